@@ -1,0 +1,20 @@
+#pragma once
+// The embedded database: its schema, its procedures and functions, and the demo data.
+#include "platform/data/Connection.h"
+
+namespace database {
+
+// Registers the procedures and functions of the embedded database. Idempotent; call once
+// before opening connections that use them.
+void install();
+
+// Names of the schema files, in the order they run.
+QStringList schemaFiles();
+// Runs every schema file on an empty database.
+void createSchema(db::Connection& conn);
+// Creates a database file with the schema (an existing file is replaced) and returns its
+// connection string.
+QString createDatabase(const QString& path);
+QString connectionStringFor(const QString& path);
+
+}  // namespace database

@@ -1,0 +1,109 @@
+#pragma once
+// A database connection opened from a connection string; the driver is chosen by its
+// Provider. Transactions, statements and table descriptions go through the driver.
+#include "platform/data/RowSet.h"
+#include "platform/data/Types.h"
+
+#include <memory>
+#include <optional>
+
+namespace db {
+
+class Connection;
+
+// Key=Value;Key=Value with keys compared case-insensitively, values unquoted.
+class ConnectionString {
+public:
+    explicit ConnectionString(const QString& text = {});
+    QString value(const QString& key) const;
+    bool has(const QString& key) const;
+    QString provider() const { return value(QStringLiteral("Provider")); }
+
+private:
+    QList<QPair<QString, QString>> items_;
+};
+
+// The connection string with every password replaced, safe to show or log.
+QString redactConnectionString(const QString& text);
+
+struct ColumnInfo {
+    QString name;
+    FieldType type = FieldType::Unknown;
+    int size = 0;
+    bool primaryKey = false;
+    bool autoIncrement = false;  // filled by the database on insert
+};
+
+struct BatchResult {
+    std::optional<RowSet> rows;  // the first statement that returned columns
+    qint64 rowsAffected = 0;
+};
+
+class Driver {
+public:
+    virtual ~Driver() = default;
+    // Runs one statement or a batch separated by ';'. Named parameters bind by name.
+    virtual BatchResult run(const QString& sql, const Params& params) = 0;
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+    // Columns of a table, empty when there is no such table.
+    virtual QList<ColumnInfo> columns(const QString& table) = 0;
+    virtual QVariant lastInsertId() = 0;
+};
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Throws DbError; the message never holds the password.
+    void open(const QString& connectionString);
+    void close();
+    bool isConnected() const { return driver_ != nullptr; }
+    QString connectionString() const { return connStr_; }
+
+    void beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+    bool inTransaction() const;
+
+    // Runs SQL text with named parameters and returns the number of rows it changed.
+    qint64 execute(const QString& sql, const Params& params = {});
+    // Runs SQL text and returns its first result (an empty row set when there is none).
+    RowSet select(const QString& sql, const Params& params = {});
+    BatchResult run(const QString& sql, const Params& params = {});
+
+    // Cached per connection; the schema does not change while screens run.
+    const QList<ColumnInfo>& columns(const QString& table);
+    QVariant lastInsertId();
+
+    Driver& driver();
+
+private:
+    std::unique_ptr<Driver> driver_;
+    QString connStr_;
+    QHash<QString, QList<ColumnInfo>> columnCache_;
+};
+
+// Rolls back on destruction unless committed: one screen save, one transaction.
+class Transaction {
+public:
+    explicit Transaction(Connection& c);
+    ~Transaction();
+    void commit();
+    void rollback();
+
+private:
+    Connection& conn_;
+    bool open_ = true;
+};
+
+// Drivers register themselves by provider name (compared case-insensitively).
+using DriverFactory = std::function<std::unique_ptr<Driver>(Connection&, const ConnectionString&)>;
+void registerDriver(const QString& provider, DriverFactory factory);
+
+}  // namespace db

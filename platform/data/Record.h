@@ -1,0 +1,42 @@
+#pragma once
+// An editable record set of one table: rows found by a condition, then appended or edited,
+// fields set by column name, and posted as INSERT or UPDATE of only the fields that were set.
+#include "platform/data/Query.h"
+
+namespace db {
+
+class Record : public Query {
+public:
+    enum class State { Browse, Insert, Edit };
+
+    explicit Record(Connection& conn);
+
+    // select * from table [where condition]; the condition may use named parameters.
+    void open(const QString& table, const QString& where = {}, const Params& params = {});
+    // The rows whose key column equals value.
+    void openByKey(const QString& table, const QString& keyColumn, const QVariant& value);
+    const QString& table() const { return table_; }
+
+    void append();
+    void edit();
+    // An unknown column throws DbError.
+    void setValue(const QString& column, const QVariant& value);
+    void setNull(const QString& column) { setValue(column, QVariant()); }
+    void post();
+    void cancel();
+    void remove();
+    State state() const { return state_; }
+
+private:
+    const QVariant* pending(int col) const override;
+    int columnIndex(const QString& column) const;
+    QList<int> keyColumns() const;
+
+    QString table_;
+    QList<ColumnInfo> columns_;
+    State state_ = State::Browse;
+    QVector<QVariant> buffer_;
+    QVector<bool> set_;
+};
+
+}  // namespace db

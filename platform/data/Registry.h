@@ -1,0 +1,36 @@
+#pragma once
+// What the embedded database supplies besides tables: stored procedures called with
+// "exec Name args", and scalar functions usable inside SQL text. Procedures are written
+// against Connection and Query, so they do not depend on a particular driver.
+#include "platform/data/RowSet.h"
+
+#include <functional>
+#include <optional>
+
+namespace db {
+
+class Connection;
+
+struct ProcArgs {
+    QVariantList positional;
+    Params named;  // "@name = value" arguments, names without '@'
+    // Positional argument i, or the named one; a null QVariant when neither was given.
+    QVariant value(int i, const QString& name = {}) const;
+    QString text(int i, const QString& name = {}) const { return value(i, name).toString(); }
+};
+
+using Procedure = std::function<std::optional<RowSet>(Connection&, const ProcArgs&)>;
+void registerProcedure(const QString& name, Procedure proc);
+const Procedure* findProcedure(QStringView name);
+
+// Scalar functions for drivers that run SQL locally. nargs -1 = any number.
+using ScalarFunction = std::function<QVariant(const QVariantList&)>;
+struct ScalarFunctionDef {
+    QString name;
+    int nargs;
+    ScalarFunction fn;
+};
+void registerScalarFunction(const QString& name, int nargs, ScalarFunction fn);
+const QList<ScalarFunctionDef>& scalarFunctions();
+
+}  // namespace db

@@ -1,0 +1,224 @@
+#include "platform/data/SqlText.h"
+
+namespace db::sqltext {
+
+QStringList splitBatch(const QString& sql)
+{
+    QStringList out;
+    qsizetype start = 0;
+    const qsizetype n = sql.size();
+    auto flush = [&](qsizetype end) {
+        const QString s = sql.mid(start, end - start).trimmed();
+        if (!s.isEmpty())
+            out.append(s);
+        start = end + 1;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            for (++i; i < n; ++i) {
+                if (sql[i] == close) {
+                    if (close != u']' && i + 1 < n && sql[i + 1] == close) {
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+            }
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            i += 2;
+            while (i + 1 < n && !(sql[i] == u'*' && sql[i + 1] == u'/'))
+                ++i;
+            ++i;
+        } else if (c == u';') {
+            flush(i);
+        }
+    }
+    flush(n);
+    return out;
+}
+
+QString rewriteForSqlite(const QString& sql)
+{
+    QString out;
+    const qsizetype n = sql.size();
+    out.reserve(n);
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        qsizetype j = i + 1;
+        if (c == u'\'' || c == u'"' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            while (j < n && !(sql[j] == close && !(close != u']' && j + 1 < n && sql[j + 1] == close)))
+                j += (close != u']' && sql[j] == close) ? 2 : 1;
+            j = qMin(n, j + 1);
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (j < n && sql[j] != u'\n')
+                ++j;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            j = end < 0 ? n : end + 2;
+        } else if (c.isLetter() || c == u'_') {
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_'))
+                ++j;
+            const QStringView word = QStringView(sql).mid(i, j - i);
+            qsizetype k = j;
+            while (k < n && sql[k].isSpace())
+                ++k;
+            const bool call = k < n && sql[k] == u'(';
+            if (call) {
+                static const QList<QPair<QString, QString>> renames{
+                    {QStringLiteral("isnull"), QStringLiteral("ifnull")},
+                    {QStringLiteral("left"), QStringLiteral("tsql_left")},
+                    {QStringLiteral("right"), QStringLiteral("tsql_right")}};
+                bool renamed = false;
+                for (const auto& r : renames) {
+                    if (word.compare(r.first, Qt::CaseInsensitive) == 0) {
+                        out += r.second;
+                        renamed = true;
+                        break;
+                    }
+                }
+                if (renamed) {
+                    i = j;
+                    continue;
+                }
+            }
+        }
+        out += QStringView(sql).mid(i, j - i);
+        i = j;
+    }
+    return out;
+}
+
+QVariant paramValue(const Params& params, QStringView name)
+{
+    for (const auto& kv : params)
+        if (QStringView(kv.first).compare(name, Qt::CaseInsensitive) == 0)
+            return kv.second;
+    throw DbError(QStringLiteral("Parameter :%1 has no value").arg(name));
+}
+
+namespace {
+
+struct Reader {
+    const QString& s;
+    qsizetype i = 0;
+    void skipSpace()
+    {
+        while (i < s.size() && s[i].isSpace())
+            ++i;
+    }
+    bool atEnd()
+    {
+        skipSpace();
+        return i >= s.size();
+    }
+    QString word()
+    {
+        skipSpace();
+        const qsizetype b = i;
+        while (i < s.size() && (s[i].isLetterOrNumber() || s[i] == u'_' || s[i] == u'.' || s[i] == u'@' || s[i] == u'#'))
+            ++i;
+        return s.mid(b, i - b);
+    }
+};
+
+[[noreturn]] void malformed(const QString& stmt)
+{
+    throw DbError(QStringLiteral("Malformed procedure call: %1").arg(stmt.left(200)));
+}
+
+QVariant readValue(Reader& r, const Params& params, const QString& stmt)
+{
+    r.skipSpace();
+    if (r.i >= r.s.size())
+        malformed(stmt);
+    const QChar c = r.s[r.i];
+    if (c == u'N' && r.i + 1 < r.s.size() && r.s[r.i + 1] == u'\'')
+        ++r.i;  // N'unicode text'
+    if (r.s[r.i] == u'\'') {
+        QString v;
+        for (++r.i; r.i < r.s.size(); ++r.i) {
+            if (r.s[r.i] == u'\'') {
+                if (r.i + 1 < r.s.size() && r.s[r.i + 1] == u'\'') {
+                    v += u'\'';
+                    ++r.i;
+                    continue;
+                }
+                ++r.i;
+                return v;
+            }
+            v += r.s[r.i];
+        }
+        malformed(stmt);
+    }
+    if (c == u':') {
+        ++r.i;
+        const QString name = r.word();
+        if (name.isEmpty())
+            malformed(stmt);
+        return paramValue(params, name);
+    }
+    const qsizetype b = r.i;
+    while (r.i < r.s.size() && r.s[r.i] != u',' && !r.s[r.i].isSpace())
+        ++r.i;
+    const QString tok = r.s.mid(b, r.i - b);
+    if (tok.compare(u"null", Qt::CaseInsensitive) == 0)
+        return QVariant();
+    bool ok = false;
+    const qint64 iv = tok.toLongLong(&ok);
+    if (ok)
+        return QVariant(iv);
+    const double dv = tok.toDouble(&ok);
+    if (ok)
+        return QVariant(dv);
+    malformed(stmt);
+}
+
+}  // namespace
+
+bool parseExec(const QString& statement, const Params& params, ExecCall* out)
+{
+    Reader r{statement};
+    const QString verb = r.word();
+    if (verb.compare(u"exec", Qt::CaseInsensitive) != 0 && verb.compare(u"execute", Qt::CaseInsensitive) != 0)
+        return false;
+    QString name = r.word();
+    if (name.startsWith(u"dbo.", Qt::CaseInsensitive))
+        name = name.mid(4);
+    if (name.isEmpty())
+        malformed(statement);
+    out->name = name;
+    out->args = ProcArgs();
+    while (!r.atEnd()) {
+        QString argName;
+        if (r.s[r.i] == u'@') {
+            const qsizetype save = r.i;
+            argName = r.word().mid(1);
+            r.skipSpace();
+            if (r.i < r.s.size() && r.s[r.i] == u'=') {
+                ++r.i;
+            } else {
+                r.i = save;
+                argName.clear();
+            }
+        }
+        const QVariant v = readValue(r, params, statement);
+        if (argName.isEmpty())
+            out->args.positional.append(v);
+        else
+            out->args.named.append({argName, v});
+        if (r.atEnd())
+            break;
+        if (r.s[r.i] != u',')
+            malformed(statement);
+        ++r.i;
+    }
+    return true;
+}
+
+}  // namespace db::sqltext

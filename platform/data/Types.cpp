@@ -1,0 +1,121 @@
+#include "platform/data/Types.h"
+
+namespace db {
+
+DbError::DbError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+
+QString toDbDateTime(const QDateTime& dt)
+{
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+QString toDbDateTime(const QDate& d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.000");
+}
+
+static int digits(QStringView s, qsizetype pos, int n, bool* ok)
+{
+    if (pos + n > s.size()) {
+        *ok = false;
+        return 0;
+    }
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const QChar c = s[pos + i];
+        if (c < u'0' || c > u'9') {
+            *ok = false;
+            return 0;
+        }
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+
+QDateTime parseDbDateTime(QStringView text)
+{
+    const QStringView s = text.trimmed();
+    bool ok = true;
+    const int y = digits(s, 0, 4, &ok);
+    if (!ok || s.size() < 10 || (s[4] != u'-' && s[4] != u'/'))
+        return {};
+    const int mo = digits(s, 5, 2, &ok);
+    const int d = digits(s, 8, 2, &ok);
+    if (!ok)
+        return {};
+    const QDate date(y, mo, d);
+    if (!date.isValid())
+        return {};
+    int h = 0, mi = 0, se = 0, ms = 0;
+    if (s.size() > 10) {
+        if (s[10] != u' ' && s[10] != u'T')
+            return {};
+        h = digits(s, 11, 2, &ok);
+        mi = digits(s, 14, 2, &ok);
+        if (!ok)
+            return {};
+        if (s.size() >= 19)
+            se = digits(s, 17, 2, &ok);
+        if (s.size() >= 21 && s[19] == u'.') {
+            // one to three fraction digits
+            int n = 0;
+            qsizetype i = 20;
+            while (i < s.size() && n < 3 && s[i].isDigit()) {
+                ms = ms * 10 + (s[i].unicode() - u'0');
+                ++i, ++n;
+            }
+            while (n++ < 3)
+                ms *= 10;
+        }
+        if (!ok)
+            return {};
+    }
+    const QTime time(h, mi, se, ms);
+    if (!time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
+QString quoted(const QString& value)
+{
+    QString v = value;
+    v.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+FieldType fieldTypeFromDeclared(QStringView declared, int* size)
+{
+    if (size)
+        *size = 0;
+    QString t = declared.trimmed().toString().toLower();
+    if (t.isEmpty())
+        return FieldType::Unknown;
+    const qsizetype paren = t.indexOf(u'(');
+    if (paren >= 0) {
+        if (size) {
+            const qsizetype close = t.indexOf(u')', paren);
+            const QString inner = t.mid(paren + 1, close - paren - 1).section(u',', 0, 0).trimmed();
+            bool ok = false;
+            const int n = inner.toInt(&ok);
+            if (ok)
+                *size = n;
+        }
+        t = t.left(paren).trimmed();
+    }
+    if (t == u"bit" || t == u"boolean" || t == u"bool")
+        return FieldType::Boolean;
+    if (t.contains(u"int"))
+        return FieldType::Integer;
+    if (t == u"float" || t == u"real" || t == u"double" || t.startsWith(u"decimal") || t.startsWith(u"numeric")
+        || t.contains(u"money"))
+        return FieldType::Float;
+    if (t.contains(u"date") || t.contains(u"time"))
+        return FieldType::DateTime;
+    if (t.contains(u"char") || t.contains(u"text") || t.contains(u"clob"))
+        return FieldType::Text;
+    if (t.contains(u"blob") || t.contains(u"binary") || t == u"image")
+        return FieldType::Blob;
+    return FieldType::Unknown;
+}
+
+}  // namespace db

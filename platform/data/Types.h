@@ -1,0 +1,46 @@
+#pragma once
+// Basic types of the data layer: field types, definitions, parameters, the one error type,
+// and the single date-time text form every driver stores, binds and returns.
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <stdexcept>
+
+namespace db {
+
+enum class FieldType { Unknown, Integer, Float, Text, DateTime, Boolean, Blob };
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Unknown;
+    int size = 0;  // characters for text, 0 when not known
+};
+
+// Named parameters of a statement, in the order they were set. Names carry no ':' and
+// compare case-insensitively.
+using Params = QList<QPair<QString, QVariant>>;
+
+// Every failure of the data layer: the database's own message, never a password.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& message);
+    QString message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// "yyyy-MM-dd HH:mm:ss.zzz": sorts as text, so date-range conditions on text work.
+QString toDbDateTime(const QDateTime& dt);
+QString toDbDateTime(const QDate& d);
+// Reads the stored form and the shorter "yyyy-MM-dd", "yyyy-MM-dd HH:mm[:ss]" and ISO 'T' forms.
+QDateTime parseDbDateTime(QStringView text);
+
+// A literal with its quote characters doubled, for the few places SQL text must carry a value.
+QString quoted(const QString& value);
+
+FieldType fieldTypeFromDeclared(QStringView declared, int* size = nullptr);
+
+}  // namespace db

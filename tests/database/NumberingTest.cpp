@@ -1,0 +1,79 @@
+#include "database/Database.h"
+#include "platform/data/Query.h"
+#include "tests/support/TestDb.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+using testing_support::TestDb;
+
+namespace {
+
+QString draw(db::Connection& c, const QString& prefix, const QString& table, int length, int flag)
+{
+    db::Query q(c);
+    q.setSql(QStringLiteral("exec Get_SY_MaxBH %1,%2,%3,%4")
+                 .arg(db::quoted(prefix), db::quoted(table))
+                 .arg(length)
+                 .arg(flag));
+    q.open();
+    return q["MaxBH"].asString();
+}
+
+TEST(Numbering, PerPrefixAndDay)
+{
+    TestDb t;
+    const QString day = QDate::currentDate().toString("yyMMdd");
+    // One prefix drawn for two tables shares one counter; another prefix has its own.
+    EXPECT_EQ(draw(t.conn(), "JW", "JYOrderCon_Main", 4, 1), "JW" + day + "0001");
+    EXPECT_EQ(draw(t.conn(), "JW", "Other_Table", 4, 1), "JW" + day + "0002");
+    EXPECT_EQ(draw(t.conn(), " JN ", "JYOrderCon_Main", 3, 1), "JN" + day + "001");
+    // Undated numbers: the caller put the year in the prefix.
+    EXPECT_EQ(draw(t.conn(), "FP26", "Invoice", 4, 0), "FP260001");
+    EXPECT_EQ(draw(t.conn(), "FP26", "Invoice", 4, 0), "FP260002");
+}
+
+TEST(Numbering, WidensInsteadOfRepeating)
+{
+    TestDb t;
+    QSet<QString> seen;
+    for (int i = 0; i < 12; ++i)
+        seen.insert(draw(t.conn(), "Y", "T", 1, 0));
+    EXPECT_EQ(seen.size(), 12);
+    EXPECT_TRUE(seen.contains("Y10"));
+    EXPECT_TRUE(seen.contains("Y12"));
+}
+
+TEST(Numbering, DrawJoinsTheCallersTransaction)
+{
+    TestDb t;
+    EXPECT_EQ(draw(t.conn(), "A", "T", 2, 0), "A01");
+    {
+        db::Transaction tr(t.conn());
+        EXPECT_EQ(draw(t.conn(), "A", "T", 2, 0), "A02");
+    }  // rolled back: the number was never used, so it is drawn again
+    EXPECT_EQ(draw(t.conn(), "A", "T", 2, 0), "A02");
+}
+
+TEST(Numbering, TwoConnectionsOnOneFileNeverShareANumber)
+{
+    TestDb t;
+    db::Connection other;
+    other.open(t.connectionString());
+    QSet<QString> seen;
+    int drawn = 0;
+    for (int i = 0; i < 50; ++i) {
+        // Interleaved transactions: each one draws twice and commits.
+        for (db::Connection* c : {&t.conn(), &other}) {
+            db::Transaction tr(*c);
+            seen.insert(draw(*c, "JS", "JYOrder_Sub", 4, 1));
+            seen.insert(draw(*c, "JS", "JYOrder_Sub", 4, 1));
+            drawn += 2;
+            tr.commit();
+        }
+    }
+    EXPECT_EQ(seen.size(), drawn);
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+#include "platform/data/Query.h"
+#include "platform/data/Record.h"
+#include "platform/data/Registry.h"
+#include "tests/support/TestDb.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace db;
+using testing_support::TestDb;
+
+namespace {
+
+class DataLayer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        t.conn().execute(QStringLiteral(
+            "create table T (Id varchar(20) collate CI primary key, Name varchar(40) collate CI, Qty float,"
+            " Cnt int, Flag bit, Made datetime, Pic image, Note varchar(10) collate CI default 'dflt');"));
+    }
+    TestDb t;
+};
+
+TEST_F(DataLayer, TypesAndNullsRoundTrip)
+{
+    const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7, 89));
+    struct Case {
+        const char* column;
+        QVariant in;
+        FieldType type;
+        QString text;
+    } cases[] = {
+        {"Name", QStringLiteral("涤棉府绸 O'Neil"), FieldType::Text, QStringLiteral("涤棉府绸 O'Neil")},
+        {"Qty", 1234.5, FieldType::Float, QStringLiteral("1234.5")},
+        {"Cnt", 42, FieldType::Integer, QStringLiteral("42")},
+        {"Flag", true, FieldType::Boolean, QStringLiteral("1")},
+        {"Made", when, FieldType::DateTime, QStringLiteral("2026-03-04 05:06:07.089")},
+        {"Pic", QByteArray("\x00\x01\xff", 3), FieldType::Blob, QString()},
+        {"Name", QVariant(), FieldType::Text, QString()},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        const QString id = QString::number(++n);
+        t.conn().execute(QStringLiteral("insert into T (Id, %1) values (:id, :v)").arg(QLatin1String(c.column)),
+                         {{"id", id}, {"v", c.in}});
+        Query q(t.conn());
+        q.setSql(QStringLiteral("select %1 from T where Id = :id").arg(QLatin1String(c.column)));
+        q.setParam(":id", id);
+        q.open();
+        ASSERT_EQ(q.recordCount(), 1);
+        const Field f = q.field(QString::fromLatin1(c.column).toLower());  // names ignore case
+        EXPECT_EQ(f.type(), c.type);
+        EXPECT_EQ(f.isNull(), c.in.isNull());
+        if (c.type != FieldType::Blob)
+            EXPECT_EQ(f.asString(), c.text);
+        if (!c.in.isNull())
+            EXPECT_EQ(f.value(), c.in);
+    }
+    Query q(t.conn());
+    q.setSql("select Made, Qty, Cnt from T where Id = '5'");
+    q.open();
+    EXPECT_EQ(q["Made"].asDateTime(), when);
+    q.setSql("select Qty, Cnt, Name from T where Id = '7'");
+    q.open();
+    EXPECT_EQ(q["Qty"].asFloat(), 0.0);  // NULL reads as zero and empty
+    EXPECT_EQ(q["Cnt"].asInt(), 0);
+    EXPECT_EQ(q["Name"].asString(), QString());
+}
+
+TEST_F(DataLayer, TextComparesWithoutCaseAndTrailingBlanks)
+{
+    t.conn().execute("insert into T (Id, Name) values ('a1', 'Cotton '); insert into T (Id, Name) values ('A2', 'linen')");
+    struct Case {
+        const char* where;
+        int rows;
+    } cases[] = {
+        {"Name = 'cotton'", 1},  {"Name = 'COTTON   '", 1}, {"Id = 'A1'", 1},    {"Id in ('a2')", 1},
+        {"Name like 'LIN%'", 1}, {"Name = 'cott'", 0},      {"Name > 'COTTON'", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_EQ(t.conn().select(QStringLiteral("select Id from T where ") + c.where).rowCount(), c.rows);
+    }
+    // A key differing only in case is the same key.
+    EXPECT_THROW(t.conn().execute("insert into T (Id) values ('A1 ')"), DbError);
+}
+
+TEST_F(DataLayer, BatchRunsInOrderAndReturnsFirstResult)
+{
+    Query q(t.conn());
+    q.setSql(
+        "insert into T (Id, Cnt) values ('x', 1);\n"
+        "update T set Cnt = Cnt + :d where Id = 'x'; -- a comment; with a semicolon\n"
+        "select Cnt, 'a;b' as S from T where Id = 'x';\n"
+        "update T set Name = 'after' where Id = 'x'");
+    q.setParam("d", 4);
+    q.open();
+    EXPECT_EQ(q["Cnt"].asInt(), 5);
+    EXPECT_EQ(q["S"].asString(), "a;b");
+    EXPECT_EQ(t.conn().select("select Name from T").text(0, 0), "after");
+    EXPECT_EQ(t.conn().execute("update T set Cnt = 0; update T set Cnt = 1"), 2);
+}
+
+TEST_F(DataLayer, RolledBackTransactionLeavesNothing)
+{
+    {
+        Transaction tr(t.conn());
+        t.conn().execute("insert into T (Id) values ('gone')");
+        Record r(t.conn());
+        r.open("T");
+        r.append();
+        r.setValue("Id", "gone too");
+        r.post();
+        EXPECT_EQ(t.conn().select("select count(*) from T").toInt(0, 0), 2);
+    }  // not committed
+    EXPECT_FALSE(t.conn().inTransaction());
+    EXPECT_EQ(t.conn().select("select count(*) from T").toInt(0, 0), 0);
+
+    Transaction tr(t.conn());
+    t.conn().execute("insert into T (Id) values ('kept')");
+    tr.commit();
+    EXPECT_EQ(t.conn().select("select count(*) from T").toInt(0, 0), 1);
+}
+
+TEST_F(DataLayer, RecordWritesOnlyWhatWasSet)
+{
+    Record r(t.conn());
+    r.openByKey("T", "Id", "k1");
+    EXPECT_TRUE(r.isEmpty());
+    r.append();
+    r.setValue("id", "k1");
+    r.setValue("Qty", 2.5);
+    r.post();
+    EXPECT_EQ(r["Note"].asString(), "dflt");  // the default the database filled is read back
+    EXPECT_EQ(r.recordCount(), 1);
+
+    Record e(t.conn());
+    e.openByKey("T", "Id", "K1");
+    ASSERT_EQ(e.recordCount(), 1);
+    e.edit();
+    e.setValue("Name", "府绸");
+    EXPECT_EQ(e["Name"].asString(), "府绸");  // pending value is what the field reads
+    e.post();
+    const RowSet back = t.conn().select("select Name, Qty, Note from T where Id = 'k1'");
+    EXPECT_EQ(back.text(0, 0), "府绸");
+    EXPECT_EQ(back.toFloat(0, 1), 2.5);
+    EXPECT_EQ(back.text(0, 2), "dflt");
+
+    EXPECT_THROW(e.setValue("NoSuchColumn", 1), DbError);
+    e.remove();
+    EXPECT_EQ(t.conn().select("select count(*) from T").toInt(0, 0), 0);
+}
+
+TEST_F(DataLayer, TsqlFunctions)
+{
+    struct Case {
+        const char* expr;
+        QString result;
+    } cases[] = {
+        {"isnull(null, 'b')", "b"},       {"isnull('a', 'b')", "a"},         {"len('ab  ')", "2"},
+        {"len('布匹')", "2"},             {"left('府绸布匹', 2)", "府绸"},   {"right('abcd', 3)", "bcd"},
+        {"charindex('c', 'abcabc')", "3"}, {"charindex('c', 'abcabc', 4)", "6"}, {"charindex('z', 'abc')", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        EXPECT_EQ(t.conn().select(QStringLiteral("select ") + c.expr).text(0, 0), c.result);
+    }
+    Query q(t.conn());
+    q.setSql("select getDate()as dt");
+    q.open();
+    const QString text = q["dt"].asString();
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$").match(text).hasMatch()) << text.toStdString();
+    EXPECT_LE(qAbs(q["dt"].asDateTime().secsTo(QDateTime::currentDateTime())), 2);
+}
+
+TEST_F(DataLayer, DateRangesCompareAsText)
+{
+    Record r(t.conn());
+    r.open("T");
+    const QDate days[] = {QDate(2026, 1, 31), QDate(2026, 2, 1), QDate(2026, 2, 28)};
+    int i = 0;
+    for (const QDate& d : days) {
+        r.append();
+        r.setValue("Id", QString::number(i++));
+        r.setValue("Made", QDateTime(d, QTime(23, 59, 59, 999)));
+        r.post();
+    }
+    Query q(t.conn());
+    q.setSql("select Id from T where Made >= :begdate and Made < :enddate order by Made");
+    q.setParam("begdate", QDate(2026, 2, 1));
+    q.setParam("enddate", QDate(2026, 3, 1));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q["Id"].asString(), "1");
+}
+
+TEST_F(DataLayer, ProceduresWithLiteralNamedAndBoundArguments)
+{
+    registerProcedure("P_Echo_Test", [](Connection&, const ProcArgs& a) {
+        RowSet rs;
+        rs.addField({"A", FieldType::Text, 0});
+        rs.addField({"B", FieldType::Text, 0});
+        rs.addField({"C", FieldType::Text, 0});
+        rs.appendRow({a.value(0, "a"), a.value(1, "b"), a.value(2, "c")});
+        return std::optional<RowSet>(std::move(rs));
+    });
+    struct Case {
+        const char* sql;
+        const char* a;
+        const char* b;
+        const char* c;
+    } cases[] = {
+        {"exec P_Echo_Test 'x''y','b',3", "x'y", "b", "3"},
+        {"EXECUTE dbo.p_echo_test @c=NULL, @b = N'府绸', @a=1.5", "1.5", "府绸", ""},
+        {"exec P_Echo_Test :w, 'lit'", "status='1' and a like '%;%'", "lit", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        Query q(t.conn());
+        q.setSql(QString::fromUtf8(c.sql));
+        q.setParam("W", "status='1' and a like '%;%'");
+        q.open();
+        EXPECT_EQ(q["A"].asString(), QString::fromUtf8(c.a));
+        EXPECT_EQ(q["B"].asString(), QString::fromUtf8(c.b));
+        EXPECT_EQ(q["C"].asString(), QString::fromUtf8(c.c));
+    }
+    Query bad(t.conn());
+    bad.setSql("exec No_Such_Proc 1");
+    EXPECT_THROW(bad.open(), DbError);
+}
+
+TEST_F(DataLayer, CursorAndLocate)
+{
+    t.conn().execute("insert into T (Id, Cnt) values ('a', 1); insert into T (Id, Cnt) values ('b', 2)");
+    Query q(t.conn());
+    q.setSql("select * from T order by Id");
+    q.open();
+    int seen = 0;
+    for (q.first(); !q.eof(); q.next())
+        seen += int(q["Cnt"].asInt());
+    EXPECT_EQ(seen, 3);
+    EXPECT_TRUE(q.locate({"id"}, {"B"}));
+    EXPECT_EQ(q["Cnt"].asInt(), 2);
+    EXPECT_FALSE(q.locate({"Id"}, {"z"}));
+    EXPECT_EQ(q.recNo(), 1);
+    EXPECT_THROW(q.field("Nope"), DbError);
+}
+
+TEST(Connections, ErrorsAndPasswords)
+{
+    QTemporaryDir dir;
+    Connection c;
+    try {
+        c.open("Provider=SQLOLEDB;Data Source=srv;User ID=sa;Password=Secret123;Initial Catalog=x");
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_FALSE(e.message().contains("Secret123"));
+    }
+    EXPECT_FALSE(c.isConnected());
+    // A missing file is refused, not created empty.
+    EXPECT_THROW(c.open("Provider=SQLite;Data Source=" + dir.filePath("none.db")), DbError);
+    EXPECT_FALSE(QFile::exists(dir.filePath("none.db")));
+    EXPECT_EQ(redactConnectionString("Provider=SQLOLEDB;Password=abc;pwd = x;User ID=sa"),
+              "Provider=SQLOLEDB;Password=***;pwd =***;User ID=sa");
+}
+
+}  // namespace
