@@ -1,8 +1,116 @@
 #include "platform/data/RowSet.h"
 
 #include <cstring>
+#include <utility>
 
 namespace db {
+
+namespace {
+
+// Free blocks kept for reuse, per thread, up to a bound.
+struct BlockPool {
+    std::vector<char*> free;
+    ~BlockPool()
+    {
+        for (char* b : free)
+            delete[] b;
+    }
+    char* take(size_t bytes)
+    {
+        if (!free.empty()) {
+            char* b = free.back();
+            free.pop_back();
+            return b;
+        }
+        return new char[bytes];
+    }
+    void give(char* b)
+    {
+        if (free.size() < 96)
+            free.push_back(b);
+        else
+            delete[] b;
+    }
+};
+
+BlockPool& pool()
+{
+    thread_local BlockPool p;
+    return p;
+}
+
+}  // namespace
+
+RowSet::RowSet(const RowSet& other) : fields_(other.fields_), nameHash_(other.nameHash_)
+{
+    for (int r = 0; r < other.rowCount(); ++r)
+        appendRow(other.rowValues(r));
+}
+
+RowSet& RowSet::operator=(const RowSet& other)
+{
+    if (this != &other) {
+        RowSet copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+RowSet::RowSet(RowSet&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+RowSet& RowSet::operator=(RowSet&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    releaseBlocks();
+    fields_ = std::move(other.fields_);
+    nameHash_ = std::move(other.nameHash_);
+    cellBlocks_ = std::move(other.cellBlocks_);
+    byteBlocks_ = std::move(other.byteBlocks_);
+    pooledBytes_ = std::move(other.pooledBytes_);
+    cellCount_ = std::exchange(other.cellCount_, 0);
+    openBlock_ = std::exchange(other.openBlock_, -1);
+    byteFill_ = std::exchange(other.byteFill_, 0);
+    other.fields_.clear();
+    other.nameHash_.clear();
+    other.cellBlocks_.clear();
+    other.byteBlocks_.clear();
+    other.pooledBytes_.clear();
+    return *this;
+}
+
+RowSet::~RowSet()
+{
+    releaseBlocks();
+}
+
+void RowSet::releaseBlocks()
+{
+    for (char* b : cellBlocks_)
+        pool().give(b);
+    for (size_t i = 0; i < byteBlocks_.size(); ++i) {
+        if (pooledBytes_[i])
+            pool().give(byteBlocks_[i]);
+        else
+            delete[] byteBlocks_[i];
+    }
+    cellBlocks_.clear();
+    byteBlocks_.clear();
+    pooledBytes_.clear();
+    cellCount_ = 0;
+    openBlock_ = -1;
+    byteFill_ = 0;
+}
+
+void RowSet::push(const Cell& c)
+{
+    if ((cellCount_ & 0xFFFF) == 0 && (cellCount_ >> 16) == cellBlocks_.size())
+        cellBlocks_.push_back(pool().take(kBlockBytes));
+    at(cellCount_++) = c;
+}
 
 std::uint32_t fieldNameHash(QStringView name)
 {
@@ -34,19 +142,18 @@ int RowSet::indexOf(QStringView name) const
     return -1;
 }
 
-void RowSet::reserveRows(int n)
+void RowSet::reserveRows(int)
 {
-    cells_.reserve(size_t(n) * fields_.size());
 }
 
 void RowSet::beginRow()
 {
-    cells_.reserve(cells_.size() + fields_.size());
+    // Rows are only a run of cells; the vector grows geometrically on its own.
 }
 
 void RowSet::putNull()
 {
-    cells_.emplace_back();
+    push(Cell());
 }
 
 void RowSet::putInt(qint64 v)
@@ -54,7 +161,7 @@ void RowSet::putInt(qint64 v)
     Cell c;
     c.kind = Kind::Int;
     c.i = v;
-    cells_.push_back(c);
+    push(c);
 }
 
 void RowSet::putFloat(double v)
@@ -62,28 +169,50 @@ void RowSet::putFloat(double v)
     Cell c;
     c.kind = Kind::Float;
     c.d = v;
-    cells_.push_back(c);
+    push(c);
 }
 
 RowSet::Cell RowSet::putBytes(Kind k, const void* data, int len)
 {
     Cell c;
     c.kind = k;
-    c.s.off = std::uint32_t(arena_.size());
-    c.s.len = std::uint32_t(len);
-    if (len > 0)
-        arena_.append(static_cast<const char*>(data), size_t(len));
+    c.len = std::uint32_t(len);
+    if (len <= 0) {
+        c.s.chunk = 0;
+        c.s.off = 0;
+        c.len = 0;
+        return c;
+    }
+    const size_t n = size_t(len);
+    if (n > kBlockBytes / 4) {
+        byteBlocks_.push_back(new char[n]);
+        pooledBytes_.push_back(false);
+        c.s.chunk = std::uint32_t(byteBlocks_.size() - 1);
+        c.s.off = 0;
+        std::memcpy(byteBlocks_.back(), data, n);
+        return c;
+    }
+    if (openBlock_ < 0 || byteFill_ + n > kBlockBytes) {
+        byteBlocks_.push_back(pool().take(kBlockBytes));
+        pooledBytes_.push_back(true);
+        openBlock_ = int(byteBlocks_.size() - 1);
+        byteFill_ = 0;
+    }
+    c.s.chunk = std::uint32_t(openBlock_);
+    c.s.off = std::uint32_t(byteFill_);
+    std::memcpy(byteBlocks_[size_t(openBlock_)] + byteFill_, data, n);
+    byteFill_ += n;
     return c;
 }
 
 void RowSet::putText(const char* utf8, int len)
 {
-    cells_.push_back(putBytes(Kind::Text, utf8, len));
+    push(putBytes(Kind::Text, utf8, len));
 }
 
 void RowSet::putBlob(const void* data, int len)
 {
-    cells_.push_back(putBytes(Kind::Blob, data, len));
+    push(putBytes(Kind::Blob, data, len));
 }
 
 void RowSet::writeVariant(Cell& c, const QVariant& v)
@@ -137,7 +266,7 @@ void RowSet::putVariant(const QVariant& v)
 {
     Cell c;
     writeVariant(c, v);
-    cells_.push_back(c);
+    push(c);
 }
 
 void RowSet::appendRow(const QVariantList& values)
@@ -151,13 +280,94 @@ void RowSet::setRow(int row, const QVariantList& values)
 {
     // Replaced values leave their old bytes in the arena; rows are rewritten rarely.
     for (int i = 0; i < fieldCount(); ++i)
-        writeVariant(cells_[size_t(row) * fields_.size() + size_t(i)], i < values.size() ? values[i] : QVariant());
+        writeVariant(at(size_t(row) * fields_.size() + size_t(i)), i < values.size() ? values[i] : QVariant());
 }
 
 void RowSet::removeRow(int row)
 {
-    const auto first = cells_.begin() + ptrdiff_t(size_t(row) * fields_.size());
-    cells_.erase(first, first + ptrdiff_t(fields_.size()));
+    const size_t width = fields_.size();
+    for (size_t i = size_t(row) * width; i + width < cellCount_; ++i)
+        at(i) = at(i + width);
+    cellCount_ -= width;
+}
+
+void RowSet::putCopy(const RowSet& src, int row, int col)
+{
+    const Cell& c = src.cell(row, col);
+    if (c.kind == Kind::Text || c.kind == Kind::Blob)
+        push(putBytes(c.kind, src.bytes(c), int(c.len)));
+    else
+        push(c);
+}
+
+void RowSet::setValue(int row, int col, const QVariant& v)
+{
+    writeVariant(at(size_t(row) * fields_.size() + size_t(col)), v);
+}
+
+void RowSet::setCopy(int row, int col, const RowSet& src, int srcRow, int srcCol)
+{
+    const Cell& c = src.cell(srcRow, srcCol);
+    Cell& out = at(size_t(row) * fields_.size() + size_t(col));
+    if (c.kind == Kind::Text || c.kind == Kind::Blob)
+        out = putBytes(c.kind, src.bytes(c), int(c.len));
+    else
+        out = c;
+}
+
+std::uint32_t RowSet::adoptBytes(const RowSet& src)
+{
+    // Copies src's byte blocks whole; cells copied by putCopies then shift their block index.
+    const auto first = std::uint32_t(byteBlocks_.size());
+    for (size_t i = 0; i < src.byteBlocks_.size(); ++i) {
+        const bool open = int(i) == src.openBlock_;
+        size_t used = kBlockBytes;
+        if (src.pooledBytes_[i]) {
+            if (open)
+                used = src.byteFill_;
+            byteBlocks_.push_back(pool().take(kBlockBytes));
+            pooledBytes_.push_back(true);
+        } else {
+            used = 0;
+            for (size_t k = 0; k < src.cellCount_; ++k) {
+                const Cell& c = src.at(k);
+                if ((c.kind == Kind::Text || c.kind == Kind::Blob) && c.len > 0 && c.s.chunk == i)
+                    used = c.len;
+            }
+            byteBlocks_.push_back(new char[qMax<size_t>(used, 1)]);
+            pooledBytes_.push_back(false);
+        }
+        std::memcpy(byteBlocks_.back(), src.byteBlocks_[i], used);
+        if (open) {
+            openBlock_ = int(byteBlocks_.size() - 1);
+            byteFill_ = used;
+        }
+    }
+    return first;
+}
+
+void RowSet::putCopies(const RowSet& src, int row, int n, std::uint32_t bytesAt)
+{
+    const size_t base = size_t(row) * src.fields_.size();
+    for (int i = 0; i < n; ++i) {
+        Cell c = src.at(base + size_t(i));
+        if ((c.kind == Kind::Text || c.kind == Kind::Blob) && c.len > 0)
+            c.s.chunk += bytesAt;
+        push(c);
+    }
+}
+
+void RowSet::clearRows()
+{
+    releaseBlocks();
+}
+
+std::string_view RowSet::bytes(int row, int col) const
+{
+    const Cell& c = cell(row, col);
+    if ((c.kind == Kind::Text || c.kind == Kind::Blob) && c.len > 0)
+        return std::string_view(bytes(c), c.len);
+    return {};
 }
 
 QString RowSet::text(int row, int col) const
@@ -171,9 +381,9 @@ QString RowSet::text(int row, int col) const
     case Kind::Float:
         return QString::number(c.d, 'g', 15);
     case Kind::Text:
-        return QString::fromUtf8(arena_.data() + c.s.off, qsizetype(c.s.len));
+        return QString::fromUtf8(bytes(c), qsizetype(c.len));
     case Kind::Blob:
-        return QString::fromLatin1(arena_.data() + c.s.off, qsizetype(c.s.len));
+        return QString::fromLatin1(bytes(c), qsizetype(c.len));
     }
     return {};
 }
@@ -277,7 +487,7 @@ QByteArray RowSet::toBlob(int row, int col) const
 {
     const Cell& c = cell(row, col);
     if (c.kind == Kind::Text || c.kind == Kind::Blob)
-        return QByteArray(arena_.data() + c.s.off, qsizetype(c.s.len));
+        return QByteArray(bytes(c), qsizetype(c.len));
     if (c.kind == Kind::Null)
         return {};
     return text(row, col).toUtf8();

@@ -5,7 +5,7 @@
 #include "platform/data/Types.h"
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace db {
@@ -34,9 +34,20 @@ public:
     void appendRow(const QVariantList& values);
     void setRow(int row, const QVariantList& values);
     void removeRow(int row);
+    // Copies one cell of another row set (same kind, same bytes) as the next value of the row being filled.
+    void putCopy(const RowSet& src, int row, int col);
+    // Replaces one value; a replaced text leaves its old bytes in the arena, as setRow does.
+    void setValue(int row, int col, const QVariant& v);
+    void setCopy(int row, int col, const RowSet& src, int srcRow, int srcCol);
+    // Bulk copying: adoptBytes appends all of src's text bytes at once and returns where they
+    // start; putCopies then copies the first n cells of a row of src as the next values.
+    std::uint32_t adoptBytes(const RowSet& src);
+    void putCopies(const RowSet& src, int row, int n, std::uint32_t bytesAt);
+    // Drops every row, keeping the fields.
+    void clearRows();
 
     // --- reading
-    int rowCount() const { return fields_.empty() ? 0 : int(cells_.size() / fields_.size()); }
+    int rowCount() const { return fields_.empty() ? 0 : int(cellCount_ / fields_.size()); }
     Kind kind(int row, int col) const { return cell(row, col).kind; }
     bool isNull(int row, int col) const { return cell(row, col).kind == Kind::Null; }
     QString text(int row, int col) const;
@@ -48,28 +59,53 @@ public:
     // The natural value for the field's type (QDateTime for date columns, bool for bits).
     QVariant value(int row, int col) const;
     QVariantList rowValues(int row) const;
+    // The stored UTF-8 (or blob) bytes of a text or blob cell, empty for other kinds; valid until the set changes.
+    std::string_view bytes(int row, int col) const;
+
+    RowSet() = default;
+    RowSet(RowSet&& other) noexcept;
+    RowSet& operator=(RowSet&& other) noexcept;
+    RowSet(const RowSet& other);
+    RowSet& operator=(const RowSet& other);
+    ~RowSet();
 
 private:
     struct Cell {
         Kind kind = Kind::Null;
+        std::uint32_t len = 0;  // bytes of a text or blob
         union {
             qint64 i;
             double d;
             struct {
+                std::uint32_t chunk;
                 std::uint32_t off;
-                std::uint32_t len;
             } s;
         };
         Cell() : i(0) {}
     };
-    const Cell& cell(int row, int col) const { return cells_[size_t(row) * fields_.size() + size_t(col)]; }
+    // Cells and bytes live in fixed-size blocks taken from a per-thread pool: a list that is
+    // refreshed reuses the memory of the last result instead of faulting in fresh pages, and
+    // growing never copies what is already stored.
+    static constexpr size_t kCellsPerBlock = 1 << 16;
+    static constexpr size_t kBlockBytes = kCellsPerBlock * 16;
+
+    const Cell& cell(int row, int col) const { return at(size_t(row) * fields_.size() + size_t(col)); }
+    const Cell& at(size_t idx) const { return reinterpret_cast<const Cell*>(cellBlocks_[idx >> 16])[idx & 0xFFFF]; }
+    Cell& at(size_t idx) { return reinterpret_cast<Cell*>(cellBlocks_[idx >> 16])[idx & 0xFFFF]; }
+    void push(const Cell& c);
     Cell putBytes(Kind k, const void* data, int len);
+    const char* bytes(const Cell& c) const { return c.len ? byteBlocks_[c.s.chunk] + c.s.off : ""; }
     void writeVariant(Cell& c, const QVariant& v);
+    void releaseBlocks();
 
     std::vector<FieldDef> fields_;
     std::vector<std::uint32_t> nameHash_;
-    std::vector<Cell> cells_;
-    std::string arena_;
+    std::vector<char*> cellBlocks_;
+    size_t cellCount_ = 0;
+    std::vector<char*> byteBlocks_;
+    std::vector<bool> pooledBytes_;  // false: a block of its own for one large value
+    int openBlock_ = -1;   // the pooled block small values go to
+    size_t byteFill_ = 0;  // its fill
 };
 
 // Case-folded hash of a field name, for quick lookups without allocating.

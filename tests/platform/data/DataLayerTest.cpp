@@ -250,6 +250,24 @@ TEST_F(DataLayer, CursorAndLocate)
     EXPECT_THROW(q.field("Nope"), DbError);
 }
 
+TEST_F(DataLayer, LargeResultsSpanStorageBlocks)
+{
+    // Enough cells and bytes to fill several storage blocks, and one value larger than a block.
+    const RowSet rs = t.conn().select(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 70000)"
+        " select i, 'row ' || i as t, case when i = 3 then printf('%.*c', 2000000, 'x') end as big from n");
+    ASSERT_EQ(rs.rowCount(), 70000);
+    EXPECT_EQ(rs.text(69999, 1), "row 70000");
+    EXPECT_EQ(rs.text(2, 2).size(), 2000000);
+    EXPECT_EQ(rs.text(3, 1), "row 4");  // small values after the large one stay where they were
+    RowSet copy = rs;
+    RowSet moved = std::move(copy);
+    EXPECT_EQ(moved.text(65536, 1), "row 65537");
+    EXPECT_EQ(copy.rowCount(), 0);
+    moved = RowSet();
+    EXPECT_EQ(moved.rowCount(), 0);
+}
+
 TEST(Connections, ErrorsAndPasswords)
 {
     QTemporaryDir dir;
