@@ -17,4 +17,9 @@ void createSchema(db::Connection& conn);
 QString createDatabase(const QString& path);
 QString connectionStringFor(const QString& path);
 
+// Creates a database file with the schema and the demo data the host program opens by
+// default (an existing file is replaced) and returns its connection string. Demo dates lie
+// around today, so the lists' default date ranges show them.
+QString createDemoDatabase(const QString& path);
+
 }  // namespace database

@@ -1,0 +1,27 @@
+// textile-demo-db <file>: creates a database file with the schema and the demo data, as
+// the host program opens it by default. An existing file is replaced.
+#include "database/Database.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 2 || args[1].startsWith(u'-')) {
+        std::fprintf(stderr, "usage: textile-demo-db <file>\n");
+        return 2;
+    }
+    try {
+        const QString path = QFileInfo(args[1]).absoluteFilePath();
+        const QString connStr = database::createDemoDatabase(path);
+        std::printf("%s\n", qPrintable(connStr));
+        return 0;
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "textile-demo-db: %s\n", qPrintable(e.message()));
+        return 1;
+    }
+}
