@@ -1,0 +1,133 @@
+// The host program: loads the module from its own folder and calls GetDllForm once per
+// screen, as any host does. With --screenshot it opens the given types, renders its window
+// to a PNG file and exits: 0 when every call gave a screen, 3 otherwise.
+#include "HostWindow.h"
+#include "ScreenMenu.h"
+#include "database/Database.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdio>
+#include <dlfcn.h>
+
+namespace {
+
+constexpr int kExitLoadFailed = 2;
+constexpr int kExitNoScreen = 3;
+
+GetDllFormProc loadModule(QString* error)
+{
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libTextileModule.so"));
+    void* lib = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        *error = QString::fromLocal8Bit(dlerror());
+        return nullptr;
+    }
+    auto entry = reinterpret_cast<GetDllFormProc>(dlsym(lib, "GetDllForm"));
+    if (!entry)
+        *error = QStringLiteral("GetDllForm not found in ") + path;
+    return entry;
+}
+
+QString demoConnection()
+{
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("demo.db"));
+    if (!QFileInfo::exists(path)) {
+        // Built aside and moved in place, so a failed first run leaves no half-made database.
+        const QString fresh = path + QStringLiteral(".new");
+        database::createDemoDatabase(fresh);
+        if (!QFile::rename(fresh, path))
+            throw std::runtime_error("cannot move the new demo database in place");
+    }
+    return database::connectionStringFor(path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("textile-host"));
+
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Host program of the textile module."));
+    p.addHelpOption();
+    const QCommandLineOption conn(QStringLiteral("conn"), QStringLiteral("Connection string."), QStringLiteral("STRING"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Operator id."), QStringLiteral("ID"));
+    const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("Operator name."), QStringLiteral("NAME"));
+    const QCommandLineOption mode(QStringLiteral("mode"), QStringLiteral("Mode word."), QStringLiteral("WORD"));
+    const QCommandLineOption rights(QStringLiteral("rights"), QStringLiteral("Rights word."), QStringLiteral("WORD"));
+    const QCommandLineOption rights2(QStringLiteral("rights2"), QStringLiteral("Second rights word."),
+                                     QStringLiteral("WORD"));
+    const QCommandLineOption param3(QStringLiteral("param3"), QStringLiteral("Third parameter word."),
+                                    QStringLiteral("WORD"));
+    const QCommandLineOption windowMode(QStringLiteral("window-mode"), QStringLiteral("0 = MDI child, else a window."),
+                                        QStringLiteral("N"));
+    const QCommandLineOption open(QStringLiteral("open"), QStringLiteral("Screen type to open (repeatable)."),
+                                  QStringLiteral("TYPE"));
+    const QCommandLineOption shot(QStringLiteral("screenshot"), QStringLiteral("Render to a PNG file and exit."),
+                                  QStringLiteral("FILE.png"));
+    p.addOptions({conn, user, name, mode, rights, rights2, param3, windowMode, open, shot});
+    p.process(app);
+
+    HostSession s;
+    if (p.isSet(user))
+        s.userId = p.value(user);
+    if (p.isSet(name))
+        s.userName = p.value(name);
+    if (p.isSet(mode))
+        s.mode = p.value(mode);
+    if (p.isSet(rights))
+        s.rights = p.value(rights);
+    if (p.isSet(rights2))
+        s.rights2 = p.value(rights2);
+    if (p.isSet(param3))
+        s.param3 = p.value(param3);
+    if (p.isSet(windowMode))
+        s.windowMode = p.value(windowMode).toInt();
+    try {
+        s.conn = p.isSet(conn) ? p.value(conn) : demoConnection();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "textile-host: cannot create the demo database: %s\n", e.what());
+        return kExitLoadFailed;
+    }
+
+    QString error;
+    GetDllFormProc entry = loadModule(&error);
+    if (!entry) {
+        std::fprintf(stderr, "textile-host: %s\n", qPrintable(error));
+        if (!p.isSet(shot))
+            QMessageBox::critical(nullptr, QStringLiteral("错误"), error);
+        return kExitLoadFailed;
+    }
+
+    HostWindow w(entry, s);
+    w.show();
+
+    bool allOpened = true;
+    for (const QString& t : p.values(open)) {
+        bool ok = false;
+        const int type = t.toInt(&ok);
+        if (!ok || !w.openScreen(type, captionForType(type)))
+            allOpened = false;
+    }
+
+    if (p.isSet(shot)) {
+        const QString file = p.value(shot);
+        // Let the screens show and lay themselves out before the picture is taken.
+        QTimer::singleShot(300, &app, [&] {
+            if (!w.grab().save(file)) {
+                std::fprintf(stderr, "textile-host: cannot write %s\n", qPrintable(file));
+                app.exit(kExitLoadFailed);
+                return;
+            }
+            app.exit(allOpened ? 0 : kExitNoScreen);
+        });
+    }
+    return app.exec();
+}

@@ -1,0 +1,276 @@
+#include "module/host/ScreenTable.h"
+#include "module/host/U_DataLink.h"
+#include "module/host/U_GetDllForm.h"
+#include "module/host/U_iniParam.h"
+#include "platform/ui/Host.h"
+#include "platform/ui/IniFile.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+class TestScreen : public ui::Form {
+public:
+    explicit TestScreen(QWidget* owner) : ui::Form(owner) {}
+    QString OpenMode;
+    QString captionWhenFieldSet;
+    QString modeAtShow, captionAtShow;
+    int shows = 0;
+
+protected:
+    void FormShow() override
+    {
+        ++shows;
+        modeAtShow = OpenMode;
+        captionAtShow = caption();
+    }
+};
+
+class Failing : public ui::Form {
+public:
+    explicit Failing(QWidget* owner) : ui::Form(owner) { throw db::DbError(QStringLiteral("no such table: Gone")); }
+};
+
+const QString kSection = QStringLiteral("生产车间配置");
+
+class GetDllFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::setHostFolder(folder.path());
+        main.setCentralWidget(area);
+        main.resize(1000, 700);
+        main.show();
+        ui::setHostMainWindow(&main);
+        // Type 2 sets its field before the caption, type 6 after it; 7 has none.
+        registerScreenClass<TestScreen>(2, [](TestScreen& s) {
+            s.OpenMode = FormPara.trimmed();
+            s.captionWhenFieldSet = s.caption();
+        });
+        registerScreenClass<TestScreen>(6, {}, [](TestScreen& s) {
+            s.OpenMode = FormPara.trimmed();
+            s.captionWhenFieldSet = s.caption();
+        });
+        registerScreenClass<TestScreen>(7);
+        registerScreenClass<Failing>(8);
+    }
+    void TearDown() override
+    {
+        for (QMdiSubWindow* w : area->subWindowList())
+            w->close();
+        for (int t : screenTypes())
+            if (ui::Form* f = screenInstance(t))
+                f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        clearScreenTypes();
+        FinalizeModule();
+        ui::setHostMainWindow(nullptr);
+        ui::setHostFolder({});
+    }
+
+    struct Call {
+        int type = 7;
+        int windowMode = 0;
+        QString caption = QStringLiteral("坯布到货");
+        QString mode;
+        QString rights;
+        QString conn;
+    };
+    uintptr_t call(const Call& c)
+    {
+        const QByteArray cap = c.caption.toUtf8(), mode = c.mode.toUtf8(), r = c.rights.toUtf8(),
+                         conn = (c.conn.isNull() ? t.connectionString() : c.conn).toUtf8();
+        return GetDllForm(qApp, 0, c.type, 0, c.windowMode, "u01", "张三", mode.constData(), cap.constData(),
+                          r.constData(), "管理", "p3", "", "", "", "", "", "", "", conn.constData());
+    }
+    TestScreen* screen(int type) { return static_cast<TestScreen*>(screenInstance(type)); }
+
+    testing_support::TestDb t;
+    QTemporaryDir folder;
+    QMainWindow main;
+    QMdiArea* area = new QMdiArea;
+    ui::ScriptedDialogs dialogs;
+};
+
+TEST_F(GetDllFormTest, SecondCallBringsTheOpenScreenToFrontAndKeepsItsSettings)
+{
+    const uintptr_t h = call({.type = 2, .caption = QStringLiteral("  成品检验 "), .mode = QStringLiteral("查询"),
+                              .rights = QStringLiteral("高权限")});
+    ASSERT_NE(h, 0u);
+    TestScreen* s = screen(2);
+    EXPECT_EQ(s->caption(), QStringLiteral("成品检验"));
+    EXPECT_TRUE(s->isMdiChild());
+    EXPECT_TRUE(s->mdiSubWindow()->isMaximized());
+    EXPECT_EQ(s->modeAtShow, QStringLiteral("查询"));  // field and caption set before the show handler
+    EXPECT_EQ(s->captionAtShow, QStringLiteral("成品检验"));
+    EXPECT_EQ(s->captionWhenFieldSet, QString());     // type 2 sets its field before the caption
+
+    ASSERT_NE(call({.type = 7}), 0u);
+    EXPECT_EQ(area->activeSubWindow(), screen(7)->mdiSubWindow());
+
+    EXPECT_EQ(call({.type = 2, .windowMode = 5, .caption = QStringLiteral("新标题"), .mode = QStringLiteral("输入")}), h);
+    EXPECT_EQ(screen(2), s);
+    EXPECT_EQ(area->activeSubWindow(), s->mdiSubWindow());
+    EXPECT_EQ(s->caption(), QStringLiteral("成品检验"));
+    EXPECT_TRUE(s->isMdiChild());
+    EXPECT_EQ(s->OpenMode, QStringLiteral("查询"));
+    EXPECT_EQ(s->shows, 1);
+    // The session values are the last call's, for every screen.
+    EXPECT_EQ(FormPara, QStringLiteral("输入"));
+    EXPECT_EQ(FormPara1, QString());
+    EXPECT_EQ(Formname, QStringLiteral("新标题"));
+    EXPECT_EQ(DName, QStringLiteral("张三"));
+    EXPECT_EQ(FormPara2, QStringLiteral("管理"));
+    EXPECT_EQ(area->subWindowList().size(), 2);
+}
+
+TEST_F(GetDllFormTest, WindowModeOtherThanZeroGivesAHiddenOrdinaryWindow)
+{
+    const uintptr_t h = call({.type = 6, .windowMode = 5, .caption = QStringLiteral("坯布采购合同"),
+                              .mode = QStringLiteral(" 查询 ")});
+    ASSERT_NE(h, 0u);
+    TestScreen* s = screen(6);
+    EXPECT_EQ(h, uintptr_t(s->winId()));
+    EXPECT_TRUE(s->isWindow());
+    EXPECT_FALSE(s->isMdiChild());
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_EQ(s->windowState(), Qt::WindowNoState);
+    EXPECT_EQ(s->parentWidget(), &main);
+    EXPECT_EQ(s->OpenMode, QStringLiteral("查询"));
+    EXPECT_EQ(s->captionWhenFieldSet, QStringLiteral("坯布采购合同"));  // type 6: after the caption
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+}
+
+TEST_F(GetDllFormTest, UnknownTypesGiveZeroWithoutMessageOrScreen)
+{
+    for (int type : {-2, 34, 62, 200, 999})
+        EXPECT_EQ(call({.type = type}), 0u) << type;
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    // The steps before the dispatch still ran.
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("File.INI"))));
+    EXPECT_LT(qAbs(ServerDate.secsTo(QDateTime::currentDateTime())), 120);
+}
+
+TEST_F(GetDllFormTest, ClosedScreenIsFreedAndTheNextCallCreatesItAnew)
+{
+    ASSERT_NE(call({}), 0u);
+    QPointer<TestScreen> first = screen(7);
+    first->mdiSubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(screenInstance(7), nullptr);
+    ASSERT_NE(call({}), 0u);
+    EXPECT_EQ(screen(7)->shows, 1);
+}
+
+TEST_F(GetDllFormTest, WorkshopIniIsCreatedOnFirstCallAndReadBackOnTheNext)
+{
+    const QString path = folder.filePath(QStringLiteral("File.INI"));
+    ASSERT_FALSE(QFile::exists(path));
+    ASSERT_NE(call({}), 0u);
+    ASSERT_TRUE(QFile::exists(path));
+
+    // A new file holds every key with the value the reader would default to.
+    ui::IniFile created(path);
+    const QList<QPair<QString, QString>> written = {
+        {QStringLiteral("卷条码机台标志"), QStringLiteral("1")}, {QStringLiteral("机台个数"), QStringLiteral("1")},
+        {QStringLiteral("端口号"), QStringLiteral("com1")},      {QStringLiteral("端口Dll文件"), QStringLiteral("JZCRS323C.DLL")},
+        {QStringLiteral("码表是否存在"), QStringLiteral("0")},   {QStringLiteral("码表Dll文件"), QStringLiteral("JCYData.DLL")},
+    };
+    for (const auto& [key, value] : written)
+        EXPECT_EQ(created.readString(kSection, key, QStringLiteral("<missing>")), value) << key.toStdString();
+    EXPECT_EQ(BarcodeMachineFlag, QStringLiteral("1"));
+    EXPECT_EQ(MeterDll, QStringLiteral("JCYData.DLL"));
+
+    // Edited by the workshop: a value changed, one emptied, one removed.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("[生产车间配置]\n卷条码机台标志=B\n机台个数=\n码表Dll文件=Meter2.DLL\n").toUtf8());
+    f.close();
+    ASSERT_NE(call({}), 0u);
+    EXPECT_EQ(BarcodeMachineFlag, QStringLiteral("B"));
+    EXPECT_EQ(MachineCount, QString());
+    EXPECT_EQ(PortName, QStringLiteral("com1"));
+    EXPECT_EQ(MeterDll, QStringLiteral("Meter2.DLL"));
+}
+
+TEST_F(GetDllFormTest, FailedConnectionShowsTheMessageAndALaterCallConnects)
+{
+    const QString missing = QStringLiteral("Provider=SQLite;Data Source=") + folder.filePath(QStringLiteral("none.db"));
+    EXPECT_EQ(call({.conn = missing}), 0u);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("数据库连接失败！"));
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("错误"));
+    EXPECT_EQ(dialogs.last().icon, ui::MsgIcon::Error);
+    ASSERT_NE(DataLink_Ombrelin, nullptr);
+    EXPECT_FALSE(DataLink_Ombrelin->ADOLink.isConnected());
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("File.INI"))));
+    EXPECT_EQ(screenInstance(7), nullptr);
+
+    EXPECT_NE(call({}), 0u);
+    EXPECT_TRUE(DataLink_Ombrelin->ADOLink.isConnected());
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
+TEST_F(GetDllFormTest, AnOpenConnectionKeepsEveryConnectionOnOneDatabase)
+{
+    ASSERT_NE(call({}), 0u);
+    testing_support::TestDb other;
+    ASSERT_NE(call({.type = 2, .conn = other.connectionString()}), 0u);
+    EXPECT_EQ(DataLink_Ombrelin->ADOLink.connectionString(), t.connectionString());
+    EXPECT_EQ(ConnStr, t.connectionString());
+
+    // Unloading frees the data module; the next load connects afresh.
+    FinalizeModule();
+    EXPECT_EQ(DataLink_Ombrelin, nullptr);
+    ASSERT_NE(call({.type = 6, .conn = other.connectionString()}), 0u);
+    EXPECT_EQ(DataLink_Ombrelin->ADOLink.connectionString(), other.connectionString());
+}
+
+TEST_F(GetDllFormTest, AScreenThatFailsToOpenReportsItsErrorAndGivesZero)
+{
+    EXPECT_EQ(call({.type = 8}), 0u);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("no such table: Gone"));
+    EXPECT_EQ(screenInstance(8), nullptr);
+    EXPECT_NE(call({}), 0u);
+}
+
+#ifdef TEXTILE_HOST_PROGRAM
+TEST(HostProgram, ScreenshotOfAnUnknownTypeIsWrittenAndExitsThree)
+{
+    testing_support::TestDb db;
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("x.png"));
+    QProcess p;
+    p.setProcessEnvironment([] {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }());
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral(TEXTILE_HOST_PROGRAM),
+            {QStringLiteral("--conn"), db.connectionString(), QStringLiteral("--open"), QStringLiteral("999"),
+             QStringLiteral("--screenshot"), png});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 3) << p.readAllStandardError().toStdString();
+    QImage img(png);
+    EXPECT_FALSE(img.isNull());
+    EXPECT_GE(img.width(), 800);
+}
+#endif
+
+}  // namespace
