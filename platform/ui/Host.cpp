@@ -1,5 +1,7 @@
 #include "platform/ui/Host.h"
 
+#include "platform/devices/HostFolder.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
@@ -9,11 +11,6 @@
 namespace ui {
 
 namespace {
-QString& folderOverride()
-{
-    static QString f;
-    return f;
-}
 QPointer<QMainWindow>& mainOverride()
 {
     static QPointer<QMainWindow> w;
@@ -21,20 +18,20 @@ QPointer<QMainWindow>& mainOverride()
 }
 }  // namespace
 
+// One host folder for the whole platform: devices resolves libraries in it too.
 QString hostFolder()
 {
-    const QString& f = folderOverride();
-    return f.isEmpty() ? QCoreApplication::applicationDirPath() : f;
+    return devices::hostFolder();
 }
 
 void setHostFolder(const QString& folder)
 {
-    folderOverride() = folder;
+    devices::setHostFolder(folder);
 }
 
 QString hostPath(const QString& relative)
 {
-    return QDir(hostFolder()).filePath(relative);
+    return devices::hostPath(relative);
 }
 
 QMainWindow* hostMainWindow()
