@@ -114,6 +114,7 @@ create table JYOrder_Main (
   MainId varchar(30) collate CI not null primary key,
   OrderNo nvarchar(50) collate CI,
   ConNo nvarchar(50) collate CI,
+  KHConNo nvarchar(50) collate CI,        -- customer's PO number, shown by the order picker
   status varchar(1) collate CI,
   Filler nvarchar(50) collate CI,
   FillTime datetime default (strftime('%Y-%m-%d %H:%M:%f','now','localtime')),
@@ -193,6 +194,8 @@ create table JYOrder_Sub (
   SubId varchar(30) collate CI not null primary key,
   MainId varchar(30) collate CI,
   OrderNo nvarchar(50) collate CI,
+  PRTCodeName nvarchar(100) collate CI,  -- product name the packing and label screens show
+  SOrdQty1 float default 0,              -- piece count the packing screens write per scanned row
   XHNo nvarchar(20) collate CI,
   PRTKuanNO nvarchar(100) collate CI,
   PRTCode nvarchar(100) collate CI,
