@@ -1,14 +1,19 @@
 #include "database/procedures/Procedures.h"
 
+#include "database/functions/PinYin.h"
+
 #include "platform/data/Registry.h"
 
 namespace database::procedures {
 
 void registerNumbering();
+void registerToDo();
 
 void registerAll()
 {
     registerNumbering();
+    registerToDo();
+    functions::registerPinYin();
 }
 
 }  // namespace database::procedures

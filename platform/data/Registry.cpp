@@ -30,9 +30,9 @@ const Procedure* findProcedure(QStringView name)
     return it == map.constEnd() ? nullptr : &it.value();
 }
 
-static QList<ScalarFunctionDef>& functions()
+static std::deque<ScalarFunctionDef>& functions()
 {
-    static QList<ScalarFunctionDef> list;
+    static std::deque<ScalarFunctionDef> list;
     return list;
 }
 
@@ -44,9 +44,9 @@ void registerScalarFunction(const QString& name, int nargs, ScalarFunction fn)
             return;
         }
     }
-    functions().append({name, nargs, std::move(fn)});
+    functions().push_back({name, nargs, std::move(fn)});
 }
 
-const QList<ScalarFunctionDef>& scalarFunctions() { return functions(); }
+const std::deque<ScalarFunctionDef>& scalarFunctions() { return functions(); }
 
 }  // namespace db

@@ -4,6 +4,7 @@
 // against Connection and Query, so they do not depend on a particular driver.
 #include "platform/data/RowSet.h"
 
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -31,6 +32,7 @@ struct ScalarFunctionDef {
     ScalarFunction fn;
 };
 void registerScalarFunction(const QString& name, int nargs, ScalarFunction fn);
-const QList<ScalarFunctionDef>& scalarFunctions();
+// A deque: drivers keep pointers to its entries, which appending never moves.
+const std::deque<ScalarFunctionDef>& scalarFunctions();
 
 }  // namespace db
