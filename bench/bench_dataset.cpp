@@ -5,44 +5,12 @@
 #include "database/Database.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
-#include "tests/support/TestDb.h"
 
-#include <sqlite3.h>
 
 namespace {
 
-constexpr int kRows = 100000;
-constexpr int kCols = 20;
-
-// 10 text, 5 integer, 5 float columns, as the data layer's own benchmark.
-testing_support::TestDb& fixture()
-{
-    static testing_support::TestDb* t = [] {
-        auto* db = new testing_support::TestDb;
-        QStringList defs;
-        for (int c = 0; c < kCols; ++c)
-            defs << QStringLiteral("Col%1 %2").arg(c).arg(c < 10 ? "varchar(30) collate CI" : c < 15 ? "int" : "float");
-        db->conn().execute(QStringLiteral("create table Big (%1)").arg(defs.join(u',')));
-        db::Transaction tr(db->conn());
-        QStringList marks;
-        for (int c = 0; c < kCols; ++c)
-            marks << QStringLiteral(":p%1").arg(c);
-        const QString insert = QStringLiteral("insert into Big values (%1)").arg(marks.join(u','));
-        for (int r = 0; r < kRows; ++r) {
-            db::Params p;
-            for (int c = 0; c < kCols; ++c) {
-                QVariant v = c < 10 ? QVariant(QStringLiteral("府绸%1-%2").arg(r).arg(c))
-                             : c < 15 ? QVariant(r * c)
-                                      : QVariant(r * 0.25 + c);
-                p.append({QStringLiteral("p%1").arg(c), v});
-            }
-            db->conn().execute(insert, p);
-        }
-        tr.commit();
-        return db;
-    }();
-    return *t;
-}
+using bench::kCols;
+using bench::kRows;
 
 // The working copy's shape: every result field plus the four list fields.
 void copyIntoWorkingCopy(const db::Query& q, db::DataSet& ds)
@@ -66,43 +34,14 @@ void copyIntoWorkingCopy(const db::Query& q, db::DataSet& ds)
 
 void BM_RawSqliteRead(benchmark::State& state)
 {
-    auto& t = fixture();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(t.path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "select * from Big", -1, &st, nullptr);
-        qint64 sink = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < kCols; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER:
-                    sink += sqlite3_column_int64(st, c);
-                    break;
-                case SQLITE_FLOAT:
-                    sink += qint64(sqlite3_column_double(st, c));
-                    break;
-                case SQLITE_TEXT:
-                    sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                              sqlite3_column_bytes(st, c))
-                                .size();
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(sink);
-    }
-    sqlite3_close(db);
+    bench::rawSqliteRead(state);
 }
 BENCHMARK(BM_RawSqliteRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The copy alone: the query is already open.
 void BM_CopyIntoDataSet(benchmark::State& state)
 {
-    auto& t = fixture();
+    auto& t = bench::bigTable();
     db::Query q(t.conn());
     q.setSql(QStringLiteral("select * from Big"));
     q.open();
@@ -117,7 +56,7 @@ BENCHMARK(BM_CopyIntoDataSet)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 // A list's refresh: run the query, then copy its result.
 void BM_OpenAndCopy(benchmark::State& state)
 {
-    auto& t = fixture();
+    auto& t = bench::bigTable();
     for (auto _ : state) {
         db::Query q(t.conn());
         q.setSql(QStringLiteral("select * from Big"));
@@ -132,7 +71,7 @@ BENCHMARK(BM_OpenAndCopy)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 db::DataSet& loaded()
 {
     static db::DataSet* ds = [] {
-        db::Query q(fixture().conn());
+        db::Query q(bench::bigTable().conn());
         q.setSql(QStringLiteral("select * from Big"));
         q.open();
         auto* d = new db::DataSet;
