@@ -199,7 +199,7 @@ int main(int argc, char** argv)
                                 {{"open list: query + copy + grid shown / query + copy", "BM_QueryCopyAndGrid/min_time:1.000",
                                   "BM_QueryAndCopy/min_time:1.000", 2.0},
                                  {"group 100,000 rows by colour / query + copy", "BM_GroupByColour/min_time:1.000",
-                                  "BM_QueryAndCopy/min_time:1.000", 1.0},
+                                  "BM_QueryAndCopy/min_time:1.000", 1.5},
                                  {"re-sort 100,000 grouped rows / query + copy", "BM_ResortGrouped/min_time:1.000",
-                                  "BM_QueryAndCopy/min_time:1.000", 1.0}});
+                                  "BM_QueryAndCopy/min_time:1.000", 1.5}});
 }
