@@ -1,0 +1,428 @@
+#include "module/common/GridExport.h"
+#include "module/common/U_SelExportField.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Host.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/grid/Grid.h"
+#include "tests/support/TestDb.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <zlib.h>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+QT_END_NAMESPACE
+
+namespace {
+
+using testing_support::TestDb;
+
+quint32 le(const QByteArray& b, qsizetype at, int bytes)
+{
+    quint32 v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | quint8(b[at + i]);
+    return v;
+}
+
+// One member of a zip archive (stored or deflated), found through the central directory.
+QByteArray zipEntry(const QString& zipPath, const QString& name)
+{
+    QFile f(zipPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray zip = f.readAll();
+    const qsizetype end = zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (end < 0)
+        return {};
+    qsizetype at = le(zip, end + 16, 4);
+    for (quint32 n = le(zip, end + 10, 2); n > 0; --n) {
+        const int method = int(le(zip, at + 10, 2));
+        const quint32 packed = le(zip, at + 20, 4), size = le(zip, at + 24, 4);
+        const int nameLen = int(le(zip, at + 28, 2));
+        const int skip = nameLen + int(le(zip, at + 30, 2)) + int(le(zip, at + 32, 2));
+        const quint32 local = le(zip, at + 42, 4);
+        if (zip.mid(at + 46, nameLen) == name.toUtf8()) {
+            const qsizetype data = local + 30 + le(zip, local + 26, 2) + le(zip, local + 28, 2);
+            if (method == 0)
+                return zip.mid(data, size);
+            QByteArray out(qsizetype(size), '\0');
+            z_stream z{};
+            inflateInit2(&z, -MAX_WBITS);
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.constData() + data));
+            z.avail_in = packed;
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = size;
+            const int rc = inflate(&z, Z_FINISH);
+            inflateEnd(&z);
+            return rc == Z_STREAM_END ? out : QByteArray();
+        }
+        at += 46 + skip;
+    }
+    return {};
+}
+
+struct Cell {
+    QString type;  // "s" text, "n" number, "b" Boolean
+    QString value;
+};
+
+// Cells of the first sheet by reference ("B3"), texts resolved; merged ranges apart.
+struct Sheet {
+    QMap<QString, Cell> cells;
+    QStringList merged;
+    QStringList strings;
+
+    explicit Sheet(const QString& path)
+    {
+        QXmlStreamReader ss(zipEntry(path, QStringLiteral("xl/sharedStrings.xml")));
+        while (!ss.atEnd()) {
+            ss.readNext();
+            if (ss.isStartElement() && ss.name() == u"si")
+                strings.append(QString());
+            else if (ss.isStartElement() && ss.name() == u"t")
+                strings.last() += ss.readElementText();
+        }
+        QXmlStreamReader x(zipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+        QString ref, type;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (!x.isStartElement())
+                continue;
+            if (x.name() == u"c") {
+                ref = x.attributes().value(QStringLiteral("r")).toString();
+                type = x.attributes().value(QStringLiteral("t")).toString();
+                cells[ref] = {type.isEmpty() ? QStringLiteral("n") : type, {}};
+            } else if (x.name() == u"v") {
+                const QString v = x.readElementText();
+                cells[ref].value = type == u"s" ? strings.value(v.toInt()) : v;
+            } else if (x.name() == u"mergeCell") {
+                merged.append(x.attributes().value(QStringLiteral("ref")).toString());
+            }
+        }
+    }
+    QString text(const QString& ref) const { return cells.value(ref).value; }
+    bool isNumber(const QString& ref) const { return cells.contains(ref) && cells[ref].type == u"n"; }
+    double number(const QString& ref) const { return cells.value(ref).value.toDouble(); }
+};
+
+double excelSerial(const QDate& d)
+{
+    return double(QDate(1899, 12, 30).daysTo(d));
+}
+
+// Order lines with a Chinese text, a number, a date, a Boolean and a note column.
+void fillLines(db::DataSet& ds)
+{
+    ds.setFields({{"ConNo", db::FieldType::Text, 20},
+                  {"Customer", db::FieldType::Text, 20},
+                  {"Qty", db::FieldType::Float, 0},
+                  {"OrdDate", db::FieldType::DateTime, 0},
+                  {"Done", db::FieldType::Boolean, 0},
+                  {"Note", db::FieldType::Text, 40}});
+    ds.createDataSet();
+    ds.appendRow({"HT-001 棉布", "甲公司", 1234.5, QDateTime(QDate(2024, 3, 5), QTime(0, 0)), true, "急"});
+    ds.appendRow({"HT-002", "乙公司", 20, QDateTime(QDate(2024, 3, 6), QTime(0, 0)), false, QVariant()});
+    ds.appendRow({"HT-003", "甲公司", QVariant(), QVariant(), QVariant(), "普通"});
+}
+
+void addLineColumns(ui::GridTableView& v)
+{
+    v.addColumns({
+        {.name = "v1ConNo", .caption = "合同号", .field = "ConNo", .width = 90},
+        {.name = "v1Customer", .caption = "客户", .field = "Customer"},
+        {.name = "v1Qty", .caption = "数量", .field = "Qty", .displayFormat = "#,0.00",
+         .footerKind = ui::SummaryKind::Sum, .footerFormat = "#,0.00", .groupFooterKind = ui::SummaryKind::Sum},
+        {.name = "v1OrdDate", .caption = "日期", .field = "OrdDate", .editor = ui::EditorKind::Date},
+        {.name = "v1Done", .caption = "完成", .field = "Done"},
+        {.name = "v1Note", .caption = "备注", .field = "Note", .visible = false},
+    });
+}
+
+class Export : public ::testing::Test {
+protected:
+    void SetUp() override { ui::setHostFolder(host.path()); }
+    void TearDown() override { ui::setHostFolder(QString()); }
+    QString file(const QString& name) const { return host.filePath(name); }
+
+    QTemporaryDir host;
+    ui::ScriptedDialogs dialogs;
+};
+
+TEST_F(Export, WholeGridKeepsNumbersDatesChineseTextAndFooter)
+{
+    db::DataSet ds;
+    fillLines(ds);
+    ui::GridTableView view;
+    addLineColumns(view);
+    view.setShowFooter(true);
+    view.setDataSet(&ds);
+
+    QString error;
+    ASSERT_TRUE(WriteGridToXlsx(file("lines.xlsx"), view, &error)) << error.toStdString();
+    const Sheet s(file("lines.xlsx"));
+    EXPECT_EQ(s.text("A1"), "合同号");
+    EXPECT_EQ(s.text("E1"), "完成");
+    EXPECT_FALSE(s.cells.contains("F1")) << "the hidden column is not exported";
+    EXPECT_FALSE(s.strings.contains("备注"));
+    EXPECT_FALSE(s.strings.contains("急"));
+    EXPECT_EQ(s.text("A2"), "HT-001 棉布");
+    EXPECT_EQ(s.text("B3"), "乙公司");
+    ASSERT_TRUE(s.isNumber("C2"));
+    EXPECT_DOUBLE_EQ(s.number("C2"), 1234.5);
+    ASSERT_TRUE(s.isNumber("D2"));
+    EXPECT_DOUBLE_EQ(s.number("D2"), excelSerial(QDate(2024, 3, 5)));
+    EXPECT_EQ(s.cells.value("E2").type, "b");
+    EXPECT_EQ(s.text("E2"), "1");
+    EXPECT_FALSE(s.cells.contains("C4")) << "a NULL stays an empty cell";
+    // The footer row follows the last line.
+    ASSERT_TRUE(s.isNumber("C5"));
+    EXPECT_DOUBLE_EQ(s.number("C5"), 1254.5);
+    EXPECT_FALSE(s.cells.contains("A6"));
+    // Numbers and dates keep the pictures the grid shows them with.
+    const QByteArray styles = zipEntry(file("lines.xlsx"), QStringLiteral("xl/styles.xml"));
+    EXPECT_TRUE(styles.contains("formatCode=\"#,##0.00\""));
+    EXPECT_TRUE(styles.contains("formatCode=\"yyyy-mm-dd\""));
+}
+
+TEST_F(Export, GroupedGridIsWrittenWithEveryGroupExpanded)
+{
+    db::DataSet ds;
+    fillLines(ds);
+    ui::GridTableView view;
+    addLineColumns(view);
+    view.setGroupFooters(true);
+    view.setDataSet(&ds);
+    view.groupBy(view.columnByField("Customer"));
+    view.collapseAll();
+    const QList<ui::GridRowRef> rows = view.allRows(true);
+
+    ASSERT_TRUE(WriteGridToXlsx(file("grouped.xlsx"), view));
+    const Sheet s(file("grouped.xlsx"));
+    // The grouped column leaves the columns, as on the screen.
+    EXPECT_EQ(s.text("A1"), "合同号");
+    EXPECT_EQ(s.text("B1"), "数量");
+    int dataRows = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString r = QString::number(i + 2);
+        switch (rows[i].kind) {
+        case ui::GridRowKind::Group:
+            EXPECT_EQ(s.text("A" + r), rows[i].text);
+            EXPECT_TRUE(s.merged.contains("A" + r + ":D" + r));
+            break;
+        case ui::GridRowKind::Data:
+            ++dataRows;
+            EXPECT_EQ(s.text("A" + r), ds.text(rows[i].dataRow, 0));
+            break;
+        case ui::GridRowKind::GroupFooter:
+            EXPECT_TRUE(s.isNumber("B" + r));
+            break;
+        }
+    }
+    EXPECT_EQ(dataRows, 3);
+    // The last group, 甲公司, sums its two lines, the empty quantity counting nothing.
+    ASSERT_EQ(rows.last().kind, ui::GridRowKind::GroupFooter);
+    EXPECT_DOUBLE_EQ(s.number("B" + QString::number(rows.size() + 1)), 1234.5);
+}
+
+TEST_F(Export, SaveDialogAndMessages)
+{
+    db::DataSet ds;
+    fillLines(ds);
+    ui::Grid grid;
+    addLineColumns(*grid.view());
+    grid.view()->setDataSet(&ds);
+
+    struct Case {
+        const char* answer;  // the file dialog's answer, relative to the host folder; "" cancels
+        bool withGrid;
+        const char* message;  // nullptr: none
+        const char* written;  // the file expected afterwards
+    };
+    const Case cases[] = {
+        {"", true, nullptr, nullptr},
+        {"a", false, "导出失败!", nullptr},
+        {"b", true, "成功导出!", "b.xlsx"},
+        {"c.xlsx", true, "成功导出!", "c.xlsx"},
+        {"missing/d.xlsx", true, "创建失败,源文件可能处于编辑状态!", nullptr},
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        dialogs.files = {*c.answer ? file(c.answer) : QString()};
+        ExportGridToXls(QStringLiteral("合同列表"), c.withGrid ? &grid : nullptr);
+        ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+        EXPECT_EQ(dialogs.fileRequests[0].kind, ui::FileRequest::Save);
+        EXPECT_EQ(dialogs.fileRequests[0].path, "合同列表.xlsx");
+        EXPECT_TRUE(dialogs.fileRequests[0].filter.contains("*.xlsx"));
+        if (c.message) {
+            ASSERT_EQ(dialogs.shown.size(), 1u) << c.answer;
+            EXPECT_EQ(dialogs.last().text, c.message);
+            EXPECT_EQ(dialogs.last().title, "提示信息");
+        } else {
+            EXPECT_TRUE(dialogs.shown.empty()) << c.answer;
+        }
+        if (c.written)
+            EXPECT_EQ(Sheet(file(c.written)).text("A2"), "HT-001 棉布");
+    }
+    // Nothing half-written is left behind by the failure.
+    EXPECT_EQ(QDir(host.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"b.xlsx", "c.xlsx"}));
+}
+
+// The selection dialog over a query with one more line than the list shows.
+class Selection : public Export {
+protected:
+    void SetUp() override
+    {
+        Export::SetUp();
+        query.setSql(QStringLiteral("select 'HT-001' as ConNo, '棉布' as PName, 12.5 as Qty, 3 as Shu, 'x' as Note "
+                                    "union all select 'HT-002', '涤纶', 18, 4, 'y'"));
+        query.open();
+        list.addColumns({
+            {.caption = " 合同号 ", .field = "ConNo"},
+            {.caption = "品名", .field = "PName"},
+            {.caption = "备注", .field = "Note", .visible = false},
+            {.caption = "数量", .field = "Qty", .footerKind = ui::SummaryKind::Sum},
+            {.caption = "数", .field = "Shu"},
+        });
+        list.setShowFooter(true);
+    }
+
+    // Runs the dialog; play acts on it while it is shown.
+    void run(const std::function<void(TfrmSelExportField&)>& play)
+    {
+        dialogs.onModal = [&](ui::Form& f) { play(static_cast<TfrmSelExportField&>(f)); };
+        ExportWithFieldSelection(&list, query, QStringLiteral(" 订单列表 "));
+    }
+
+    static QStringList captions(const TfrmSelExportField& f, bool tickedOnly)
+    {
+        QStringList out;
+        for (const QCheckBox* b : f.fieldBoxes())
+            if (!tickedOnly || b->isChecked())
+                out << b->text();
+        return out;
+    }
+
+    QString stored() const
+    {
+        QFile f(file("FieldExportSet/订单列表.INI"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    TestDb db;
+    db::Query query{db.conn()};
+    ui::GridTableView list;
+};
+
+TEST_F(Selection, FirstRunStartsUntickedAndStoresBeginAlone)
+{
+    bool played = false;
+    run([&](TfrmSelExportField& f) {
+        played = true;
+        EXPECT_EQ(f.caption(), "字段导出选择");
+        EXPECT_EQ(f.size(), QSize(427, 507));
+        // Hidden columns get no box; boxes sit in rows of three, 36 pixels apart.
+        EXPECT_EQ(captions(f, false), (QStringList{"合同号", "品名", "数量", "数"}));
+        EXPECT_TRUE(captions(f, true).isEmpty());
+        const QList<ui::CheckBox*> boxes = f.fieldBoxes();
+        const QPoint places[] = {{29, 36}, {163, 36}, {305, 36}, {29, 72}};
+        for (int i = 0; i < boxes.size(); ++i)
+            EXPECT_EQ(boxes[i]->pos(), places[i]) << i;
+        EXPECT_EQ(ui::tag(boxes[2]), 3) << "the Tag is the column's index";
+
+        dialogs.files = {QString()};  // the save dialog is cancelled
+        f.Button1->click();
+        EXPECT_TRUE(f.isVisible()) << "the dialog stays open";
+        f.Button2->click();
+    });
+    EXPECT_TRUE(played);
+    EXPECT_EQ(dialogs.modalForms, QStringList{"frmSelExportField"});
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(stored().contains("[导出设置]"));
+    EXPECT_TRUE(stored().contains("导出字段=Begin\n")) << stored().toStdString();
+}
+
+TEST_F(Selection, TickedColumnsAreExportedOverEveryRowAndRemembered)
+{
+    run([&](TfrmSelExportField& f) {
+        f.fieldBoxes()[0]->setChecked(true);
+        f.fieldBoxes()[2]->setChecked(true);
+        dialogs.files = {file("out")};
+        f.Button1->click();
+        f.Button2->click();
+    });
+    ASSERT_EQ(dialogs.texts(), QStringList{"成功导出!"});
+    EXPECT_EQ(dialogs.fileRequests.back().path, "订单列表.xlsx");
+    EXPECT_TRUE(stored().contains("导出字段=Begin/合同号/数量")) << stored().toStdString();
+
+    const Sheet s(file("out.xlsx"));
+    EXPECT_EQ(s.text("A1"), " 合同号 ");
+    EXPECT_EQ(s.text("B1"), "数量");
+    EXPECT_FALSE(s.cells.contains("C1"));
+    EXPECT_EQ(s.text("A3"), "HT-002");
+    EXPECT_DOUBLE_EQ(s.number("B3"), 18);
+    EXPECT_DOUBLE_EQ(s.number("B4"), 30.5) << "the footer of the list goes along";
+
+    // Next time the stored captions tick their boxes, and 数 too: it occurs in 数量.
+    dialogs.clear();
+    run([&](TfrmSelExportField& f) {
+        EXPECT_EQ(captions(f, true), (QStringList{"合同号", "数量", "数"}));
+        f.Button2->click();
+    });
+}
+
+TEST_F(Selection, SelectAllAndNoneUntickEachOther)
+{
+    run([&](TfrmSelExportField& f) {
+        f.CheckBox1->setChecked(true);
+        EXPECT_EQ(captions(f, true).size(), 4);
+        f.CheckBox2->setChecked(true);
+        EXPECT_FALSE(f.CheckBox1->isChecked());
+        EXPECT_TRUE(captions(f, true).isEmpty());
+        f.fieldBoxes()[1]->setChecked(true);
+        f.CheckBox2->setChecked(false);  // unticking changes nothing
+        f.CheckBox1->setChecked(true);
+        EXPECT_FALSE(f.CheckBox2->isChecked());
+        f.CheckBox1->setChecked(false);
+        EXPECT_EQ(captions(f, true).size(), 4);
+        f.Button2->click();
+    });
+}
+
+TEST_F(Selection, NothingHappensWithoutRows)
+{
+    db::Query empty(db.conn());
+    ExportWithFieldSelection(&list, empty, QStringLiteral("x"));  // never opened
+    empty.setSql(QStringLiteral("select 1 as A where 1 = 0"));
+    empty.open();
+    ExportWithFieldSelection(&list, empty, QStringLiteral("x"));
+    EXPECT_TRUE(dialogs.modalForms.isEmpty());
+}
+
+TEST_F(Selection, WorkingCopyIsExportedWithoutItsFilter)
+{
+    db::DataSet rows;
+    fillLines(rows);
+    rows.applyFilter(QStringLiteral("Customer = '乙公司'"));
+    ASSERT_EQ(rows.recordCount(), 1);
+    ui::GridTableView view;
+    addLineColumns(view);
+    dialogs.onModal = [&](ui::Form& f) {
+        auto& dlg = static_cast<TfrmSelExportField&>(f);
+        EXPECT_EQ(dlg.ExportDataSource->recordCount(), 3);
+        EXPECT_EQ(dlg.fieldBoxes().size(), 5);
+    };
+    ExportWithFieldSelection(&view, rows, QStringLiteral("lines"));
+    EXPECT_EQ(dialogs.modalForms.size(), 1);
+}
+
+}  // namespace
