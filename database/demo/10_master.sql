@@ -18,10 +18,10 @@ insert into SY_User (UserId, UserName, BanZu, Dept, valid) values
 
 insert into SY_ModuleSub (ModuleId, ModuleSubId, ModuleName, formFile, FormID, FormType, FormPara, Formname,
   FormPara1, FormPara2, FormPara3, FormPara4, FormPara5, FormPara6, FormPara7, FormPara8, FormPara9, FormPara10) values
-  ('05', '04', '有新的回仓数据待检验', 'Ombrelin.so', 10, 0, '', '回仓管理', '', '', '', '', '', '', '', '', '', ''),
-  ('02', '01', '生产指示单待审核', 'Ombrelin.so', 201, 0, '', '生产指示单', '高权限', '', '', '', '', '', '', '', '', ''),
-  ('03', '01', '坯布到货待确认', 'Ombrelin.so', 4, 0, '', '坯布到货', '', '', '', '', '', '', '', '', '', ''),
-  ('06', '01', '出运计划待审核', 'Ombrelin.so', 25, 0, '', '出运计划', '', '', '', '', '', '', '', '', '', ''),
+  ('05', '04', '有新的回仓数据待检验', 'libTextileModule.dll', 10, 0, '', '回仓管理', '', '', '', '', '', '', '', '', '', ''),
+  ('02', '01', '生产指示单待审核', 'libTextileModule.dll', 201, 0, '', '生产指示单', '高权限', '', '', '', '', '', '', '', '', ''),
+  ('03', '01', '坯布到货待确认', 'libTextileModule.dll', 4, 0, '', '坯布到货', '', '', '', '', '', '', '', '', '', ''),
+  ('06', '01', '出运计划待审核', 'libTextileModule.dll', 25, 0, '', '出运计划', '', '', '', '', '', '', '', '', '', ''),
   ('09', '01', '本月应收款未核销', 'Finance.so', 1, 0, '', '应收款管理', '', '', '', '', '', '', '', '', '', '');
 
 -- Customers

@@ -14,8 +14,8 @@ void fixture(db::Connection& c)
     c.execute(
         "insert into SY_User (UserId, UserName) values ('101', '赵师傅');"
         "insert into SY_ModuleSub (ModuleId, ModuleSubId, ModuleName, formFile, FormID, FormType) values "
-        "('05', '04', ' 有新的回仓数据待检验 ', 'Ombrelin.so', 10, 0),"
-        "('02', '01', '生产指示单待审核', 'Ombrelin.so', 201, 0);"
+        "('05', '04', ' 有新的回仓数据待检验 ', 'libTextileModule.dll', 10, 0),"
+        "('02', '01', '生产指示单待审核', 'libTextileModule.dll', 201, 0);"
         "insert into JYOrder_Sub_AnPai (APID, MainId, SubId, Aordflag10) values ('AP1', 'M1', 'S1', 1);"
         "insert into JYOrder_Sub_AnPai (APID, MainId, SubId) values ('AP2', 'M1', 'S1')");
 }
