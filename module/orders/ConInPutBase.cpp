@@ -1,0 +1,676 @@
+#include "module/orders/ConInPutBase.h"
+
+#include "module/common/BtnEdit.h"
+#include "module/common/GridLayout.h"
+#include "module/common/U_Fun.h"
+#include "module/host/U_DataLink.h"
+#include "module/pickers/DictionaryPick.h"
+#include "module/pickers/U_ZdyAttachCP.h"
+#include "module/pickers/U_ZdyAttachment.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Types.h"
+#include "platform/ui/Builder.h"
+#include "platform/ui/Guard.h"
+
+#include <QDateTimeEdit>
+#include <QEvent>
+
+namespace {
+
+const QString kNewConNo = QStringLiteral("自动生成");
+const QString kHighRights = QStringLiteral("高权限");
+
+db::Connection& link() { return DataLink_Ombrelin->ADOLink; }
+
+}  // namespace
+
+TfrmConInPutBase::TfrmConInPutBase(const ConInPutDesign& design, QWidget* owner)
+    : ui::Form(owner),
+      ADOCmd(link()),
+      ADOTemp(link()),
+      ADOQuery1(link()),
+      design_(design)
+{
+    setObjectName(design_.formName);
+    setCaption(design_.caption);
+    DefaultSeller = design_.defaultSeller;
+    DefaultPlace = design_.defaultPlace;
+    resize(1100, 720);
+
+    ui::Builder b(this);
+    ToolBar1 = b.toolBar(QStringLiteral("ToolBar1"));
+    TBSave = ToolBar1->addButton(QStringLiteral("TBSave"), QStringLiteral("保存"), 7);
+    TBClose = ToolBar1->addButton(QStringLiteral("TBClose"), QStringLiteral("关闭"), 21);
+    ScrollBox1 = b.scrollBox(QStringLiteral("ScrollBox1"), {0, 0, 1100, 300}).align(ui::Align::Top);
+    ToolBar2 = b.toolBar(QStringLiteral("ToolBar2"));
+    ToolButton1 = ToolBar2->addButton(QStringLiteral("ToolButton1"), QStringLiteral("增行"), 3);
+    ToolButton2 = ToolBar2->addButton(QStringLiteral("ToolButton2"), QStringLiteral("删行"), 17);
+    ToolButton3 = ToolBar2->addButton(QStringLiteral("ToolButton3"), QStringLiteral("一键替换"), 11);
+    // FormCreate: the grid fills the client area below the header.
+    cxGrid1 = b.add<ui::Grid>(QStringLiteral("cxGrid1")).align(ui::Align::Client);
+    Tv1 = cxGrid1->view();
+    Tv1->setObjectName(QStringLiteral("Tv1"));
+
+    buildHeader();
+    buildLines();
+
+    ui::connectGuarded(TBSave, &QAction::triggered, this, &TfrmConInPutBase::TBSaveClick);
+    ui::connectGuarded(TBClose, &QAction::triggered, this, &TfrmConInPutBase::TBCloseClick);
+    ui::connectGuarded(ToolButton1, &QAction::triggered, this, &TfrmConInPutBase::ToolButton1Click);
+    ui::connectGuarded(ToolButton2, &QAction::triggered, this, &TfrmConInPutBase::ToolButton2Click);
+    ui::connectGuarded(ToolButton3, &QAction::triggered, this, &TfrmConInPutBase::ToolButton3Click);
+}
+
+TfrmConInPutBase::~TfrmConInPutBase()
+{
+    Tv1->setDataSet(nullptr);
+}
+
+QString TfrmConInPutBase::layoutFolder() const { return QStringLiteral("生产指示单管理"); }
+
+// ---------------------------------------------------------------- design
+
+void TfrmConInPutBase::buildHeader()
+{
+    QWidget* box = ScrollBox1->contents();
+    ui::Builder b(box);
+    constexpr int kColumns = 4, kCell = 270, kLabel = 100, kRow = 26;
+    int slot = 0;
+    for (const ConHeaderField& f : design_.header) {
+        const QString name = QString::fromUtf8(f.name);
+        const int x = (slot % kColumns) * kCell + 6, y = (slot / kColumns) * kRow + 6;
+        const ui::Geom g{x + kLabel, y, kCell - kLabel - 10, 22};
+        QWidget* w = nullptr;
+        switch (f.kind) {
+        case ConHeaderField::Date: {
+            auto d = b.datePicker(name, g);
+            d->editor()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            w = d;
+            break;
+        }
+        case ConHeaderField::Code: {
+            auto c = b.add<TBtnEditC>(name, g);
+            c->setReadOnly(f.pickOnly);
+            if (f.dblClick)
+                c->installEventFilter(this);
+            if (name.compare(QLatin1String("CustomerNoName"), Qt::CaseInsensitive) == 0)
+                ui::connectGuarded(c.get(), &TBtnEditC::OnBtnUpClick, this,
+                                   &TfrmConInPutBase::CustomerNoNameBtnUpClick);
+            else
+                ui::connectGuarded(c.get(), &TBtnEditC::OnBtnUpClick, this, &TfrmConInPutBase::SYRNameBtnUpClick);
+            ui::connectGuarded(c.get(), &TBtnEditC::OnBtnDnClick, this, &TfrmConInPutBase::CustomerNoNameBtnDnClick);
+            w = c;
+            break;
+        }
+        case ConHeaderField::Fixed:
+        case ConHeaderField::Text:
+            w = b.edit(name, g).enabled(f.kind == ConHeaderField::Text);
+            break;
+        }
+        ui::setTag(w, 2);
+        if (f.hint)
+            ui::setHint(w, QString::fromUtf8(f.hint));
+        w->setVisible(f.visible);
+        if (f.visible) {
+            b.label(QStringLiteral("Label_") + name, QString::fromUtf8(f.label), {x, y + 3, kLabel, 20});
+            ++slot;
+        }
+    }
+    box->setMinimumSize(kColumns * kCell + 12, (slot + kColumns - 1) / kColumns * kRow + 12);
+
+    // The classification columns: not bound, their texts follow fixed rules.
+    CPTanLi = b.checkBox(QStringLiteral("CPTanLi"), QStringLiteral("弹力")).visible(false);
+    CPRanYin = b.comboBox(QStringLiteral("CPRanYin"), {}, {QStringLiteral("染色"), QStringLiteral("印花"),
+                                                          QStringLiteral("无")}, false)
+                   .visible(false);
+    CPType = b.comboBox(QStringLiteral("CPType"), {}, {QStringLiteral("针织布"), QStringLiteral("梭织布")}, false)
+                 .visible(false);
+    CPRanYin->setCurrentIndex(0);
+    CPType->setCurrentIndex(0);
+}
+
+void TfrmConInPutBase::buildLines()
+{
+    Tv1->addColumns(design_.lines);
+    Tv1->setEditable(true);
+    Tv1->setShowFooter(true);
+    Tv1->setEnterMovesNext(true);
+    ui::connectGuarded(Tv1, &ui::GridTableView::buttonClicked, this, [this](ui::GridColumn* c) {
+        if (c->fieldName().compare(QLatin1String("PRTCode"), Qt::CaseInsensitive) == 0)
+            ProductButtonClick();
+        else
+            LineListButtonClick(c->fieldName());
+    });
+    ui::connectGuarded(Tv1, &ui::GridTableView::editCommitted, this, &TfrmConInPutBase::onLineEdited);
+}
+
+QWidget* TfrmConInPutBase::headerControl(const QString& name) const
+{
+    for (QWidget* w : ui::directControls(ScrollBox1))
+        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0 && ui::tag(w) == 2)
+            return w;
+    return nullptr;
+}
+
+QString TfrmConInPutBase::headerText(const QString& name) const
+{
+    if (auto* e = qobject_cast<QLineEdit*>(headerControl(name)))
+        return e->text();
+    return {};
+}
+
+void TfrmConInPutBase::setHeaderText(const QString& name, const QString& text)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(headerControl(name)))
+        e->setText(text);
+}
+
+TBtnEditC* TfrmConInPutBase::codeEdit(const QString& name) const
+{
+    return qobject_cast<TBtnEditC*>(headerControl(name));
+}
+
+bool TfrmConInPutBase::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick)
+        if (auto* edit = qobject_cast<TBtnEditC*>(o)) {
+            ui::guard([&] { SYRNameBtnUpClick(edit); });
+            return true;
+        }
+    return ui::Form::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------- opening
+
+void TfrmConInPutBase::FormShow()
+{
+    RestoreGridLayout(design_.layoutName, Tv1, layoutFolder());
+    LoadSalesContract();
+}
+
+void TfrmConInPutBase::LoadSalesContract()
+{
+    const QString id = EditMainId.trimmed();
+    ADOQuery1.close();
+    ADOQuery1.clearParams();
+    if (EditState == 1) {
+        ADOQuery1.setSql(QStringLiteral("select * from JYOrderCon_Sub where MainId=:id"));
+        ADOQuery1.setParam(QStringLiteral("id"), id);
+    } else {
+        ADOQuery1.setSql(QStringLiteral("select * from JYOrderCon_Sub where 1<>1"));
+    }
+    ADOQuery1.open();
+    Tv1->setDataSet(nullptr);
+    CreateCdsLike(ADOQuery1, Order_Sub);
+    CopyDataSetToCds(ADOQuery1, Order_Sub);
+    Tv1->setDataSet(&Order_Sub);
+
+    ADOQuery1.close();
+    ADOQuery1.setSql(QStringLiteral("select * from JYOrderCon_Main where MainId=:id"));
+    ADOQuery1.setParam(QStringLiteral("id"), id);
+    ADOQuery1.open();
+    LoadRecordToControlsEx(ADOQuery1, ScrollBox1, 2);
+    if (!ADOQuery1.isEmpty()) {
+        loadClassification(ADOQuery1);
+        setHeaderText(QStringLiteral("CPZHName"), ADOQuery1.field(QStringLiteral("CPZHName")).trimmed());
+        if (TBtnEditC* seller = codeEdit(QStringLiteral("SYRName")))
+            seller->CodeText = ADOQuery1.field(QStringLiteral("ConDefStr2")).trimmed();
+    }
+
+    if (EditState == 0) {
+        const QDateTime now = GetServerDateTime(ADOTemp);
+        if (auto* d = qobject_cast<ui::DatePicker*>(headerControl(QStringLiteral("OrdDate"))))
+            d->setDateTime(now);
+        if (auto* d = qobject_cast<ui::DatePicker*>(headerControl(QStringLiteral("DlyDate"))))
+            d->setDateTime(now.addDays(10));
+        setHeaderText(QStringLiteral("ConPerson1"), DName.trimmed());
+        setHeaderText(QStringLiteral("CPZHName"), {});
+        setHeaderText(QStringLiteral("ConNo"), kNewConNo);
+        setHeaderText(QStringLiteral("QtyNote"), QStringLiteral("+-3%"));
+        for (const auto& [name, text] : design_.newDefaults)
+            setHeaderText(name, text);
+        if (!DefaultPlace.isEmpty())
+            setHeaderText(QStringLiteral("FromPlace"), DefaultPlace);
+        setHeaderText(QStringLiteral("SYRName"), DefaultSeller);
+        fillSellerDetails(DefaultSeller);
+    }
+
+    if (CopyMode == 99) {
+        EditState = 0;
+        EditMainId.clear();
+        setHeaderText(QStringLiteral("ConPerson1"), DName.trimmed());
+        setHeaderText(QStringLiteral("ConNo"), kNewConNo);
+        setHeaderText(QStringLiteral("SYRName"), DefaultSeller);
+        // The seller's own address and bank go with the seller: a copy must not carry the
+        // source contract's letterhead details under another seller's name.
+        if (TBtnEditC* seller = codeEdit(QStringLiteral("SYRName")))
+            seller->CodeText.clear();
+        fillSellerDetails(DefaultSeller);
+        for (int r = 0; r < Order_Sub.recordCount(); ++r) {
+            Order_Sub.moveTo(r);
+            Order_Sub.edit();
+            Order_Sub.field(QStringLiteral("MainId")).setNull();
+            Order_Sub.field(QStringLiteral("SubId")).setNull();
+            Order_Sub.post();
+        }
+        if (!Order_Sub.isEmpty())
+            Order_Sub.first();
+    }
+}
+
+void TfrmConInPutBase::loadClassification(const db::Query& main)
+{
+    const QString tanLi = main.field(QStringLiteral("CPTanLi")).trimmed();
+    CPTanLi->setChecked(tanLi == QStringLiteral("弹力"));
+    const QString ranYin = main.field(QStringLiteral("CPRanYin")).trimmed();
+    CPRanYin->setCurrentIndex(ranYin == QStringLiteral("染色") ? 0 : ranYin == QStringLiteral("印花") ? 1 : 2);
+    const QString type = main.field(QStringLiteral("CPType")).trimmed();
+    if (type == QStringLiteral("针织布"))
+        CPType->setCurrentIndex(0);
+    else if (type == QStringLiteral("梭织布"))
+        CPType->setCurrentIndex(1);
+}
+
+void TfrmConInPutBase::saveClassification(db::Record& record) const
+{
+    record.setValue(QStringLiteral("CPTanLi"), CPTanLi->isChecked() ? QStringLiteral("弹力") : QStringLiteral("无弹"));
+    if (CPRanYin->currentIndex() == 0)
+        record.setValue(QStringLiteral("CPRanYin"), QStringLiteral("染色"));
+    else if (CPRanYin->currentIndex() == 1)
+        record.setValue(QStringLiteral("CPRanYin"), QStringLiteral("印花"));
+    if (CPType->currentIndex() == 0)
+        record.setValue(QStringLiteral("CPType"), QStringLiteral("针织布"));
+    else if (CPType->currentIndex() == 1)
+        record.setValue(QStringLiteral("CPType"), QStringLiteral("梭织布"));
+}
+
+// The latest contract (by FillTime) matching one column gives the listed columns; none
+// gives empty texts.
+static void fillFromLatest(db::Query& q, const QString& where, const db::Params& params,
+                           const QStringList& columns,
+                           const std::function<void(const QString&, const QString&)>& set)
+{
+    q.close();
+    q.clearParams();
+    q.setSql(QStringLiteral("select * from JYOrderCon_Main where ") + where +
+             QStringLiteral(" order by FillTime desc"));
+    for (const auto& [name, value] : params)
+        q.setParam(name, value);
+    q.open();
+    for (const QString& c : columns)
+        set(c, q.isEmpty() ? QString() : q.field(c).trimmed());
+}
+
+void TfrmConInPutBase::fillSellerDetails(const QString& sellerName)
+{
+    fillFromLatest(ADOTemp, QStringLiteral("SYRName=:n and MPRTType=:k"),
+                   {{QStringLiteral("n"), sellerName}, {QStringLiteral("k"), design_.kind}}, design_.sellerDetails,
+                   [this](const QString& c, const QString& v) { setHeaderText(c, v); });
+}
+
+void TfrmConInPutBase::fillBankDetails(const QString& bankNo)
+{
+    fillFromLatest(ADOTemp, QStringLiteral("BankNo=:n and MPRTType=:k"),
+                   {{QStringLiteral("n"), bankNo}, {QStringLiteral("k"), design_.kind}}, design_.bankDetails,
+                   [this](const QString& c, const QString& v) { setHeaderText(c, v); });
+}
+
+void TfrmConInPutBase::fillCustomerBank(const QString& customerName)
+{
+    fillFromLatest(ADOTemp, QStringLiteral("CustomerNoName=:n"), {{QStringLiteral("n"), customerName}},
+                   {QStringLiteral("CTMBankNo"), QStringLiteral("CTMBankName")},
+                   [this](const QString& c, const QString& v) { setHeaderText(c, v); });
+}
+
+// ---------------------------------------------------------------- header pickers
+
+void TfrmConInPutBase::SYRNameBtnUpClick(TBtnEditC* edit)
+{
+    if (!edit)
+        return;
+    if (edit->objectName().compare(QLatin1String("CustomerNoName"), Qt::CaseInsensitive) == 0) {
+        CustomerNoNameBtnUpClick();
+        return;
+    }
+    const ZdyHint h = SplitZdyHint(ui::hint(edit));
+    QString type = h.type;
+    const bool seller = type == QLatin1String("SYRName");
+    if (seller)
+        type = QStringLiteral("OrdDefStr2");
+    const bool bank = type == QLatin1String("BankNo");
+    const auto pick = PickZdyItem(type, h.caption, [&](TfrmZDYHelp& p) {
+        if (seller) {
+            p.V1Name->setCaption(QStringLiteral("中文名称"));
+            p.V1Note->setCaption(QStringLiteral("英文名称"));
+        }
+        p.ShowNote = seller || bank;
+    });
+    if (!pick)
+        return;
+    if (seller) {
+        if (design_.exportKind) {
+            edit->setText(pick->note);
+            edit->CodeText = pick->name;
+        } else {
+            edit->setText(pick->name);
+        }
+        fillSellerDetails(edit->text());
+        return;
+    }
+    edit->setText(pick->name);
+    if (bank && edit->objectName().compare(QLatin1String("BankNo"), Qt::CaseInsensitive) == 0)
+        fillBankDetails(pick->name);
+}
+
+void TfrmConInPutBase::CustomerNoNameBtnUpClick()
+{
+    TfrmZdyAttachment picker(this);
+    picker.KhTypeFilter.clear();
+    if (picker.showModal() != ui::mrOk)
+        return;
+    TBtnEditC* customer = codeEdit(QStringLiteral("CustomerNoName"));
+    const QString name = picker.Picked(QStringLiteral("ZDYName"));
+    customer->setText(name);
+    customer->CodeText = picker.Picked(QStringLiteral("ZDYCode"));
+    setHeaderText(QStringLiteral("condefstr10"), picker.Picked(QStringLiteral("ZDYNameZ")));
+    if (design_.exportKind) {
+        setHeaderText(QStringLiteral("ConPerson2"), picker.Picked(QStringLiteral("DEFstr4")));
+        setHeaderText(QStringLiteral("conDefstr2"), picker.Picked(QStringLiteral("DEFNote2")));
+        setHeaderText(QStringLiteral("conDefstr3"), picker.Picked(QStringLiteral("DEFstr1")));
+        setHeaderText(QStringLiteral("conDefstr4"), picker.Picked(QStringLiteral("DEFstr3")));
+    } else {
+        setHeaderText(QStringLiteral("CTMAddress"), picker.Picked(QStringLiteral("DEFNote2")));
+        setHeaderText(QStringLiteral("CTMTelNo"), picker.Picked(QStringLiteral("DEFstr1")));
+        setHeaderText(QStringLiteral("CTMFaxNo"), picker.Picked(QStringLiteral("DEFstr3")));
+        fillCustomerBank(name);
+    }
+}
+
+void TfrmConInPutBase::CustomerNoNameBtnDnClick(TBtnEditC* edit)
+{
+    if (!edit)
+        return;
+    edit->clear();
+    edit->CodeText.clear();
+}
+
+// ---------------------------------------------------------------- lines
+
+void TfrmConInPutBase::setLineValue(const QString& field, const QVariant& value)
+{
+    if (Order_Sub.isEmpty() || Tv1->focusedRow() < 0)
+        return;
+    Order_Sub.edit();
+    Order_Sub.field(field).setValue(value);
+    Order_Sub.post();
+}
+
+void TfrmConInPutBase::ProductButtonClick()
+{
+    if (Order_Sub.isEmpty())
+        return;
+    Tv1->commitPendingEdit();
+    TfrmZdyAttachCP picker(this);
+    if (picker.showModal() == ui::mrOk) {
+        Order_Sub.edit();
+        Order_Sub.field(QStringLiteral("PRTCode")).setValue(picker.Picked(QStringLiteral("ZDYCode")));
+        Order_Sub.field(QStringLiteral("PRTCodeName")).setValue(picker.Picked(QStringLiteral("ZDYName")));
+        Order_Sub.field(QStringLiteral("PRTspec")).setValue(picker.Picked(QStringLiteral("DEFstr1")));
+        Order_Sub.field(QStringLiteral("PRTMF")).setValue(picker.Picked(QStringLiteral("DEFstr7")));
+        Order_Sub.field(QStringLiteral("PRTKZ")).setValue(picker.Picked(QStringLiteral("DEFstr8")));
+        Order_Sub.post();
+    }
+}
+
+void TfrmConInPutBase::LineListButtonClick(const QString& field)
+{
+    struct ListOf {
+        const char* field;
+        const char* type;
+        const char* caption;
+    };
+    static const ListOf lists[] = {{"PRTMF", "MPRTMF", "门幅信息"},
+                                   {"PRTKZ", "MPRTKZ", "克重信息"},
+                                   {"OrderUnit", "OrderUnit", "数量单位"},
+                                   {"PriceUnit", "PriceUnit", "价格单位"}};
+    for (const ListOf& l : lists) {
+        if (field.compare(QLatin1String(l.field), Qt::CaseInsensitive) != 0)
+            continue;
+        if (Order_Sub.isEmpty())
+            return;
+        Tv1->commitPendingEdit();
+        const bool priceUnit = field.compare(QLatin1String("PriceUnit"), Qt::CaseInsensitive) == 0;
+        const auto pick = PickZdyItem(QString::fromUtf8(l.type), QString::fromUtf8(l.caption), [&](TfrmZDYHelp& p) {
+            if (priceUnit && FormPara1.trimmed() != kHighRights) {
+                p.TBAdd->setVisible(false);
+                p.TBEdit->setVisible(false);
+                p.TBDel->setVisible(false);
+            }
+        });
+        if (pick)
+            setLineValue(QString::fromUtf8(l.field), pick->name);
+        return;
+    }
+}
+
+void TfrmConInPutBase::onLineEdited(ui::GridColumn* column, int dataRow)
+{
+    if (!design_.storeCellsAtOnce || dataRow < 0)
+        return;
+    const QString f = column->fieldName();
+    const bool number = f.compare(QLatin1String("PRTOrderQty"), Qt::CaseInsensitive) == 0 ||
+                        f.compare(QLatin1String("PRTPrice"), Qt::CaseInsensitive) == 0;
+    if (!number)
+        return;
+    Order_Sub.moveTo(dataRow);
+    if (Order_Sub.field(f).trimmed().isEmpty())
+        setLineValue(f, 0.0);
+}
+
+void TfrmConInPutBase::ToolButton1Click()
+{
+    if (headerText(QStringLiteral("ConNo")).trimmed().isEmpty()) {
+        ui::showMessage(QStringLiteral("合同号不能为空!"));
+        return;
+    }
+    Tv1->commitPendingEdit();
+    const int n = Order_Sub.recordCount();
+    DuplicateGridRow(Tv1, Order_Sub);
+    Order_Sub.edit();
+    Order_Sub.field(QStringLiteral("XHNo")).setValue(QString::number(n + 1));
+    Order_Sub.field(QStringLiteral("PRTColor")).setValue(QString());
+    Order_Sub.field(QStringLiteral("PRTOrderQty")).setNull();
+    Order_Sub.field(QStringLiteral("OrderUnit")).setValue(QStringLiteral("M"));
+    Order_Sub.field(QStringLiteral("PriceUnit")).setValue(design_.currency);
+    Order_Sub.field(QStringLiteral("SOrdDefStr4")).setNull();
+    Order_Sub.post();
+}
+
+void TfrmConInPutBase::ToolButton2Click()
+{
+    if (Order_Sub.isEmpty())
+        return;
+    Tv1->commitPendingEdit();
+    const QString subId = Order_Sub.field(QStringLiteral("SubId")).trimmed();
+    if (subId.isEmpty()) {
+        Order_Sub.remove();
+        return;
+    }
+    // A line a production order was made from stays: deleting it would leave the order
+    // line pointing at nothing.
+    ADOTemp.close();
+    ADOTemp.clearParams();
+    ADOTemp.setSql(QStringLiteral("select count(*) as n from JYOrder_Sub where Sorddefstr10=:id"));
+    ADOTemp.setParam(QStringLiteral("id"), subId);
+    ADOTemp.open();
+    if (ADOTemp.field(QStringLiteral("n")).asInt() > 0) {
+        ui::showMessage(QStringLiteral("此明细已下生产指示单，不能删除！"));
+        return;
+    }
+    if (!ui::askYesNo(QStringLiteral("确定要删除数据吗？")))
+        return;
+    ADOCmd.close();
+    ADOCmd.clearParams();
+    ADOCmd.setSql(QStringLiteral("delete from JYOrderCon_Sub where SubId=") + db::quoted(subId));
+    ADOCmd.execute();
+    Order_Sub.remove();
+}
+
+void TfrmConInPutBase::ToolButton3Click()
+{
+    if (Order_Sub.isEmpty())
+        return;
+    Tv1->commitPendingEdit();
+    FillColumnDown(Tv1, Order_Sub);
+}
+
+// ---------------------------------------------------------------- saving
+
+void TfrmConInPutBase::TBSaveClick()
+{
+    if (QWidget* d = headerControl(QStringLiteral("OrdDate")))
+        d->setFocus();
+    Tv1->commitPendingEdit();
+    if (headerText(QStringLiteral("ConNo")).trimmed().isEmpty()) {
+        ui::showMessage(QStringLiteral("合同号不能为空！"));
+        return;
+    }
+    if (headerText(QStringLiteral("condefstr10")).trimmed().isEmpty()) {
+        ui::showMessage(QStringLiteral("客户简称不能为空！"));
+        return;
+    }
+    if (SaveSalesContract())
+        ui::showMessage(QStringLiteral("保存成功！"));
+}
+
+bool TfrmConInPutBase::SaveSalesContract()
+{
+    // What a rolled-back save must not leave behind: keys and a number that no longer exist.
+    const QString oldMainId = EditMainId;
+    const QString oldConNo = headerText(QStringLiteral("ConNo"));
+    const auto restore = [&] {
+        EditMainId = oldMainId;
+        setHeaderText(QStringLiteral("ConNo"), oldConNo);
+    };
+
+    db::Transaction tx(link());
+    bool ended = false;
+    const auto rollback = [&] {
+        if (ended)
+            return;
+        ended = true;
+        try {
+            tx.rollback();
+        } catch (const std::exception&) {
+            // The connection already dropped the transaction.
+        }
+    };
+    QList<QString> lineKeys;
+    QString key;
+    try {
+        const bool isNew = EditMainId.trimmed().isEmpty();
+        if (isNew) {
+            QString conNo;
+            if (!GetNextNumber(ADOTemp, key, design_.mainPrefix, QStringLiteral("JYOrderCon_Main"), 3, 1) ||
+                !GetNextNumber(ADOTemp, conNo, QStringLiteral("XV"), QStringLiteral("JYOrderCon_Main"), 3, 1)) {
+                rollback();
+                restore();
+                ui::showMessage(QStringLiteral("取最大号失败!"));
+                return false;
+            }
+            setHeaderText(QStringLiteral("ConNo"), conNo.toUpper());
+        } else {
+            key = EditMainId.trimmed();
+        }
+
+        db::Record main(link());
+        main.openByKey(QStringLiteral("JYOrderCon_Main"), QStringLiteral("MainId"), EditMainId.trimmed());
+        if (!isNew && !main.isEmpty())
+            main.edit();
+        else
+            main.append();
+        main.setValue(QStringLiteral("MainId"), key);
+        SaveControlsToRecordEx(main, QStringLiteral("JYOrderCon_Main"), ScrollBox1, 2);
+        saveClassification(main);
+        if (!design_.exportKind)
+            if (TBtnEditC* seller = codeEdit(QStringLiteral("SYRName")))
+                main.setValue(QStringLiteral("ConDefStr2"), seller->CodeText.trimmed());
+        if (!isNew) {
+            main.setValue(QStringLiteral("Editer"), DName.trimmed());
+            main.setValue(QStringLiteral("EditTime"), GetServerDateTime(ADOTemp));
+        } else {
+            main.setValue(QStringLiteral("Filler"), DName.trimmed());
+        }
+        main.setValue(QStringLiteral("MPRTType"), design_.kind);
+        main.post();
+
+        ADOTemp.close();
+        ADOTemp.clearParams();
+        ADOTemp.setSql(QStringLiteral("select MainId from JYOrderCon_Main where ConNo=:c"));
+        ADOTemp.setParam(QStringLiteral("c"), headerText(QStringLiteral("ConNo")).trimmed());
+        ADOTemp.open();
+        if (ADOTemp.recordCount() >= 2) {
+            rollback();
+            restore();
+            ui::showMessage(QStringLiteral("合同号重复!"));
+            return false;
+        }
+
+        for (int r = 0; r < Order_Sub.recordCount(); ++r) {
+            Order_Sub.moveTo(r);
+            QString subId = Order_Sub.field(QStringLiteral("SubId")).trimmed();
+            const bool newLine = subId.isEmpty();
+            if (newLine &&
+                !GetNextNumber(ADOTemp, subId, QStringLiteral("JB"), QStringLiteral("JYOrderCon_Sub"), 4, 1)) {
+                rollback();
+                restore();
+                ui::showMessage(QStringLiteral("取子流水号失败！"));
+                return false;
+            }
+            db::Record line(link());
+            line.open(QStringLiteral("JYOrderCon_Sub"), QStringLiteral("MainId=:m and SubId=:s"),
+                      {{QStringLiteral("m"), key}, {QStringLiteral("s"), subId}});
+            if (!newLine && !line.isEmpty())
+                line.edit();
+            else
+                line.append();
+            line.setValue(QStringLiteral("MainId"), key);
+            line.setValue(QStringLiteral("SubId"), subId);
+            if (!CopyGridRowToRecordZeroDefault(line, Tv1, Order_Sub, QStringLiteral("JYOrderCon_Sub"), 0)) {
+                rollback();
+                restore();
+                return false;
+            }
+            line.setValue(QStringLiteral("PRTCode"), Order_Sub.field(QStringLiteral("PRTCode")).value());
+            for (const char* f : {"PRTOrderQty", "PRTPrice"})
+                if (Order_Sub.field(QString::fromLatin1(f)).trimmed().isEmpty())
+                    line.setValue(QString::fromLatin1(f), 0.0);
+            line.post();
+            lineKeys.append(subId);
+        }
+        ended = true;
+        tx.commit();
+    } catch (const std::exception&) {
+        rollback();
+        restore();
+        ui::showMessage(QStringLiteral("保存失败！"));
+        return false;
+    }
+
+    // Only a committed save hands its keys to the screen.
+    EditMainId = key;
+    for (int r = 0; r < lineKeys.size() && r < Order_Sub.recordCount(); ++r) {
+        Order_Sub.moveTo(r);
+        Order_Sub.edit();
+        Order_Sub.field(QStringLiteral("SubId")).setValue(lineKeys[r]);
+        Order_Sub.field(QStringLiteral("MainId")).setValue(key);
+        Order_Sub.post();
+    }
+    return true;
+}
+
+void TfrmConInPutBase::TBCloseClick()
+{
+    close();
+    SaveGridLayout(design_.layoutName, Tv1, layoutFolder());
+}

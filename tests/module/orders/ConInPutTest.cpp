@@ -1,0 +1,394 @@
+#include "module/common/BtnEdit.h"
+#include "module/host/U_DataLink.h"
+#include "module/orders/U_ConInPut.h"
+#include "module/orders/U_ConInPutJG.h"
+#include "module/orders/U_ConInPutNX.h"
+#include "module/pickers/U_ZDYHelp.h"
+#include "module/pickers/ZdyAttachBase.h"
+#include "platform/ui/Host.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+QT_BEGIN_NAMESPACE
+// Readable failures for Chinese texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+using testing_support::TestDb;
+
+struct Kind {
+    const char* name;
+    std::function<TfrmConInPutBase*()> make;
+    const char* prefix;
+    const char* type;
+    const char* currency;
+};
+
+const Kind kKinds[] = {
+    {"export", [] { return new TfrmConInPut; }, "JW", "外销", "USD"},
+    {"domestic", [] { return new TfrmConInPutNX; }, "JN", "内销", "RMB"},
+    {"processing", [] { return new TfrmConInPutJG; }, "JN", "加工", "RMB"},
+};
+
+class ConInPut : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::setHostFolder(host.path());
+        DataLink_Ombrelin = new TDataLink_Ombrelin(nullptr);
+        DataLink_Ombrelin->ADOLink.open(db.connectionString());
+        DName = QStringLiteral("李明");
+        ConnStr = db.connectionString();  // the dictionary picker opens its own connection
+        db.conn().execute(QStringLiteral(
+            "insert into KH_Zdy_Attachment (ATID, Type, ZdyCode, ZdyName, zdyNameZ, DEFstr4, DEFNote2, DEFstr1, DEFstr3, Filler) "
+            "values ('K1', 'KHName', 'C001', ' 宁波雅戈 ', 'YG ', '陈主管', '宁波市首南路2号', '0574-555', '0574-556', '李明')"));
+        dialogs.onModal = [this](ui::Form& f) {
+            if (auto* list = dynamic_cast<TfrmZDYHelp*>(&f)) {
+                listsOpened << list->ZdyType;
+                list->ClientDataSet1.first();
+                list->setModalResult(list->ClientDataSet1.isEmpty() ? ui::mrCancel : ui::mrOk);
+            } else if (auto* picker = dynamic_cast<TfrmZdyAttachBase*>(&f)) {
+                picker->CDS_HZ.first();
+                picker->setModalResult(ui::mrOk);
+            } else if (operate && &f == current) {
+                operate();
+                f.setModalResult(ui::mrCancel);
+            }
+        };
+    }
+    void TearDown() override
+    {
+        delete DataLink_Ombrelin;
+        DName.clear();
+        ConnStr.clear();
+        ui::setHostFolder({});
+    }
+
+    // Opens the dialog modally and plays the operator inside it.
+    void run(TfrmConInPutBase& d, std::function<void()> script)
+    {
+        current = &d;
+        operate = std::move(script);
+        d.showModal();
+        current = nullptr;
+    }
+
+    static void click(QAction* a) { a->trigger(); }
+    static void pickCustomer(TfrmConInPutBase& d)
+    {
+        d.codeEdit(QStringLiteral("CustomerNoName"))->spinPart()->upButton()->click();
+    }
+    static void setCell(TfrmConInPutBase& d, int row, const char* field, const QVariant& v)
+    {
+        d.Order_Sub.moveTo(row);
+        d.Order_Sub.edit();
+        d.Order_Sub.field(QString::fromLatin1(field)).setValue(v);
+        d.Order_Sub.post();
+    }
+    QVariant value(const QString& sql)
+    {
+        db::Query q(db.conn());
+        q.setSql(sql);
+        q.open();
+        return q.isEmpty() ? QVariant() : q.field(0).value();
+    }
+    int count(const QString& sql) { return value(sql).toInt(); }
+    // The number the next draw of this prefix gives, without using it up.
+    QString nextNumber(const QString& prefix, const QString& table, int length)
+    {
+        db::Transaction tx(db.conn());
+        db::Query q(db.conn());
+        q.setSql(QStringLiteral("exec Get_SY_MaxBH '%1','%2',%3,1").arg(prefix, table).arg(length));
+        q.open();
+        const QString n = q.field(QStringLiteral("MaxBH")).trimmed();
+        tx.rollback();
+        return n;
+    }
+
+    QTemporaryDir host;
+    TestDb db;
+    ui::ScriptedDialogs dialogs;
+    TfrmConInPutBase* current = nullptr;
+    std::function<void()> operate;
+    QStringList listsOpened;
+};
+
+TEST_F(ConInPut, EachKindSavesANumberedContractAndASecondSaveUpdatesTheSameRows)
+{
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.name);
+        std::unique_ptr<TfrmConInPutBase> d(k.make());
+        QString mainId, conNo;
+        run(*d, [&] {
+            EXPECT_EQ(d->headerText("ConNo"), QStringLiteral("自动生成"));
+            EXPECT_EQ(d->headerText("QtyNote"), QStringLiteral("+-3%"));
+            EXPECT_EQ(d->headerText("ConPerson1"), QStringLiteral("李明"));
+            pickCustomer(*d);
+            EXPECT_EQ(d->headerText("condefstr10"), QStringLiteral("YG"));
+            click(d->ToolButton1);
+            setCell(*d, 0, "PRTOrderQty", 120.5);
+            setCell(*d, 0, "PRTPrice", 3.2);
+            setCell(*d, 0, "PRTHX", "H-01");
+            click(d->ToolButton1);  // repeats the pattern and price, quantity left empty
+            setCell(*d, 1, "PRTPrice", QVariant());
+            click(d->TBSave);
+            EXPECT_EQ(dialogs.last().text, QStringLiteral("保存成功！"));
+            mainId = d->EditMainId;
+            conNo = d->headerText("ConNo");
+            d->setHeaderText("KHConNo", "PO-7");
+            click(d->TBSave);
+            EXPECT_EQ(dialogs.last().text, QStringLiteral("保存成功！"));
+            EXPECT_EQ(d->EditMainId, mainId);
+        });
+        EXPECT_TRUE(mainId.startsWith(QLatin1String(k.prefix))) << mainId.toStdString();
+        EXPECT_TRUE(conNo.startsWith(QLatin1String("XV")));
+        EXPECT_EQ(conNo, conNo.toUpper());
+        const QString where = QStringLiteral(" where MainId='%1'").arg(mainId);
+        EXPECT_EQ(count("select count(*) from JYOrderCon_Main" + where), 1);
+        EXPECT_EQ(value("select ConNo from JYOrderCon_Main" + where).toString(), conNo);
+        EXPECT_EQ(value("select MPRTType from JYOrderCon_Main" + where).toString(), QString::fromUtf8(k.type));
+        EXPECT_EQ(value("select Filler from JYOrderCon_Main" + where).toString(), QStringLiteral("李明"));
+        EXPECT_EQ(value("select Editer from JYOrderCon_Main" + where).toString(), QStringLiteral("李明"));
+        EXPECT_EQ(value("select KHConNo from JYOrderCon_Main" + where).toString(), QStringLiteral("PO-7"));
+        EXPECT_EQ(value("select CustomerNo from JYOrderCon_Main" + where).toString(), QStringLiteral("C001"));
+        EXPECT_EQ(value("select CPTanLi||CPRanYin||CPType from JYOrderCon_Main" + where).toString(),
+                  QStringLiteral("无弹染色针织布"));
+        EXPECT_EQ(count("select count(*) from JYOrderCon_Sub" + where), 2);
+        EXPECT_EQ(count("select count(*) from JYOrderCon_Sub" + where + " and SubId like 'JB%'"), 2);
+        EXPECT_EQ(value("select PRTOrderQty from JYOrderCon_Sub" + where + " and XHNo='1'").toDouble(), 120.5);
+        EXPECT_EQ(value("select PRTOrderQty from JYOrderCon_Sub" + where + " and XHNo='2'").toDouble(), 0.0);
+        EXPECT_FALSE(value("select PRTOrderQty from JYOrderCon_Sub" + where + " and XHNo='2'").isNull());
+        EXPECT_FALSE(value("select PRTPrice from JYOrderCon_Sub" + where + " and XHNo='2'").isNull());
+        EXPECT_EQ(value("select PRTHX from JYOrderCon_Sub" + where + " and XHNo='2'").toString(), "H-01");
+        EXPECT_TRUE(value("select SOrdDefNote1 from JYOrderCon_Sub" + where + " and XHNo='2'").isNull());
+        EXPECT_EQ(value("select PriceUnit from JYOrderCon_Sub" + where + " and XHNo='1'").toString(),
+                  QString::fromUtf8(k.currency));
+    }
+    EXPECT_EQ(count("select count(distinct ConNo) from JYOrderCon_Main"), 3);
+}
+
+TEST_F(ConInPut, SaveRefusesWithoutCustomerShortName)
+{
+    TfrmConInPut d;
+    run(d, [&] { click(d.TBSave); });
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("客户简称不能为空！"));
+    EXPECT_EQ(count("select count(*) from JYOrderCon_Main"), 0);
+}
+
+TEST_F(ConInPut, CopyGetsNewKeysAndTheDefaultSellersOwnDetails)
+{
+    // The default seller's latest contract carries its address; another seller's contract is copied.
+    db.conn().execute(QStringLiteral(
+        "insert into JYOrderCon_Main (MainId, ConNo, MPRTType, SYRName, SYRAddress, BankNo, FillTime) values "
+        "('JW0', 'XV0', '外销', 'SHAOXING TEXTILE CO.,LTD', '绍兴路1号', 'ACC-1', '2026-01-01 00:00:00.000')"));
+    db.conn().execute(QStringLiteral(
+        "insert into JYOrderCon_Main (MainId, ConNo, MPRTType, SYRName, SYRAddress, BankNo, condefstr10, OrdDate, "
+        "ConPerson1) values ('JWS', 'XVS', '外销', 'OTHER CO', '杭州路9号', 'ACC-9', 'YG', '2026-03-04', '王五')"));
+    db.conn().execute(QStringLiteral(
+        "insert into JYOrderCon_Sub (SubId, MainId, XHNo, PRTCode, PRTOrderQty, PRTPrice) values "
+        "('JBS1', 'JWS', '1', 'P1', 10, 2), ('JBS2', 'JWS', '2', 'P2', 20, 3)"));
+    TfrmConInPut d;
+    d.EditState = 1;
+    d.CopyMode = 99;
+    d.EditMainId = QStringLiteral("JWS");
+    run(d, [&] {
+        EXPECT_EQ(d.headerText("SYRName"), QStringLiteral("SHAOXING TEXTILE CO.,LTD"));
+        EXPECT_EQ(d.headerText("SYRAddress"), QStringLiteral("绍兴路1号"));
+        EXPECT_EQ(d.headerText("BankNo"), QStringLiteral("ACC-1"));
+        click(d.TBSave);
+    });
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("保存成功！"));
+    ASSERT_NE(d.EditMainId, QStringLiteral("JWS"));
+    const QString where = QStringLiteral(" where MainId='%1'").arg(d.EditMainId);
+    EXPECT_NE(value("select ConNo from JYOrderCon_Main" + where).toString(), QStringLiteral("XVS"));
+    EXPECT_EQ(value("select ConPerson1 from JYOrderCon_Main" + where).toString(), QStringLiteral("李明"));
+    EXPECT_TRUE(value("select OrdDate from JYOrderCon_Main" + where).toString().startsWith("2026-03-04"));
+    EXPECT_EQ(count("select count(*) from JYOrderCon_Sub" + where + " and SubId like 'JB%' and SubId not like 'JBS%'"),
+              2);
+    EXPECT_EQ(count("select count(*) from JYOrderCon_Sub where MainId='JWS'"), 2);
+}
+
+TEST_F(ConInPut, DuplicateNumberRollsBackKeepsTheScreenAndAFixedSaveSucceeds)
+{
+    const QString next = nextNumber("XV", "JYOrderCon_Main", 3);
+    db.conn().execute(QStringLiteral("insert into JYOrderCon_Main (MainId, ConNo) values ('JX', :c)"),
+                      {{QStringLiteral("c"), next.toLower()}});
+    TfrmConInPutNX d;
+    run(d, [&] {
+        pickCustomer(d);
+        click(d.ToolButton1);
+        setCell(d, 0, "PRTOrderQty", 5);
+        click(d.TBSave);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("合同号重复!"));
+        EXPECT_TRUE(d.EditMainId.isEmpty());
+        EXPECT_EQ(d.headerText("ConNo"), QStringLiteral("自动生成"));
+        EXPECT_EQ(d.headerText("condefstr10"), QStringLiteral("YG"));
+        EXPECT_EQ(d.Order_Sub.recordCount(), 1);
+        EXPECT_EQ(count("select count(*) from JYOrderCon_Main"), 1);
+        db.conn().execute(QStringLiteral("update JYOrderCon_Main set ConNo='OLD' where MainId='JX'"));
+        click(d.TBSave);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("保存成功！"));
+    });
+    EXPECT_EQ(count("select count(*) from JYOrderCon_Main"), 2);
+    EXPECT_EQ(count("select count(*) from JYOrderCon_Sub"), 1);
+}
+
+TEST_F(ConInPut, ALineThatFailsLeavesNoKeysBehindAndTheNextSaveInsertsAll)
+{
+    const QString nextLine = nextNumber("JB", "JYOrderCon_Sub", 4);
+    db.conn().execute(QStringLiteral("insert into JYOrderCon_Sub (SubId, MainId) values (:s, 'ELSE')"),
+                      {{QStringLiteral("s"), nextLine}});
+    TfrmConInPut d;
+    run(d, [&] {
+        pickCustomer(d);
+        click(d.ToolButton1);
+        click(d.ToolButton1);
+        click(d.TBSave);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("保存失败！"));
+        EXPECT_TRUE(d.EditMainId.isEmpty());
+        for (int r = 0; r < 2; ++r) {
+            d.Order_Sub.moveTo(r);
+            EXPECT_TRUE(d.Order_Sub.field("SubId").trimmed().isEmpty());
+        }
+        db.conn().execute(QStringLiteral("delete from JYOrderCon_Sub where MainId='ELSE'"));
+        click(d.TBSave);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("保存成功！"));
+    });
+    EXPECT_EQ(count("select count(*) from JYOrderCon_Main"), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JYOrderCon_Sub where MainId='%1'").arg(d.EditMainId)), 2);
+}
+
+TEST_F(ConInPut, ClassificationFollowsItsRules)
+{
+    struct Case {
+        const char* tanLi;
+        const char* ranYin;
+        const char* type;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"弹力", "印花", "梭织布", "弹力印花梭织布"},
+        {"无弹", "染色", "针织布", "无弹染色针织布"},
+        {"其他", "其他", "其他", "无弹其他针织布"},  // unknown dyeing kept, unknown type back to the first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        db.conn().execute(QStringLiteral("delete from JYOrderCon_Main"));
+        db.conn().execute(QStringLiteral("insert into JYOrderCon_Main (MainId, ConNo, condefstr10, CPTanLi, CPRanYin, "
+                                         "CPType) values ('JW1', 'XV1', 'YG', :a, :b, :c)"),
+                          {{"a", QString::fromUtf8(c.tanLi)}, {"b", QString::fromUtf8(c.ranYin)},
+                           {"c", QString::fromUtf8(c.type)}});
+        TfrmConInPut d;
+        d.EditState = 1;
+        d.EditMainId = QStringLiteral("JW1");
+        run(d, [&] { click(d.TBSave); });
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("保存成功！"));
+        EXPECT_EQ(value("select CPTanLi||CPRanYin||CPType from JYOrderCon_Main").toString(), QString::fromUtf8(c.saved));
+    }
+}
+
+TEST_F(ConInPut, PickingASellerFillsItsDetailsFromItsLatestContractOfTheSameKind)
+{
+    db.conn().execute(QStringLiteral("insert into KH_Zdy (ZDYNo, ZDYName, Type, Note) values "
+                                     "('Z1', '锦华纺织', 'OrdDefStr2', 'JINHUA CO')"));
+    db.conn().execute(QStringLiteral(
+        "insert into JYOrderCon_Main (MainId, MPRTType, SYRName, SYRAddress, BankNo, FillTime) values "
+        "('A1', '外销', 'JINHUA CO', 'old', 'old', '2025-01-01 00:00:00.000'), "
+        "('A2', '外销', 'JINHUA CO', 'EN-ADDR', 'EN-BANK', '2026-01-01 00:00:00.000'), "
+        "('A3', '内销', '锦华纺织', 'CN-ADDR', 'CN-BANK', '2026-01-01 00:00:00.000')"));
+    struct Case {
+        int kind;
+        const char* text;
+        const char* code;
+        const char* address;
+        const char* bank;
+    };
+    const Case cases[] = {
+        {0, "JINHUA CO", "锦华纺织", "EN-ADDR", "EN-BANK"},
+        {1, "锦华纺织", "", "CN-ADDR", "CN-BANK"},
+        {2, "锦华纺织", "", "", ""},  // never used in a processing contract: emptied
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kKinds[c.kind].name);
+        std::unique_ptr<TfrmConInPutBase> d(kKinds[c.kind].make());
+        listsOpened.clear();
+        run(*d, [&] {
+            d->setHeaderText("SYRAddress", "typed");
+            d->codeEdit("SYRName")->spinPart()->upButton()->click();
+            EXPECT_EQ(listsOpened, QStringList{"OrdDefStr2"});
+            EXPECT_EQ(d->headerText("SYRName"), QString::fromUtf8(c.text));
+            EXPECT_EQ(d->codeEdit("SYRName")->CodeText, QString::fromUtf8(c.code));
+            EXPECT_EQ(d->headerText("SYRAddress"), QString::fromUtf8(c.address));
+            EXPECT_EQ(d->headerText("BankNo"), QString::fromUtf8(c.bank));
+        });
+    }
+}
+
+TEST_F(ConInPut, RemovingLines)
+{
+    db.conn().execute(QStringLiteral("insert into JYOrderCon_Main (MainId, ConNo, condefstr10) values ('JW1', 'XV1', 'YG')"));
+    db.conn().execute(QStringLiteral("insert into JYOrderCon_Sub (SubId, MainId, XHNo) values ('JB1', 'JW1', '1'), "
+                                     "('JB2', 'JW1', '2')"));
+    db.conn().execute(QStringLiteral("insert into JYOrder_Sub (SubId, MainId, Sorddefstr10) values ('S1', 'M1', 'JB1')"));
+    TfrmConInPut d;
+    d.EditState = 1;
+    d.EditMainId = QStringLiteral("JW1");
+    run(d, [&] {
+        click(d.ToolButton1);  // never saved: removed without a question
+        ASSERT_EQ(d.Order_Sub.recordCount(), 3);
+        EXPECT_EQ(d.Order_Sub.field("XHNo").trimmed(), QStringLiteral("3"));
+        dialogs.clear();
+        click(d.ToolButton2);
+        EXPECT_TRUE(dialogs.shown.empty());
+        EXPECT_EQ(d.Order_Sub.recordCount(), 2);
+
+        d.Tv1->setFocusedRow(0);  // a production order was made from it
+        click(d.ToolButton2);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("此明细已下生产指示单，不能删除！"));
+        EXPECT_EQ(d.Order_Sub.recordCount(), 2);
+
+        d.Tv1->setFocusedRow(1);
+        dialogs.answers = {ui::mrNo};
+        click(d.ToolButton2);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("确定要删除数据吗？"));
+        EXPECT_EQ(d.Order_Sub.recordCount(), 2);
+        click(d.ToolButton2);  // the script is used up: Yes
+        EXPECT_EQ(d.Order_Sub.recordCount(), 1);
+    });
+    EXPECT_EQ(count("select count(*) from JYOrderCon_Sub where SubId='JB2'"), 0);
+    EXPECT_EQ(count("select count(*) from JYOrderCon_Sub where SubId='JB1'"), 1);
+}
+
+TEST_F(ConInPut, QuantityCellTakesNumbersOnly)
+{
+    TfrmConInPut d;
+    run(d, [&] {
+        click(d.ToolButton1);
+        ui::GridColumn* qty = d.Tv1->columnByField("PRTOrderQty");
+        QAbstractItemModel* m = reinterpret_cast<QAbstractItemModel*>(d.Tv1->model());
+        EXPECT_EQ(qty->editor(), ui::EditorKind::Number);
+        m->setData(m->index(0, qty->index()), QStringLiteral("十米"), Qt::EditRole);
+        d.Order_Sub.first();
+        EXPECT_TRUE(d.Order_Sub.field("PRTOrderQty").isNull());
+        m->setData(m->index(0, qty->index()), QStringLiteral("12.5"), Qt::EditRole);
+        d.Order_Sub.first();
+        EXPECT_EQ(d.Order_Sub.field("PRTOrderQty").asFloat(), 12.5);
+        // The export grid stores an emptied quantity as 0 at once.
+        m->setData(m->index(0, qty->index()), QString(), Qt::EditRole);
+        d.Order_Sub.first();
+        EXPECT_FALSE(d.Order_Sub.field("PRTOrderQty").isNull());
+        EXPECT_EQ(d.Order_Sub.field("PRTOrderQty").asFloat(), 0.0);
+    });
+}
+
+}  // namespace
