@@ -127,3 +127,19 @@ insert into SY_SysLog (operor, opertime, Model, acction, opevent, result) values
 
 -- Sample numbers continue per business group and year.
 insert into SY_MaxBH (Prefix, BHDate, MaxNo) values ('A{YY}', '', 2), ('B{YY}', '', 1);
+
+-- A recent export contract not yet made into production orders.
+insert into JYOrderCon_Main (MainId, ConNo, MPRTType, status, Filler, FillTime, OrdDate, DlyDate, ConPerson1, KHConNo,
+  CustomerNoName, CustomerNo, SYRName, SYRAddress, TelNo, FaxNo, EmailNo, BankNo, BankName, BankAddress, BankSelfFastNo,
+  FromPlace, ToPlace, PriceNote, QtyNote, Payment, ShippMent, DlyNote, ConPerson2, conDefstr2, ConPerson3, conDefstr6,
+  MPRTCodeName, MPRTCode, MPRTSpec, MPRTMF, MPRTKZ, CPCFBi) values
+  ('JW{K}004', 'XV{K}007', '外销', '0', '王建国', '{T-12}', '{D-12}', '{D+40}', 'John Smith', 'PO-GF-8840',
+   'GLOBAL FABRICS INC.', 'C001', '绍兴欧柏林进出口有限公司', 'No.88 Keqiao Road, Shaoxing, Zhejiang, China', '0575-84001234', '0575-84001235', 'sales@ombrelin.example',
+   '3301040160000123456', 'BANK OF CHINA SHAOXING BRANCH', 'No.1 Renmin Road, Shaoxing', 'BKCHCNBJ92A',
+   'NINGBO', 'LOS ANGELES', 'FOB NINGBO', 'MORE OR LESS 3% ALLOWED', 'T/T 30% DEPOSIT, BALANCE BEFORE SHIPMENT', 'WITHIN 30 DAYS AFTER RECEIPT OF DEPOSIT', '一次交清',
+   'GLOBAL FABRICS INC.', '1200 S Main St, Los Angeles, CA, USA', 'SAME AS CONSIGNEE', '',
+   '全棉府绸', 'OB-1001', '40S*40S 133*72', '145CM', '120G/M2', '100%棉');
+insert into JYOrderCon_Sub (SubId, MainId, XHNo, PRTCode, PRTCodeName, PRTspec, PRTColor, SOrdDefStr4, PRTHX, PRTMF, PRTKZ,
+  PRTOrderQty, OrderUnit, PRTPrice, PriceUnit, KgQty, KgPrice, SOrdDefNote1) values
+  ('JB{K}0010', 'JW{K}004', '1', 'OB-1001', 'COTTON POPLIN', '40S*40S 133*72', '浅蓝', 'LIGHT BLUE', '', '145CM', '120G/M2', 6000, 'M', 1.85, 'USD', 0, 0, ''),
+  ('JB{K}0011', 'JW{K}004', '2', 'OB-1001', 'COTTON POPLIN', '40S*40S 133*72', '米白', 'OFF WHITE', '', '145CM', '120G/M2', 4500, 'M', 1.8, 'USD', 0, 0, '');

@@ -1,0 +1,10 @@
+// The screen types of the sales contract and production order folder.
+#include "module/host/ScreenTable.h"
+#include "module/orders/U_ContractList.h"
+
+void register_orders_screens()
+{
+    registerScreenClass<TfrmContractList>(0);
+    registerScreenClass<TfrmContractListNX>(1);
+    registerScreenClass<TfrmContractListJG>(-1);
+}

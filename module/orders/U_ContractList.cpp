@@ -1,0 +1,807 @@
+#include "module/orders/U_ContractList.h"
+
+#include "module/common/AmountWords.h"
+#include "module/common/GridExport.h"
+#include "module/common/GridLayout.h"
+#include "module/common/U_Fun.h"
+#include "module/host/U_DataLink.h"
+#include "module/pickers/U_FjList_RZ.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Builder.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Icons.h"
+
+#if __has_include("module/orders/U_ConInPut.h")
+#include "module/orders/U_ConInPut.h"
+#define HAVE_CONINPUT 1
+#endif
+#if __has_include("module/orders/U_ConInPutNX.h")
+#include "module/orders/U_ConInPutNX.h"
+#define HAVE_CONINPUT_NX 1
+#endif
+#if __has_include("module/orders/U_ConInPutJG.h")
+#include "module/orders/U_ConInPutJG.h"
+#define HAVE_CONINPUT_JG 1
+#endif
+
+#include <QFileInfo>
+#include <QTabBar>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kExactTag = 1;
+constexpr int kContainsTag = 2;
+const QString kLayoutFolder = QStringLiteral("生产指示单管理");
+const QString kAttachKind = QStringLiteral("合同");
+const QString kHighRights = QStringLiteral("高权限");
+const QString kPrintDataSet = QStringLiteral("RMDBDataSet1");
+
+enum Tab { TabOpen = 0, TabDone = 1, TabAll = 2 };
+
+struct Col {
+    const char* caption;
+    const char* field;
+    int width = 80;
+    bool visible = true;
+    bool sum = false;
+};
+
+QList<ui::ColumnSpec> columns(const char* prefix, std::initializer_list<Col> cols)
+{
+    QList<ui::ColumnSpec> specs;
+    for (const Col& c : cols) {
+        ui::ColumnSpec s;
+        s.name = QStringLiteral("%1Column%2").arg(QLatin1String(prefix)).arg(specs.size() + 1);
+        s.caption = QString::fromUtf8(c.caption);
+        s.field = QString::fromUtf8(c.field);
+        s.width = c.width;
+        s.visible = c.visible;
+        s.editable = false;
+        const QString f = s.field.toLower();
+        if (f == u"orddate" || f == u"dlydate") {
+            s.editor = ui::EditorKind::Date;
+            s.displayFormat = QStringLiteral("yyyy-MM-dd");
+        } else if (f == u"ssel" || f == u"issc") {
+            s.editor = ui::EditorKind::CheckBox;
+        }
+        if (c.sum) {
+            s.footerKind = ui::SummaryKind::Sum;
+            s.footerFormat = QStringLiteral("#,0.00");
+        }
+        specs.append(s);
+    }
+    return specs;
+}
+
+ContractListDesign exportDesign()
+{
+    ContractListDesign d;
+    d.screenType = 0;
+    d.formName = QStringLiteral("frmContractList");
+    d.kind = QStringLiteral("外销");
+    d.layoutName = QStringLiteral("订单合同列表");
+    d.entryClass = QStringLiteral("TfrmConInPut");
+    d.khConLabel = QStringLiteral("PO#");
+    d.completeButton = QStringLiteral("Tchk");
+    d.attachButton = QStringLiteral("ToolButton3");
+    d.completeWord = QStringLiteral("外销合同审核");
+    d.reopenWord = QStringLiteral("外销合同撤销审核");
+    d.deleteWord = QStringLiteral("外销合同删除");
+    d.templateName = QStringLiteral("外销合同");
+    d.priceNote10 = true;
+    d.mainColumns = columns("v1", {
+        {"选择", "SSel", 40, false},
+        {"合同号", "ConNo", 100},
+        {"PO#", "KHConNO", 90},
+        {"公司台头", "SYRName", 150},
+        {"业务员", "ConPerson1", 80},
+        {"客户", "CustomerNoName", 150},
+        {"制单日期", "OrdDate", 80},
+        {"交货日期", "DlyDate", 80},
+        {"交期说明", "DlyNote", 90},
+        {"价格术语", "PriceNote", 90},
+        {"数量", "PRTOrderQty", 80, true, true},
+        {"数量单位", "OrderUnit", 60},
+        {"status", "status", 40, false},
+        {"合同附件", "ISSC", 60},
+        {"金额", "ConMoney", 90, true, true},
+    });
+    d.detailColumns = columns("v2", {
+        {"产品编号", "PRTCode", 90},
+        {"英文品名", "PRTCodeName", 120},
+        {"规格成份", "PRTspec", 120},
+        {"颜色", "PRTColor", 70, false},
+        {"颜色英文", "SOrdDefStr4", 80, false},
+        {"花型花号", "PRTHX", 80},
+        {"门幅", "PRTMF", 60},
+        {"克重", "PRTKZ", 60},
+        {"数量", "PRTOrderQty", 80, true, true},
+        {"数量单位", "OrderUnit", 60},
+        {"单价", "PRTPrice", 70},
+        {"币种", "PriceUnit", 50},
+        {"公斤数量", "KgQty", 70, false},
+        {"公斤单价", "KgPrice", 70, false},
+        {"ISCZ", "ISCZ", 40, false},
+        {"备注", "SOrdDefNote1", 150},
+    });
+    return d;
+}
+
+ContractListDesign domesticDesign(int type)
+{
+    ContractListDesign d;
+    d.screenType = type;
+    const bool processing = type == -1;
+    d.formName = processing ? QStringLiteral("frmContractListJG") : QStringLiteral("frmContractListNX");
+    d.kind = processing ? QStringLiteral("加工") : QStringLiteral("内销");
+    d.layoutName = processing ? QStringLiteral("客户加工合同列表内销") : QStringLiteral("订单合同列表内销");
+    d.entryClass = processing ? QStringLiteral("TfrmConInPutJG") : QStringLiteral("TfrmConInPutNX");
+    d.khConLabel = QStringLiteral("客户合同号");
+    d.completeButton = QStringLiteral("tchk");
+    d.attachButton = QStringLiteral("ToolButton5");
+    // The processing list logs its own words, so the log tells its contracts from domestic ones.
+    d.completeWord = processing ? QStringLiteral("加工合同审核") : QStringLiteral("内销合同审核");
+    d.reopenWord = processing ? QStringLiteral("加工合同撤销审核") : QStringLiteral("内销合同撤销审核");
+    d.templateName = processing ? QStringLiteral("客户加工合同") : QStringLiteral("内销合同");
+    d.mainColumns = columns("v1", {
+        {"选择", "SSel", 40, false},
+        {"合同号", "ConNo", 100},
+        {"客户合同号", "KHConNo", 90},
+        {"供方", "SYRName", 150},
+        {"业务员", "ConPerson1", 80},
+        {"客户", "CustomerNoName", 150},
+        {"制单日期", "OrdDate", 80},
+        {"交货日期", "DlyDate", 80},
+        {"单价", "PRTPrice", 70},
+        {"币种", "PriceUnit", 50},
+        {"数量", "PRTOrderQty", 80},
+        {"数量单位", "OrderUnit", 60},
+        {"数量说明", "QtyNote", 90},
+        {"status", "status", 40, false},
+        {"合同附件", "ISSC", 60},
+        {"金额", "ConMoney", 90, true, true},
+    });
+    d.detailColumns = columns("v2", {
+        {"产品编号", "PRTCode", 90},
+        {"产品名称", "PRTCodeName", 120},
+        {"规格型号", "PRTspec", 120},
+        {"颜色", "PRTColor", 70, false},
+        {"颜色英文", "SOrdDefStr4", 80, false},
+        {"门幅", "PRTMF", 60},
+        {"克重", "PRTKZ", 60},
+        {"花型花号", "PRTHX", 80},
+        {"数量", "PRTOrderQty", 80, true, true},
+        {"数量单位", "OrderUnit", 60},
+        {"单价", "PRTPrice", 70},
+        {"币种", "PriceUnit", 50},
+        {"备注", "SOrdDefNote1", 150},
+        {"ISCZ", "ISCZ", 40, false},
+    });
+    return d;
+}
+
+db::Connection& link()
+{
+    if (!DataLink_Ombrelin)
+        throw db::DbError(QStringLiteral("no database connection"));
+    return DataLink_Ombrelin->ADOLink;
+}
+
+// The dialogs share the calling protocol; the view hides what writes.
+template <class T>
+void runEntry(QWidget* owner, const ContractEntryCall& call)
+{
+    std::unique_ptr<T> f(new T(owner));
+    f->EditState = call.EditState;
+    f->EditMainId = call.EditMainId;
+    f->CopyMode = call.CopyMode;
+    if (call.viewOnly) {
+        if (f->TBSave)
+            f->TBSave->setVisible(false);
+        if (f->ToolBar2)
+            f->ToolBar2->setVisible(false);
+        if (f->ScrollBox1)
+            f->ScrollBox1->setEnabled(false);
+        if (f->Tv1)
+            f->Tv1->setRowSelect(true);
+    }
+    f->showModal();
+}
+
+void defaultEntryRunner(QWidget* owner, const ContractEntryCall& call)
+{
+#ifdef HAVE_CONINPUT
+    if (call.entryClass == u"TfrmConInPut")
+        return runEntry<TfrmConInPut>(owner, call);
+#endif
+#ifdef HAVE_CONINPUT_NX
+    if (call.entryClass == u"TfrmConInPutNX")
+        return runEntry<TfrmConInPutNX>(owner, call);
+#endif
+#ifdef HAVE_CONINPUT_JG
+    if (call.entryClass == u"TfrmConInPutJG")
+        return runEntry<TfrmConInPutJG>(owner, call);
+#endif
+    (void)owner;
+    throw db::DbError(QStringLiteral("%1 is not available").arg(call.entryClass));
+}
+
+ContractEntryRunner& entryRunner()
+{
+    static ContractEntryRunner r;
+    return r;
+}
+
+}  // namespace
+
+const ContractListDesign& ContractListDesignOf(int screenType)
+{
+    static const ContractListDesign exp = exportDesign();
+    static const ContractListDesign dom = domesticDesign(1);
+    static const ContractListDesign proc = domesticDesign(-1);
+    switch (screenType) {
+    case 0:
+        return exp;
+    case 1:
+        return dom;
+    case -1:
+        return proc;
+    }
+    throw db::DbError(QStringLiteral("no contract list of type %1").arg(screenType));
+}
+
+QString ContractAmountInWords(const QVariant& total)
+{
+    if (!total.isValid() || total.isNull())
+        return {};
+    // The words are spelled from plain digits: a float total such as 12345.599999 or 1e-05
+    // would otherwise print a wrong amount on the contract.
+    const double cents = std::round(total.toDouble() * 100.0);
+    QString digits = QString::number(std::fabs(cents) / 100.0, 'f', 2);
+    while (digits.endsWith(u'0'))
+        digits.chop(1);
+    if (digits.endsWith(u'.'))
+        digits.chop(1);
+    QString words = AmountToEnglishWords(digits).toUpper();
+    if (cents < 0)
+        words = QStringLiteral("MINUS ") + words;
+    return words;
+}
+
+ContractEntryRunner SetContractEntryRunner(ContractEntryRunner runner)
+{
+    ContractEntryRunner previous = entryRunner();
+    entryRunner() = std::move(runner);
+    return previous;
+}
+
+// ---------------------------------------------------------------------------------------
+
+TfrmContractListBase::TfrmContractListBase(const ContractListDesign& design, QWidget* owner)
+    : ui::Form(owner),
+      ADOQueryMain(link()),
+      ADOQuerySub(link()),
+      ADOQueryCmd(link()),
+      ADOQueryTemp(link()),
+      ADOQueryPrint(link()),
+      design_(design)
+{
+    setObjectName(design_.formName);
+    setCaption(QStringLiteral("订单合同"));
+    setFreeOnClose(true);
+    Order_Main.setObjectName(QStringLiteral("Order_Main"));
+    CDS_Sub.setObjectName(QStringLiteral("ADOQuerySub"));
+    CDS_Print.setObjectName(QStringLiteral("CDS_Print"));
+
+    ui::Builder b(this);
+    ToolBar1 = b.toolBar(QStringLiteral("ToolBar1"));
+    TBRafresh = ToolBar1->addButton(QStringLiteral("TBRafresh"), QStringLiteral("刷新"), ui::ImgRefresh);
+    TBFind = ToolBar1->addButton(QStringLiteral("TBFind"), QStringLiteral("过滤"), 20);
+    TBAdd = ToolBar1->addButton(QStringLiteral("TBAdd"), QStringLiteral("新增"), 3);
+    TBEdit = ToolBar1->addButton(QStringLiteral("TBEdit"), QStringLiteral("修改"), 11);
+    ToolButton2 = ToolBar1->addButton(QStringLiteral("ToolButton2"), QStringLiteral("复制"), 57);
+    ToolButton1 = ToolBar1->addButton(QStringLiteral("ToolButton1"), QStringLiteral("查看"), 58);
+    TBDel = ToolBar1->addButton(QStringLiteral("TBDel"), QStringLiteral("删除"), 17);
+    Tchk = ToolBar1->addButton(design_.completeButton, QStringLiteral("合同完成"), 41);
+    Tnochk = ToolBar1->addButton(QStringLiteral("Tnochk"), QStringLiteral("撤销完成"), 86);
+    TBExport = ToolBar1->addButton(QStringLiteral("TBExport"), QStringLiteral("导出"), 36);
+    TBPrint = ToolBar1->addButton(QStringLiteral("TBPrint"), QStringLiteral("打印"), 4);
+    TBAttach = ToolBar1->addButton(design_.attachButton, QStringLiteral("合同附件"), 98);
+    TBClose = ToolBar1->addButton(QStringLiteral("TBClose"), QStringLiteral("关闭"), ui::ImgClose);
+
+    Panel1 = b.panel(QStringLiteral("Panel1"), {0, 0, -1, 40}).align(ui::Align::Top);
+    ui::Builder p(Panel1);
+    p.label(QStringLiteral("Label1"), QStringLiteral("制单日期"), {10, 12});
+    BegDate = p.datePicker(QStringLiteral("BegDate"), {70, 8, 100});
+    p.label(QStringLiteral("Label2"), QStringLiteral("-"), {174, 12});
+    EndDate = p.datePicker(QStringLiteral("EndDate"), {184, 8, 100});
+    p.label(QStringLiteral("Label3"), QStringLiteral("客  户"), {300, 12});
+    CustomerNoName = p.edit(QStringLiteral("CustomerNoName"), {340, 8, 110}).tag(kContainsTag);
+    p.label(QStringLiteral("Label4"), QStringLiteral("合同号"), {464, 12});
+    ConNo = p.edit(QStringLiteral("ConNo"), {506, 8, 100}).tag(kContainsTag);
+    p.label(QStringLiteral("Label5"), QStringLiteral("业 务 员"), {620, 12});
+    ConPerson1 = p.edit(QStringLiteral("ConPerson1"), {670, 8, 80}).tag(kContainsTag);
+    p.label(QStringLiteral("Label6"), design_.khConLabel, {764, 12});
+    KHConNO = p.edit(QStringLiteral("KHConNO"), {836, 8, 100}).tag(kContainsTag);
+    for (ui::DatePicker* d : {BegDate, EndDate})
+        d->editor()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+
+    cxTabControl1 = b.add<QTabBar>(QStringLiteral("cxTabControl1"), {0, 0, -1, 26}).align(ui::Align::Top);
+    for (const char* t : {"未完成", "已完成", "全部"})
+        cxTabControl1->addTab(QString::fromUtf8(t));
+    cxTabControl1->setCurrentIndex(TabOpen);
+
+    auto* split = b.splitter(QStringLiteral("cxSplitter1"), Qt::Vertical).align(ui::Align::Client).get();
+    cxGrid1 = new ui::Grid(split);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid2 = new ui::Grid(split);
+    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
+    split->addWidget(cxGrid1);
+    split->addWidget(cxGrid2);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+
+    Tv1 = cxGrid1->view();
+    Tv1->setObjectName(QStringLiteral("Tv1"));
+    Tv1->addColumns(design_.mainColumns);
+    Tv1->setEditable(false);
+    Tv1->setRowSelect(true);
+    Tv1->setShowFooter(true);
+    Tv1->setShowGroupBox(false);
+    Tv1->setDataSet(&Order_Main);
+    Tv1->setRowStyleRule([this](int row) {
+        const int col = Order_Main.indexOf(u"status");
+        return col >= 0 && Order_Main.text(row, col).trimmed() == u"2" ? QStringLiteral("cxStyle1") : QString();
+    });
+
+    TV2 = cxGrid2->view();
+    TV2->setObjectName(QStringLiteral("TV2"));
+    TV2->addColumns(design_.detailColumns);
+    TV2->setEditable(false);
+    TV2->setRowSelect(true);
+    TV2->setShowFooter(true);
+    TV2->setShowGroupBox(false);
+    TV2->setDataSet(&CDS_Sub);
+    TV2->setRowStyleRule([this](int row) {
+        const int col = CDS_Sub.indexOf(u"IScZ");
+        return col >= 0 && CDS_Sub.value(row, col).toInt() >= 1 ? QStringLiteral("RowColor") : QString();
+    });
+
+    ui::connectGuarded(TBRafresh, &QAction::triggered, this, &TfrmContractListBase::TBRafreshClick);
+    ui::connectGuarded(TBFind, &QAction::triggered, this, &TfrmContractListBase::TBFindClick);
+    ui::connectGuarded(TBAdd, &QAction::triggered, this, &TfrmContractListBase::TBAddClick);
+    ui::connectGuarded(TBEdit, &QAction::triggered, this, &TfrmContractListBase::TBEditClick);
+    ui::connectGuarded(ToolButton2, &QAction::triggered, this, &TfrmContractListBase::ToolButton2Click);
+    ui::connectGuarded(ToolButton1, &QAction::triggered, this, &TfrmContractListBase::ToolButton1Click);
+    ui::connectGuarded(TBDel, &QAction::triggered, this, &TfrmContractListBase::TBDelClick);
+    ui::connectGuarded(Tchk, &QAction::triggered, this, &TfrmContractListBase::TchkClick);
+    ui::connectGuarded(Tnochk, &QAction::triggered, this, &TfrmContractListBase::TnochkClick);
+    ui::connectGuarded(TBExport, &QAction::triggered, this, &TfrmContractListBase::TBExportClick);
+    ui::connectGuarded(TBPrint, &QAction::triggered, this, &TfrmContractListBase::TBPrintClick);
+    ui::connectGuarded(TBAttach, &QAction::triggered, this, &TfrmContractListBase::AttachClick);
+    ui::connectGuarded(TBClose, &QAction::triggered, this, &TfrmContractListBase::TBCloseClick);
+    for (ui::Edit* e : {CustomerNoName, ConNo, ConPerson1, KHConNO}) {
+        ui::connectGuarded(e, &QLineEdit::textChanged, this, &TfrmContractListBase::CustomerNoNameChange);
+        ui::connectGuarded(e, &QLineEdit::returnPressed, this, [this, e] { ConNoKeyPress(e); });
+    }
+    ui::connectGuarded(cxTabControl1, &QTabBar::currentChanged, this, &TfrmContractListBase::cxTabControl1Change);
+    ui::connectGuarded(Tv1, &ui::GridTableView::rowDoubleClicked, this, &TfrmContractListBase::Tv1CellDblClick);
+    ui::connectGuarded(&Order_Main, &db::DataSet::currentChanged, this, &TfrmContractListBase::LoadContractLines);
+
+    resize(1000, 600);
+}
+
+TfrmContractListBase::~TfrmContractListBase()
+{
+    Tv1->setDataSet(nullptr);
+    TV2->setDataSet(nullptr);
+}
+
+QString TfrmContractListBase::ListSql(const QString& where) const
+{
+    // The unit, currency and price shown are those of the contract's first line.
+    return QStringLiteral(
+               "select A.*,"
+               " (select sum(B.PRTOrderQty) from JYOrderCon_Sub B where B.MainId=A.MainId) as PRTOrderQty,"
+               " (select sum(B.PRTOrderQty*B.PRTPrice) from JYOrderCon_Sub B where B.MainId=A.MainId) as ConMoney,"
+               " (select B.OrderUnit from JYOrderCon_Sub B where B.SubId=(select min(C.SubId) from JYOrderCon_Sub C"
+               " where C.MainId=A.MainId)) as OrderUnit,"
+               " (select B.PriceUnit from JYOrderCon_Sub B where B.SubId=(select min(C.SubId) from JYOrderCon_Sub C"
+               " where C.MainId=A.MainId)) as PriceUnit,"
+               " (select B.PRTPrice from JYOrderCon_Sub B where B.SubId=(select min(C.SubId) from JYOrderCon_Sub C"
+               " where C.MainId=A.MainId)) as PRTPrice,"
+               " case when exists(select 1 from TP_File F where F.WBID=A.MainId and F.TFType=:FileKind)"
+               " then 1 else 0 end as ISSC"
+               " from JYOrderCon_Main A where ")
+        + where;
+}
+
+QString TfrmContractListBase::OwnerCondition()
+{
+    if (FormPara1.trimmed() == kHighRights)
+        return {};
+    ADOQueryMain.setParam(QStringLiteral("Filler"), DName.trimmed());
+    return QStringLiteral(" and A.Filler=:Filler");
+}
+
+void TfrmContractListBase::FillWorkingCopy()
+{
+    {
+        db::DataSet::DisplaySuspender quiet(Order_Main);
+        CreateCdsLike(ADOQueryMain, Order_Main);
+        CopyDataSetToCds(ADOQueryMain, Order_Main);
+    }
+    LoadContractLines();
+}
+
+void TfrmContractListBase::InitSalesContractList()
+{
+    RestoreGridLayout(design_.layoutName, Tv1, kLayoutFolder);
+    if (ui::GridColumn* sel = Tv1->columnByField(QStringLiteral("SSel")))
+        sel->setVisible(false);
+    const QDate today = GetServerDate(ADOQueryTemp);
+    BegDate->setDate(today.addDays(-30));
+    EndDate->setDate(today);
+    QuerySalesContracts();
+}
+
+void TfrmContractListBase::QuerySalesContracts()
+{
+    ADOQueryMain.close();
+    ADOQueryMain.clearParams();
+    ADOQueryMain.setParam(QStringLiteral("FileKind"), kAttachKind);
+    ADOQueryMain.setParam(QStringLiteral("Kind"), design_.kind);
+    QString where = QStringLiteral("A.OrdDate>=%1 and A.OrdDate<%2 and A.MPRTType=:Kind")
+                        .arg(db::quoted(BegDate->date().toString(QStringLiteral("yyyy-MM-dd"))),
+                             db::quoted(EndDate->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"))));
+    where += OwnerCondition();
+    const int tab = cxTabControl1->currentIndex();
+    if (tab == TabOpen || tab == TabDone)
+        where += QStringLiteral(" and isnull(A.status,'0')='%1'").arg(tab);
+    ADOQueryMain.setSql(ListSql(where));
+    try {
+        ADOQueryMain.open();
+    } catch (...) {
+        // An error leaves an empty list, never the rows of an earlier query under new dates.
+        if (Order_Main.isActive())
+            Order_Main.emptyDataSet();
+        LoadContractLines();
+        throw;
+    }
+    FillWorkingCopy();
+}
+
+void TfrmContractListBase::ApplyPanelFilter()
+{
+    if (!ADOQueryMain.isOpen() || !Order_Main.isActive())
+        return;
+    QString where;
+    BuildPanelWhere(Panel1, kExactTag, kContainsTag, where);
+    SetQueryFilter(Order_Main, where);
+    Order_Main.first();
+    LoadContractLines();
+}
+
+void TfrmContractListBase::SetTabButtons()
+{
+    for (QAction* a : {Tchk, Tnochk, TBEdit, TBDel})
+        a->setVisible(false);
+    switch (cxTabControl1->currentIndex()) {
+    case TabOpen:
+        Tchk->setVisible(true);
+        TBEdit->setVisible(true);
+        TBDel->setVisible(true);
+        break;
+    case TabDone:
+        Tnochk->setVisible(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmContractListBase::LoadContractLines()
+{
+    ADOQuerySub.close();
+    if (!HasFocusedContract()) {
+        if (CDS_Sub.isActive())
+            CDS_Sub.emptyDataSet();
+        return;
+    }
+    ADOQuerySub.clearParams();
+    ADOQuerySub.setSql(QStringLiteral(
+        "select A.*, (select count(*) from JYOrder_Sub C where C.Sorddefstr10=A.SubId) as IScZ"
+        " from JYOrderCon_Sub A where A.MainId=:MainId order by A.SubId"));
+    ADOQuerySub.setParam(QStringLiteral("MainId"), Order_Main.field(QStringLiteral("MainId")).trimmed());
+    ADOQuerySub.open();
+    db::DataSet::DisplaySuspender quiet(CDS_Sub);
+    CreateCdsLikePlain(ADOQuerySub, CDS_Sub);
+    CopyQueryToCdsPlain(ADOQuerySub, CDS_Sub);
+}
+
+bool TfrmContractListBase::HasFocusedContract() const
+{
+    return Order_Main.isActive() && !Order_Main.isEmpty() && Order_Main.recNo() >= 0;
+}
+
+bool TfrmContractListBase::OwnerAllows()
+{
+    // Whatever the rights: another operator's contract is changed only by its owner.
+    if (Order_Main.field(QStringLiteral("Filler")).trimmed() != DName.trimmed()) {
+        ui::showMessage(kContractNotOwner, ui::kTitleHint);
+        return false;
+    }
+    return true;
+}
+
+QString TfrmContractListBase::LogInsert(const QString& action, const QString& conNo) const
+{
+    return QStringLiteral("insert into SY_SysLog(operor,opertime,Model,acction,opevent,result) values( ")
+        + db::quoted(DName.trimmed()) + QStringLiteral(",getdate(),") + db::quoted(caption().trimmed())
+        + QStringLiteral(",") + db::quoted(action) + QStringLiteral(",")
+        + db::quoted(QStringLiteral("合同号：") + conNo) + QStringLiteral(",")
+        + db::quoted(QStringLiteral("成功")) + QStringLiteral(")");
+}
+
+// ---- handlers
+
+void TfrmContractListBase::FormShow()
+{
+    InitSalesContractList();
+    SetTabButtons();
+}
+
+void TfrmContractListBase::TBRafreshClick()
+{
+    QuerySalesContracts();
+    TBFindClick();
+}
+
+void TfrmContractListBase::TBFindClick()
+{
+    ApplyPanelFilter();
+}
+
+void TfrmContractListBase::CustomerNoNameChange()
+{
+    ApplyPanelFilter();
+}
+
+void TfrmContractListBase::ConNoKeyPress(ui::Edit* edit)
+{
+    static const QStringList searchable = {QStringLiteral("CustomerNoName"), QStringLiteral("ConPerson1"),
+                                           QStringLiteral("ConNo"), QStringLiteral("KHConNO")};
+    // The column comes from this list only, never from the text; a blank text finds nothing
+    // worth a search over every date.
+    const QString text = edit->text().trimmed();
+    if (text.isEmpty() || !searchable.contains(edit->objectName()))
+        return;
+    ADOQueryMain.close();
+    ADOQueryMain.clearParams();
+    ADOQueryMain.setParam(QStringLiteral("FileKind"), kAttachKind);
+    ADOQueryMain.setParam(QStringLiteral("Kind"), design_.kind);
+    ADOQueryMain.setParam(QStringLiteral("Search"), QStringLiteral("%") + text + QStringLiteral("%"));
+    QString where = QStringLiteral("A.OrdDate>='1899-01-01' and A.OrdDate<'2050-01-01' and A.MPRTType=:Kind");
+    where += OwnerCondition();
+    where += QStringLiteral(" and A.%1 like :Search").arg(edit->objectName());
+    ADOQueryMain.setSql(ListSql(where));
+    ADOQueryMain.open();
+    FillWorkingCopy();
+}
+
+void TfrmContractListBase::cxTabControl1Change()
+{
+    SetTabButtons();
+    TBRafreshClick();
+}
+
+void TfrmContractListBase::OpenEntry(int editState, int copyMode, bool viewOnly)
+{
+    ContractEntryCall call;
+    call.entryClass = design_.entryClass;
+    call.EditState = editState;
+    call.CopyMode = copyMode;
+    call.viewOnly = viewOnly;
+    if (editState == 1)
+        call.EditMainId = Order_Main.field(QStringLiteral("MainId")).trimmed();
+    if (entryRunner())
+        entryRunner()(this, call);
+    else
+        defaultEntryRunner(this, call);
+}
+
+void TfrmContractListBase::TBAddClick()
+{
+    OpenEntry(0, 0, false);
+}
+
+void TfrmContractListBase::TBEditClick()
+{
+    if (!HasFocusedContract() || !OwnerAllows())
+        return;
+    OpenEntry(1, 0, false);
+}
+
+void TfrmContractListBase::ToolButton2Click()
+{
+    if (HasFocusedContract())
+        OpenEntry(1, 99, false);
+}
+
+void TfrmContractListBase::ToolButton1Click()
+{
+    if (HasFocusedContract())
+        OpenEntry(1, 0, true);
+}
+
+void TfrmContractListBase::Tv1CellDblClick()
+{
+    if (ToolButton1->isVisible())
+        ToolButton1Click();
+}
+
+void TfrmContractListBase::TBDelClick()
+{
+    if (!HasFocusedContract() || !OwnerAllows())
+        return;
+    if (!ui::askYesNo(kContractAskDelete, ui::kTitleHint))
+        return;
+    DeleteSalesContract();
+}
+
+void TfrmContractListBase::DeleteSalesContract()
+{
+    const QString mainId = Order_Main.field(QStringLiteral("MainId")).trimmed();
+    const QString conNo = Order_Main.field(QStringLiteral("ConNo")).trimmed();
+    db::Connection& conn = ADOQueryCmd.connection();
+    const db::Params key{{QStringLiteral("MainId"), mainId}};
+    bool refused = false;
+    try {
+        db::Transaction t(conn);
+        // Production order lines made from this contract's lines would point at nothing.
+        const db::RowSet made = conn.select(
+            QStringLiteral("select count(*) as Cnt from JYOrder_Sub where Sorddefstr10 in"
+                           " (select SubId from JYOrderCon_Sub where MainId=:MainId)"),
+            key);
+        if (made.rowCount() > 0 && made.value(0, 0).toInt() > 0) {
+            refused = true;
+        } else {
+            conn.execute(QStringLiteral("delete from JYOrderCon_Sub where MainId=:MainId"), key);
+            conn.execute(QStringLiteral("delete from JYOrderCon_Main where MainId=:MainId"), key);
+            if (!design_.deleteWord.isEmpty())
+                conn.execute(LogInsert(design_.deleteWord, conNo));
+            t.commit();
+        }
+    } catch (const db::DbError&) {
+        ui::showMessage(kContractDeleteFailed, ui::kTitleHint);
+        return;
+    }
+    if (refused) {
+        ui::showMessage(kContractHasOrders, ui::kTitleHint);
+        return;
+    }
+    Order_Main.remove();
+    LoadContractLines();
+}
+
+void TfrmContractListBase::SetStatus(const QString& status)
+{
+    if (!HasFocusedContract())
+        return;
+    const bool complete = status == u"1";
+    const QString mainId = Order_Main.field(QStringLiteral("MainId")).trimmed();
+    const QString conNo = Order_Main.field(QStringLiteral("ConNo")).trimmed();
+    db::Connection& conn = ADOQueryCmd.connection();
+    try {
+        // Status and its log row together: a status change is never left unlogged.
+        db::Transaction t(conn);
+        conn.execute(QStringLiteral("update JYOrderCon_Main set status=:Status where MainId=:MainId"),
+                     {{QStringLiteral("Status"), status}, {QStringLiteral("MainId"), mainId}});
+        conn.execute(LogInsert(complete ? design_.completeWord : design_.reopenWord, conNo));
+        t.commit();
+    } catch (const db::DbError&) {
+        ui::showMessage(complete ? kContractCompleteFailed : kContractReopenFailed, ui::kTitleInfo);
+        return;
+    }
+    ui::showMessage(complete ? kContractCompleted : kContractReopened, ui::kTitleInfo);
+    TBRafreshClick();
+}
+
+void TfrmContractListBase::TchkClick()
+{
+    SetStatus(QStringLiteral("1"));
+}
+
+void TfrmContractListBase::TnochkClick()
+{
+    SetStatus(QStringLiteral("0"));
+}
+
+void TfrmContractListBase::TBExportClick()
+{
+    if (!ADOQueryMain.isOpen() || ADOQueryMain.isEmpty())
+        return;
+    // Each list keeps its own column choice.
+    ExportWithFieldSelection(Tv1, ADOQueryMain, design_.layoutName);
+}
+
+void TfrmContractListBase::TBPrintClick()
+{
+    if (!HasFocusedContract())
+        return;
+    const QString path = report::templatePath(design_.templateName);
+    const QString mainId = Order_Main.field(QStringLiteral("MainId")).trimmed();
+    const QString from = QStringLiteral(" from JYOrderCon_Main A inner join JYOrderCon_Sub B on A.MainId=B.MainId"
+                                        " where A.MainId=:MainId");
+
+    ADOQueryPrint.close();
+    ADOQueryPrint.clearParams();
+    ADOQueryPrint.setParam(QStringLiteral("MainId"), mainId);
+    QString sql = QStringLiteral("select A.*, B.*, B.PRTOrderQty*B.PRTPrice as ConMoney, 'COL:' as COL");
+    if (design_.priceNote10)
+        sql += QStringLiteral(", case when upper(left(A.PriceNote,3))='FOB' then A.FromPlace else A.ToPlace end"
+                              " as PriceNote10");
+    ADOQueryPrint.setSql(sql + from + QStringLiteral(" order by B.SubId"));
+    ADOQueryPrint.open();
+
+    ADOQueryTemp.close();
+    ADOQueryTemp.clearParams();
+    ADOQueryTemp.setParam(QStringLiteral("MainId"), mainId);
+    ADOQueryTemp.setSql(QStringLiteral("select sum(B.PRTOrderQty*B.PRTPrice) as TolConMoney") + from);
+    ADOQueryTemp.open();
+    const QString words = ContractAmountInWords(ADOQueryTemp.field(QStringLiteral("TolConMoney")).value());
+
+    if (!QFileInfo::exists(path)) {
+        ui::showMessage(report::missingTemplateText(path), ui::kTitleHint);
+        return;
+    }
+    report::Report rpt;
+    if (!rpt.load(path)) {
+        ui::showMessage(rpt.errorText(), ui::kTitleHint);
+        return;
+    }
+    rpt.setVariable(QStringLiteral("EngMoney"), words);
+    rpt.setVariable(QStringLiteral("SYRName"), Order_Main.field(QStringLiteral("SYRName")).trimmed());
+    if (design_.priceNote10) {
+        CreateCdsLikePlain(ADOQueryPrint, CDS_Print);
+        CopyQueryToCdsPlain(ADOQueryPrint, CDS_Print);
+        // The place follows the price term with a blank: "FOB NINGBO" + " NINGBO".
+        for (int i = 0; i < CDS_Print.recordCount(); ++i) {
+            CDS_Print.moveTo(i);
+            const db::DataField place = CDS_Print.field(QStringLiteral("PriceNote10"));
+            if (place.isNull())
+                continue;
+            CDS_Print.edit();
+            place.setValue(QStringLiteral(" ") + place.asString());
+            CDS_Print.post();
+        }
+        CDS_Print.first();
+        rpt.setDataSet(kPrintDataSet, CDS_Print);
+    } else {
+        rpt.setDataSet(kPrintDataSet, ADOQueryPrint);
+    }
+    rpt.preview();
+}
+
+void TfrmContractListBase::AttachClick()
+{
+    if (!HasFocusedContract())
+        return;
+    ShowFjList_RZ(this, Order_Main.field(QStringLiteral("MainId")).trimmed(), kAttachKind);
+}
+
+void TfrmContractListBase::TBCloseClick()
+{
+    SaveGridLayout(design_.layoutName, Tv1, kLayoutFolder);
+    close();
+}
+
+// ---------------------------------------------------------------------------------------
+
+TfrmContractList::TfrmContractList(QWidget* owner) : TfrmContractListBase(ContractListDesignOf(0), owner) {}
+
+TfrmContractListNX::TfrmContractListNX(QWidget* owner) : TfrmContractListBase(ContractListDesignOf(1), owner) {}
+
+TfrmContractListJG::TfrmContractListJG(QWidget* owner) : TfrmContractListBase(ContractListDesignOf(-1), owner) {}
