@@ -282,7 +282,7 @@ QAction* ToolBar::addButton(const QString& name, const QString& caption, int ima
     QAction* a = addAction(caption);
     a->setObjectName(name);
     if (imageIndex >= 0)
-        a->setIcon(toolbarIcon(imageIndex));
+        a->setIcon(toolbarIcon(imageIndex, caption));
     a->setProperty("ImageIndex", imageIndex);
     if (QWidget* w = widgetForAction(a))
         w->setObjectName(name + QStringLiteral("Button"));
