@@ -300,7 +300,7 @@ QAction* ToolBar::button(const QString& name) const
 QSize ToolBar::sizeHint() const
 {
     QSize s = QToolBar::sizeHint();
-    return s.expandedTo(QSize(s.width(), 46));
+    return s.expandedTo(QSize(s.width(), 52));
 }
 
 Panel::Panel(QWidget* parent) : QFrame(parent)
