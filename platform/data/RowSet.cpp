@@ -217,45 +217,25 @@ void RowSet::putBlob(const void* data, int len)
 
 void RowSet::writeVariant(Cell& c, const QVariant& v)
 {
-    if (!v.isValid() || v.isNull()) {
-        c = Cell();
+    c = Cell();
+    switch (storageKind(v)) {
+    case StorageKind::Null:
         return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-        c = Cell();
+    case StorageKind::Int:
         c.kind = Kind::Int;
         c.i = v.toLongLong();
         return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        c = Cell();
+    case StorageKind::Float:
         c.kind = Kind::Float;
         c.d = v.toDouble();
         return;
-    case QMetaType::QByteArray: {
+    case StorageKind::Blob: {
         const QByteArray b = v.toByteArray();
         c = putBytes(Kind::Blob, b.constData(), int(b.size()));
         return;
     }
-    case QMetaType::QDateTime: {
-        const QByteArray b = toDbDateTime(v.toDateTime()).toUtf8();
-        c = putBytes(Kind::Text, b.constData(), int(b.size()));
-        return;
-    }
-    case QMetaType::QDate: {
-        const QByteArray b = toDbDateTime(v.toDate()).toUtf8();
-        c = putBytes(Kind::Text, b.constData(), int(b.size()));
-        return;
-    }
-    default: {
-        const QByteArray b = v.toString().toUtf8();
+    case StorageKind::Text: {
+        const QByteArray b = storageText(v).toUtf8();
         c = putBytes(Kind::Text, b.constData(), int(b.size()));
         return;
     }

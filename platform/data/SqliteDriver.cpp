@@ -63,35 +63,24 @@ QVariant toVariant(sqlite3_value* v)
 
 void resultVariant(sqlite3_context* ctx, const QVariant& v)
 {
-    if (!v.isValid() || v.isNull()) {
+    switch (storageKind(v)) {
+    case StorageKind::Null:
         sqlite3_result_null(ctx);
         return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+    case StorageKind::Int:
         sqlite3_result_int64(ctx, v.toLongLong());
         return;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case StorageKind::Float:
         sqlite3_result_double(ctx, v.toDouble());
         return;
-    case QMetaType::QByteArray: {
+    case StorageKind::Blob: {
         const QByteArray b = v.toByteArray();
         sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         return;
     }
-    case QMetaType::QDateTime:
-        resultText(ctx, toDbDateTime(v.toDateTime()));
+    case StorageKind::Text:
+        resultText(ctx, storageText(v));
         return;
-    case QMetaType::QDate:
-        resultText(ctx, toDbDateTime(v.toDate()));
-        return;
-    default:
-        resultText(ctx, v.toString());
     }
 }
 
@@ -338,40 +327,26 @@ private:
                 throw DbError(QStringLiteral("Unnamed parameters are not supported [%1]").arg(sql.left(200)));
             const QVariant v = sqltext::paramValue(params, QString::fromUtf8(raw + 1));
             int rc = SQLITE_OK;
-            if (!v.isValid() || v.isNull()) {
+            switch (storageKind(v)) {
+            case StorageKind::Null:
                 rc = sqlite3_bind_null(stmt, i);
-            } else {
-                switch (v.typeId()) {
-                case QMetaType::Bool:
-                case QMetaType::Int:
-                case QMetaType::UInt:
-                case QMetaType::LongLong:
-                case QMetaType::ULongLong:
-                case QMetaType::Long:
-                case QMetaType::Short:
-                    rc = sqlite3_bind_int64(stmt, i, v.toLongLong());
-                    break;
-                case QMetaType::Double:
-                case QMetaType::Float:
-                    rc = sqlite3_bind_double(stmt, i, v.toDouble());
-                    break;
-                case QMetaType::QByteArray: {
-                    const QByteArray b = v.toByteArray();
-                    rc = sqlite3_bind_blob(stmt, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-                    break;
-                }
-                default: {
-                    QString s;
-                    if (v.typeId() == QMetaType::QDateTime)
-                        s = toDbDateTime(v.toDateTime());
-                    else if (v.typeId() == QMetaType::QDate)
-                        s = toDbDateTime(v.toDate());
-                    else
-                        s = v.toString();
-                    const QByteArray b = s.toUtf8();
-                    rc = sqlite3_bind_text(stmt, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-                }
-                }
+                break;
+            case StorageKind::Int:
+                rc = sqlite3_bind_int64(stmt, i, v.toLongLong());
+                break;
+            case StorageKind::Float:
+                rc = sqlite3_bind_double(stmt, i, v.toDouble());
+                break;
+            case StorageKind::Blob: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(stmt, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case StorageKind::Text: {
+                const QByteArray b = storageText(v).toUtf8();
+                rc = sqlite3_bind_text(stmt, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
             }
             if (rc != SQLITE_OK)
                 fail(sql);

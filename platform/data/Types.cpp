@@ -76,6 +76,38 @@ QDateTime parseDbDateTime(QStringView text)
     return QDateTime(date, time);
 }
 
+StorageKind storageKind(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return StorageKind::Null;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        return StorageKind::Int;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return StorageKind::Float;
+    case QMetaType::QByteArray:
+        return StorageKind::Blob;
+    default:
+        return StorageKind::Text;
+    }
+}
+
+QString storageText(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDateTime)
+        return toDbDateTime(v.toDateTime());
+    if (v.typeId() == QMetaType::QDate)
+        return toDbDateTime(v.toDate());
+    return v.toString();
+}
+
 QString quoted(const QString& value)
 {
     QString v = value;

@@ -38,6 +38,12 @@ QString toDbDateTime(const QDate& d);
 // Reads the stored form and the shorter "yyyy-MM-dd", "yyyy-MM-dd HH:mm[:ss]" and ISO 'T' forms.
 QDateTime parseDbDateTime(QStringView text);
 
+// How a value is stored, as the row store and every driver agree: integers (Booleans as 0
+// and 1), floats, blobs, and text for everything else, dates in the one form above.
+enum class StorageKind { Null, Int, Float, Text, Blob };
+StorageKind storageKind(const QVariant& v);
+QString storageText(const QVariant& v);
+
 // A literal with its quote characters doubled, for the few places SQL text must carry a value.
 QString quoted(const QString& value);
 
