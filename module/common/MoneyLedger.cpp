@@ -1,0 +1,334 @@
+#include "module/common/MoneyLedger.h"
+
+#include "module/common/U_Fun.h"
+#include "platform/data/Record.h"
+#include "platform/ui/Dialogs.h"
+
+namespace
+{
+
+const QString kPayableType = QStringLiteral("应付款登记");
+const QString kReceivableType = QStringLiteral("应收款登记");
+const QString kPayableFlag = QStringLiteral("应付付");
+const QString kReceivableFlag = QStringLiteral("应收收");
+const QString kGenerated = QStringLiteral("自动生成");
+const QString kEntryTable = QStringLiteral("YF_Money_CR");
+
+LedgerKindRule rule(LedgerKind kind, const char* prefix, QStringList names, LedgerSide side, LedgerAmount amount,
+                    const QString& currency, const QString& noNumber)
+{
+    LedgerKindRule r;
+    r.kind = kind;
+    r.prefix = QString::fromLatin1(prefix);
+    r.names = std::move(names);
+    r.side = side;
+    r.amount = amount;
+    r.currency = currency;
+    r.noNumber = noNumber;
+    return r;
+}
+
+QList<LedgerKindRule> buildRules()
+{
+    const QString greigeNoNumber = QStringLiteral("取坯布应付最大号失败!");
+    const QString dyeNoNumber = QStringLiteral("取染费应付最大号失败!");
+    QList<LedgerKindRule> r;
+    r.append(rule(LedgerKind::GreigeArrival, "PF", {QStringLiteral("坯布费用")}, LedgerSide::Payable,
+                  LedgerAmount::PriceTimesQty, kLedgerBaseCurrency, greigeNoNumber));
+    r.append(rule(LedgerKind::YarnArrival, "PF", {QStringLiteral("纱线费用")}, LedgerSide::Payable,
+                  LedgerAmount::PriceTimesQty, kLedgerBaseCurrency, greigeNoNumber));
+    r.append(rule(LedgerKind::YarnSentOn, "SQ", {QStringLiteral("染纱费")}, LedgerSide::Payable,
+                  LedgerAmount::PriceTimesQty, kLedgerBaseCurrency, greigeNoNumber));
+
+    LedgerKindRule vat = rule(LedgerKind::VatFee, "GF", {QStringLiteral("缸费")}, LedgerSide::Payable,
+                              LedgerAmount::Aggregate, kLedgerBaseCurrency, QStringLiteral("取缸费应付最大号失败!"));
+    vat.aggregateSql = QStringLiteral("select count(*) as Qty, 0 as PS, isnull(sum(GangFee),0) as Money"
+                                      " from Contract_Cloth_LLMx where DHId=:Key and GangFee>0");
+    r.append(vat);
+
+    r.append(rule(LedgerKind::DyeingMove, "RF", {QStringLiteral("染费")}, LedgerSide::Payable,
+                  LedgerAmount::PriceTimesQty, kLedgerBaseCurrency, dyeNoNumber));
+
+    LedgerKindRule weaving =
+        rule(LedgerKind::YarnWeaving, "PJ", {QStringLiteral("纱线后加工费")}, LedgerSide::Payable,
+             LedgerAmount::Aggregate, kLedgerBaseCurrency, QStringLiteral("取坯布加工费应付最大号失败!"));
+    weaving.aggregateSql = QStringLiteral("select isnull(sum(TPQty),0) as Qty, 0 as PS,"
+                                          " isnull(sum(TPQty*JGPrice),0) as Money"
+                                          " from ContractSX_Cloth_LLMx where DHId=:Key");
+    r.append(weaving);
+
+    r.append(rule(LedgerKind::BatchFee, "RJ", {QStringLiteral("染费"), QStringLiteral("加工费")}, LedgerSide::Payable,
+                  LedgerAmount::PriceTimesQty, kLedgerBaseCurrency, dyeNoNumber));
+
+    LedgerKindRule dispatch =
+        rule(LedgerKind::DispatchReceivable, "CS", {QStringLiteral("销售金额")}, LedgerSide::Receivable,
+             LedgerAmount::Aggregate, QString(), QStringLiteral("取成品应收最大号失败!"));
+    // First-grade rolls dispatched normally, on lines the order still has.
+    dispatch.aggregateSql =
+        QStringLiteral("select isnull(sum(case when :ByWeight=1 then C.KGQty else C.Qty end),0) as Qty, count(*) as PS,"
+                       " 0 as Money from CK_BanCP_CR C where C.MainId=:Key and C.CRType='正常出库' and C.CPType='正品'"
+                       " and exists(select 1 from JYOrder_Sub S where S.SubId=C.SubId)");
+    dispatch.goneAtZeroQty = true;
+    dispatch.dropEmptyAccount = true;
+    dispatch.rateFromReceipt = true;
+    r.append(dispatch);
+
+    LedgerKindRule invoice = rule(LedgerKind::InvoiceReceivable, "YS", {QStringLiteral("销售金额")},
+                                  LedgerSide::Receivable, LedgerAmount::Given, QString(), greigeNoNumber);
+    invoice.perLine = true;
+    r.append(invoice);
+    return r;
+}
+
+double number(const QVariant& v)
+{
+    return v.isNull() || !v.isValid() ? 0.0 : v.toDouble();
+}
+
+bool given(const QVariant& v)
+{
+    return v.isValid() && !v.isNull();
+}
+
+} // namespace
+
+const QList<LedgerKindRule>& LedgerKindRules()
+{
+    static const QList<LedgerKindRule> rules = buildRules();
+    return rules;
+}
+
+const LedgerKindRule& LedgerRuleOf(LedgerKind kind)
+{
+    for (const LedgerKindRule& r : LedgerKindRules())
+        if (r.kind == kind)
+            return r;
+    throw db::DbError(QStringLiteral("unknown ledger kind"));
+}
+
+MoneyLedger::MoneyLedger(db::Connection& conn, const QString& operatorName)
+    : conn_(conn), operator_(operatorName.trimmed()), query_(conn)
+{
+}
+
+QString MoneyLedger::kindCondition(const LedgerKindRule& rule) const
+{
+    QStringList names;
+    for (const QString& n : rule.names)
+        names << db::quoted(n);
+    return QStringLiteral("YFID like %1 and YFName in (%2)")
+        .arg(db::quoted(rule.prefix + QStringLiteral("%")), names.join(u','));
+}
+
+int MoneyLedger::AccountOf(const QString& party)
+{
+    const db::RowSet rs = conn_.select(QStringLiteral("select CRID from YF_Money_KC where FactoryName=:Name"),
+                                       {{QStringLiteral("Name"), party.trimmed()}});
+    return rs.rowCount() > 0 ? int(rs.toInt(0, 0)) : -1;
+}
+
+int MoneyLedger::OpenPartyAccount(const QString& party, LedgerSide side)
+{
+    const QString name = party.trimmed();
+    if (name.isEmpty())
+        throw db::DbError(QStringLiteral("a ledger account needs a party name"));
+    int crid = AccountOf(name);
+    if (crid >= 0)
+        return crid;
+    // The counter row stays locked until the caller's transaction ends, so the second
+    // look-up sees any account another station opened meanwhile.
+    conn_.execute(QStringLiteral("Update YF_Money_CRID set CRID=CRID+1"));
+    crid = AccountOf(name);
+    if (crid >= 0)
+        return crid;
+    crid = int(conn_.select(QStringLiteral("select CRID from YF_Money_CRID")).toInt(0, 0));
+    conn_.execute(QStringLiteral("insert into YF_Money_KC (CRID, FactoryName, ZdyStr1, KCMoney, KCBBMoney)"
+                                 " values (:CRID, :Name, :Side, 0, 0)"),
+                  {{QStringLiteral("CRID"), crid},
+                   {QStringLiteral("Name"), name},
+                   {QStringLiteral("Side"), side == LedgerSide::Payable ? kPayableFlag : kReceivableFlag}});
+    return crid;
+}
+
+void MoneyLedger::RecomputeAccountTotals(int crid)
+{
+    conn_.execute(QStringLiteral("Update YF_Money_KC Set KCMoney=(select isnull(Sum(Money*QtyFlag),0)"
+                                 " from YF_Money_CR A where A.CRID=YF_Money_KC.CRID),"
+                                 "KCBBMoney=(select isnull(Sum(BBMoney*QtyFlag),0)"
+                                 " from YF_Money_CR A where A.CRID=YF_Money_KC.CRID) where CRID=:CRID"),
+                  {{QStringLiteral("CRID"), crid}});
+}
+
+QString MoneyLedger::orderMainId(const LedgerPosting& p)
+{
+    if (!p.mainId.trimmed().isEmpty())
+        return p.mainId.trimmed();
+    if (p.orderNo.trimmed().isEmpty())
+        return {};
+    const db::RowSet rs =
+        conn_.select(QStringLiteral("select MainId from JYOrder_Main where OrderNo=:No order by MainId"),
+                     {{QStringLiteral("No"), p.orderNo.trimmed()}});
+    return rs.rowCount() > 0 ? rs.text(0, 0).trimmed() : QString();
+}
+
+QString MoneyLedger::findEntry(const LedgerKindRule& rule, const LedgerPosting& p)
+{
+    db::Params params{{QStringLiteral("Party"), p.party.trimmed()}, {QStringLiteral("Key"), p.sourceKey.trimmed()}};
+    QString sql = QStringLiteral("select YFID from YF_Money_CR where FactoryName=:Party and YFTypeId=:Key and ")
+                  + kindCondition(rule);
+    if (rule.perLine) {
+        sql += QStringLiteral(" and SubId=:Line");
+        params.append({QStringLiteral("Line"), p.sourceLine.trimmed()});
+    }
+    const db::RowSet rs = conn_.select(sql + QStringLiteral(" order by YFID"), params);
+    return rs.rowCount() > 0 ? rs.text(0, 0).trimmed() : QString();
+}
+
+bool MoneyLedger::PostLedgerEntry(const LedgerPosting& p)
+{
+    const LedgerKindRule& rule = LedgerRuleOf(p.kind);
+    const QString party = p.party.trimmed();
+    const QString mainId = orderMainId(p);
+    const int crid = OpenPartyAccount(party, rule.side);
+
+    QString yfid = findEntry(rule, p);
+    const bool found = !yfid.isEmpty();
+    if (!found && !GetNextNumber(query_, yfid, rule.prefix, kEntryTable, 3, 1)) {
+        ui::showMessage(rule.noNumber, ui::kTitleHint);
+        return false;
+    }
+
+    db::Record entry(conn_);
+    entry.openByKey(kEntryTable, QStringLiteral("YFID"), yfid);
+    if (entry.isEmpty())
+        entry.append();
+    else
+        entry.edit();
+    entry.setValue(QStringLiteral("Filler"), operator_);
+    entry.setValue(QStringLiteral("CRTime"), p.date);
+    if (given(p.price) || rule.amount != LedgerAmount::Aggregate)
+        entry.setValue(QStringLiteral("Price"), number(p.price));
+    // An aggregate entry keeps the terms it was opened with; its sums follow its rows.
+    if (!found || rule.amount != LedgerAmount::Aggregate) {
+        const bool payable = rule.side == LedgerSide::Payable;
+        const QString name = rule.names.contains(p.name.trimmed()) ? p.name.trimmed() : rule.names.first();
+        entry.setValue(QStringLiteral("YFID"), yfid);
+        entry.setValue(QStringLiteral("YFTypeId"), p.sourceKey.trimmed());
+        entry.setValue(QStringLiteral("CRID"), crid);
+        entry.setValue(QStringLiteral("FactoryName"), party);
+        entry.setValue(QStringLiteral("CRType"), payable ? kPayableType : kReceivableType);
+        entry.setValue(QStringLiteral("CRFlag"), payable ? kPayableFlag : kReceivableFlag);
+        entry.setValue(QStringLiteral("QtyFlag"), 1);
+        entry.setValue(QStringLiteral("YFType"), kGenerated);
+        entry.setValue(QStringLiteral("YFName"), name);
+        entry.setValue(QStringLiteral("MainId"), mainId);
+        entry.setValue(QStringLiteral("QtyUnit"), p.unit.trimmed());
+        entry.setValue(QStringLiteral("BZType"), rule.currency.isEmpty() ? p.currency.trimmed() : rule.currency);
+        entry.setValue(QStringLiteral("ComTaiTou"), payable ? QString() : p.letterhead.trimmed());
+        if (rule.perLine)
+            entry.setValue(QStringLiteral("SubId"), p.sourceLine.trimmed());
+        if (rule.amount != LedgerAmount::Aggregate) {
+            entry.setValue(QStringLiteral("Qty"), number(p.qty));
+            entry.setValue(QStringLiteral("PS"), number(p.pieces));
+        }
+    }
+    if (!found) {
+        double rate = 1.0;
+        if (rule.rateFromReceipt) {
+            const db::RowSet receipt =
+                conn_.select(QStringLiteral("select HuiLv from YF_Money_CR where MainId=:MainId"
+                                            " and CRType='收款登记' and isnull(YFDefFlag1,0)=0 order by YFID"),
+                             {{QStringLiteral("MainId"), mainId}});
+            if (receipt.rowCount() > 0 && !receipt.isNull(0, 0))
+                rate = receipt.toFloat(0, 0);
+        }
+        entry.setValue(QStringLiteral("HuiLv"), rate);
+    }
+    entry.post();
+
+    const db::Params key{{QStringLiteral("YFID"), yfid}};
+    switch (rule.amount) {
+    case LedgerAmount::PriceTimesQty:
+        conn_.execute(QStringLiteral("Update YF_Money_CR Set Money=Price*Qty,BBMoney=Price*Qty where YFID=:YFID"), key);
+        break;
+    case LedgerAmount::Given:
+        conn_.execute(QStringLiteral("Update YF_Money_CR Set Money=:Money,BBMoney=:Money where YFID=:YFID"),
+                      {{QStringLiteral("Money"), number(p.amount)}, {QStringLiteral("YFID"), yfid}});
+        break;
+    case LedgerAmount::Aggregate:
+        applyAggregate(rule, p);
+        break;
+    }
+    RecomputeAccountTotals(crid);
+
+    if (rule.amount == LedgerAmount::Aggregate) {
+        const db::RowSet rs = conn_.select(QStringLiteral("select Qty, Money from YF_Money_CR where YFID=:YFID"), key);
+        const double left = rs.rowCount() > 0 ? rs.toFloat(0, rule.goneAtZeroQty ? 0 : 1) : 0.0;
+        if (left == 0.0) {
+            conn_.execute(QStringLiteral("delete from YF_Money_CR where YFID=:YFID"), key);
+            RecomputeAccountTotals(crid);
+            dropIfEmpty(rule, crid);
+        }
+    }
+    return true;
+}
+
+void MoneyLedger::applyAggregate(const LedgerKindRule& rule, const LedgerPosting& p)
+{
+    const db::RowSet sums = conn_.select(rule.aggregateSql, {{QStringLiteral("Key"), p.sourceKey.trimmed()},
+                                                             {QStringLiteral("ByWeight"), p.byWeight ? 1 : 0}});
+    const bool any = sums.rowCount() > 0;
+    // Every entry of this kind that stands for the source follows it, whatever its party.
+    conn_.execute(QStringLiteral("update YF_Money_CR set Qty=:Qty, PS=:PS, Money=:Money, BBMoney=:Money"
+                                 " where YFTypeId=:Key and ")
+                      + kindCondition(rule),
+                  {{QStringLiteral("Qty"), any ? number(sums.value(0, 0)) : 0.0},
+                   {QStringLiteral("PS"), any ? number(sums.value(0, 1)) : 0.0},
+                   {QStringLiteral("Money"), any ? number(sums.value(0, 2)) : 0.0},
+                   {QStringLiteral("Key"), p.sourceKey.trimmed()}});
+}
+
+void MoneyLedger::dropIfEmpty(const LedgerKindRule& rule, int crid)
+{
+    if (!rule.dropEmptyAccount)
+        return;
+    conn_.execute(QStringLiteral("delete from YF_Money_KC where CRID=:CRID and not exists"
+                                 " (select 1 from YF_Money_CR A where A.CRID=:CRID)"),
+                  {{QStringLiteral("CRID"), crid}});
+}
+
+bool MoneyLedger::RemoveLedgerEntry(LedgerKind kind, const QString& party, const QString& sourceKey,
+                                    const QString& sourceLine)
+{
+    const LedgerKindRule& rule = LedgerRuleOf(kind);
+    db::Params params{{QStringLiteral("Party"), party.trimmed()}, {QStringLiteral("Key"), sourceKey.trimmed()}};
+    QString sql =
+        QStringLiteral("delete from YF_Money_CR where FactoryName=:Party and YFTypeId=:Key and ") + kindCondition(rule);
+    if (rule.perLine && !sourceLine.trimmed().isEmpty()) {
+        sql += QStringLiteral(" and SubId=:Line");
+        params.append({QStringLiteral("Line"), sourceLine.trimmed()});
+    }
+    conn_.execute(sql, params);
+    const int crid = AccountOf(party);
+    if (crid >= 0) {
+        RecomputeAccountTotals(crid);
+        dropIfEmpty(rule, crid);
+    }
+    return true;
+}
+
+void MoneyLedger::RemoveSourceEntries(LedgerKind kind, const QString& sourceKey)
+{
+    const LedgerKindRule& rule = LedgerRuleOf(kind);
+    const db::Params key{{QStringLiteral("Key"), sourceKey.trimmed()}};
+    const QString where = QStringLiteral(" from YF_Money_CR where YFTypeId=:Key and ") + kindCondition(rule);
+    const db::RowSet accounts = conn_.select(QStringLiteral("select distinct CRID") + where, key);
+    conn_.execute(QStringLiteral("delete") + where, key);
+    for (int i = 0; i < accounts.rowCount(); ++i) {
+        if (accounts.isNull(i, 0))
+            continue;
+        const int crid = int(accounts.toInt(i, 0));
+        RecomputeAccountTotals(crid);
+        dropIfEmpty(rule, crid);
+    }
+}

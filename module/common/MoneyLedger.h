@@ -1,0 +1,138 @@
+#pragma once
+// The payables and receivables ledger: one account per party name (YF_Money_KC), one entry
+// per source row or per stock record (YF_Money_CR), the account-id counter (YF_Money_CRID).
+// Every movement that costs or earns money posts through this service, inside its own
+// transaction; the service never commits or rolls back. A false result means the caller
+// rolls back (the kind's message has been shown); a database error is thrown as DbError.
+//
+// Rules every kind keeps:
+// - An entry is found by its kind (YFID prefix and YFName), party (FactoryName) and source
+//   key (YFTypeId; per-line kinds also SubId), so keys of different tables never meet.
+// - Account totals are recomputed from the entries after every change, never added to.
+// - One account per party name: the database holds a unique index on the name, and the
+//   name is looked up again once the counter row is locked, so two stations opening an
+//   account for one new name end with one account.
+// - Removing an entry of a party that has no account finds nothing to remove and
+//   succeeds, for every caller alike.
+// - Payables are in the base currency, spelled kLedgerBaseCurrency.
+//
+// The kinds of the whole system (every entry posts with sign QtyFlag = 1):
+//
+// | kind | YFName        | source (YFTypeId)               | party                     | Qty, PS, Price                  | amount                  |
+// |------|---------------|---------------------------------|---------------------------|---------------------------------|-------------------------|
+// | PF   | 坯布费用      | Contract_Sub_Mx.MxId, arrival   | line's FactoryNoName      | MxQty, Qty1, line's Price       | Price × Qty             |
+// | PF   | 纱线费用      | ContractSX_Sub_Mx.MxId, arrival | yarn line's FactoryNoName | MxQty, -, line's Price          | Price × Qty             |
+// | SQ   | 染纱费        | ContractSX_Sub_Mx.MxId, sent on | stock record's FirstName  | MxQty, -, MXPrice               | Price × Qty             |
+// | GF   | 缸费          | Contract_Cloth_DH.DHID          | stock record's FirstName  | rows with GangFee > 0, -, -     | Σ GangFee; gone at 0    |
+// | RF   | 染费          | Contract_Cloth_LLMx.MXId, move  | issued row's FirstName    | TPQty, TPPS, JGPrice            | Price × Qty             |
+// | PJ   | 纱线后加工费  | ContractSX_Cloth_DH.DHId        | stock record's FirstName  | Σ TPQty, -, JGPrice at hand     | Σ TPQty × JGPrice; gone at 0 |
+// | RJ   | 染费, 加工费  | JYOrder_Sub_AnPai.APId, batch   | the batch's works         | as the batch gives them         | Price × Qty             |
+// | CS   | 销售金额 (receivable) | JYOrder_Main.MainId, dispatch | the customer       | Σ first-grade dispatch, count   | none; gone at Qty 0     |
+// | YS   | 销售金额 (receivable) | invoice MainId, line in SubId | the customer       | line's quantity, -, line's price | the line's amount      |
+//
+// The same table is kept as data in LedgerKindRules(); the service reads nothing else.
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+inline const QString kLedgerBaseCurrency = QStringLiteral("￥");
+
+enum class LedgerSide { Payable, Receivable };
+
+enum class LedgerKind {
+    GreigeArrival,       // PF 坯布费用
+    YarnArrival,         // PF 纱线费用
+    YarnSentOn,          // SQ 染纱费
+    VatFee,              // GF 缸费
+    DyeingMove,          // RF 染费
+    YarnWeaving,         // PJ 纱线后加工费
+    BatchFee,            // RJ 染费 or 加工费
+    DispatchReceivable,  // CS 销售金额
+    InvoiceReceivable,   // YS 销售金额
+};
+
+enum class LedgerAmount {
+    PriceTimesQty,  // Money = BBMoney = Price × Qty
+    Given,          // Money = BBMoney = the posting's amount
+    Aggregate,      // Qty, PS and Money summed from the source's movement rows
+};
+
+struct LedgerKindRule {
+    LedgerKind kind;
+    QString prefix;     // YFID prefix, drawn with table "YF_Money_CR", length 3, flag 1
+    QStringList names;  // YFName; the first is written unless the posting names another
+    LedgerSide side;
+    LedgerAmount amount;
+    QString currency;  // BZType; empty: the posting's currency
+    QString noNumber;  // shown (title "提示") when no YFID can be drawn
+    bool perLine = false;           // entries are told apart by SubId too
+    QString aggregateSql;           // Aggregate: one row Qty, PS, Money for :Key (and :ByWeight)
+    bool goneAtZeroQty = false;     // Aggregate: deleted when Qty (else Money) is 0
+    bool dropEmptyAccount = false;  // the account is deleted when its last entry goes
+    bool rateFromReceipt = false;   // HuiLv of a new entry from the order's first receipt
+};
+
+const QList<LedgerKindRule>& LedgerKindRules();
+const LedgerKindRule& LedgerRuleOf(LedgerKind kind);
+
+// One source row as a movement posts it. Values a kind does not use are ignored.
+struct LedgerPosting {
+    LedgerKind kind = LedgerKind::GreigeArrival;
+    QString sourceKey;   // YFTypeId
+    QString sourceLine;  // SubId of per-line kinds
+    QString party;       // FactoryName (trimmed by the service)
+    // The production order: mainId when given, else the order whose OrderNo is orderNo
+    // (the first by MainId when several carry it); empty when there is none.
+    QString mainId;
+    QString orderNo;
+    QVariant date;  // CRTime
+    QVariant qty;   // empty counts as 0
+    QVariant pieces;
+    QVariant price;
+    QVariant amount;     // LedgerAmount::Given
+    QString unit;        // QtyUnit
+    QString currency;    // BZType of kinds without a fixed currency
+    QString name;        // YFName when the kind has several (RJ "加工费")
+    QString letterhead;  // ComTaiTou of receivables
+    bool byWeight = false;  // CS: the order's unit is "Kg", so dispatched weight is summed
+};
+
+class MoneyLedger {
+public:
+    // operatorName is written as Filler of the entries posted.
+    MoneyLedger(db::Connection& conn, const QString& operatorName);
+
+    // The account of the party, opened when there is none. Returns its CRID.
+    int OpenPartyAccount(const QString& party, LedgerSide side);
+    // Finds or creates the source's entry, fills it, sets its amounts and recomputes the
+    // account. An aggregate entry opened before keeps its terms and follows its rows.
+    // False after the kind's message when no entry number can be drawn.
+    bool PostLedgerEntry(const LedgerPosting& posting);
+    // Deletes the source's entry (every line of it for a per-line kind when sourceLine is
+    // empty) and recomputes the account. True also when there was nothing to remove.
+    bool RemoveLedgerEntry(LedgerKind kind, const QString& party, const QString& sourceKey,
+                           const QString& sourceLine = {});
+    // Deletes the source's entries of a kind whatever their party (a batch or an invoice
+    // going away) and recomputes every account they were in.
+    void RemoveSourceEntries(LedgerKind kind, const QString& sourceKey);
+    // KCMoney and KCBBMoney of the account become the sums of its entries.
+    void RecomputeAccountTotals(int crid);
+
+    // The account of a party; -1 when there is none.
+    int AccountOf(const QString& party);
+
+private:
+    QString kindCondition(const LedgerKindRule& rule) const;
+    QString findEntry(const LedgerKindRule& rule, const LedgerPosting& p);
+    QString orderMainId(const LedgerPosting& p);
+    void applyAggregate(const LedgerKindRule& rule, const LedgerPosting& p);
+    void dropIfEmpty(const LedgerKindRule& rule, int crid);
+
+    db::Connection& conn_;
+    QString operator_;
+    db::Query query_;
+};
