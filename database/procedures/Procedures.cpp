@@ -8,11 +8,13 @@ namespace database::procedures {
 
 void registerNumbering();
 void registerToDo();
+void registerSamples();
 
 void registerAll()
 {
     registerNumbering();
     registerToDo();
+    registerSamples();
     functions::registerPinYin();
 }
 
