@@ -32,3 +32,7 @@ insert into JYOrderFY_Sub (SubId, MainId, XHNo, SOrddefstr1, PRTColor, SOrddefst
   ('FY{K}1022', 'FY{K}102', '2', '', '浅灰', 'LIGHT GREY', '', 40, 'M', 8.5, 38, 2, '', '', ''),
   ('FY{K}1031', 'FY{K}103', '1', 'HM-01', '黑色', 'BLACK', '', 30, 'M', 2.6, 0, 0, '', '', ''),
   ('FY{K}1032', 'FY{K}103', '2', 'HM-01', '大红', 'RED', '', 30, 'M', 2.6, 0, 0, '', '', '');
+
+-- The counters of the sample numbers stand at the highest number above.
+update SY_MaxBH set MaxNo = 4 where Prefix = 'A{YY}' and BHDate = '';
+update SY_MaxBH set MaxNo = 2 where Prefix = 'B{YY}' and BHDate = '';
