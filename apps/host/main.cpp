@@ -1,6 +1,7 @@
 // The host program: loads the module from its own folder and calls GetDllForm once per
 // screen, as any host does. With --screenshot it opens the given types, renders its window
-// to a PNG file and exits: 0 when every call gave a screen, 3 otherwise.
+// to a PNG file and exits: 0 when every call gave a screen, 3 otherwise. --scan types a code
+// into the focused field as a barcode scanner does.
 #include "HostWindow.h"
 #include "ScreenMenu.h"
 #include "database/Database.h"
@@ -9,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -47,6 +49,18 @@ QString demoConnection()
     return database::connectionStringFor(path);
 }
 
+// What a keyboard-wedge barcode scanner does: the code's characters, then Enter, into the
+// field that has the focus.
+void typeAsScanner(QWidget* target, const QString& code)
+{
+    for (const QChar c : code) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(target, &press);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(target, &enter);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -72,7 +86,10 @@ int main(int argc, char** argv)
                                   QStringLiteral("TYPE"));
     const QCommandLineOption shot(QStringLiteral("screenshot"), QStringLiteral("Render to a PNG file and exit."),
                                   QStringLiteral("FILE.png"));
-    p.addOptions({conn, user, name, mode, rights, rights2, param3, windowMode, open, shot});
+    const QCommandLineOption scan(QStringLiteral("scan"),
+                                  QStringLiteral("Code typed into the focused field, then Enter (repeatable)."),
+                                  QStringLiteral("CODE"));
+    p.addOptions({conn, user, name, mode, rights, rights2, param3, windowMode, open, shot, scan});
     p.process(app);
 
     HostSession s;
@@ -115,6 +132,11 @@ int main(int argc, char** argv)
         const int type = t.toInt(&ok);
         if (!ok || !w.openScreen(type, captionForType(type)))
             allOpened = false;
+    }
+    for (const QString& code : p.values(scan)) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w.focusWidget();
+        if (target)
+            typeAsScanner(target, code);
     }
 
     if (p.isSet(shot)) {

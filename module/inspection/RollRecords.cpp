@@ -1,0 +1,242 @@
+#include "module/inspection/RollRecords.h"
+
+#include "module/common/U_Fun.h"
+#include "platform/data/Record.h"
+
+namespace rolls {
+
+namespace {
+
+const QString kRollTable = QStringLiteral("WFB_MJJY");
+const QString kDefectTable = QStringLiteral("WFB_MJJY_CD");
+
+double numberOf(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+QVariant textOrNull(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+int firstInt(db::Connection& conn, const QString& sql, const db::Params& params)
+{
+    const db::RowSet rows = conn.select(sql, params);
+    return rows.rowCount() > 0 ? rows.value(0, 0).toInt() : 0;
+}
+
+}  // namespace
+
+KeySpec rollKey(const QString& machineFlag)
+{
+    return {machineFlag.trimmed(), kRollTable, 4, 1};
+}
+
+KeySpec defectKey()
+{
+    return {QStringLiteral("MC"), kDefectTable, 5, 1};
+}
+
+KeySpec baleKey()
+{
+    return {QStringLiteral("BI"), kRollTable, 3, 1};
+}
+
+bool canMove(const QString& from, const QString& to)
+{
+    const QString f = from.trimmed();
+    const QString t = to.trimmed();
+    return (f == kNotStored && t == kStored) || (f == kStored && t == kDispatched) ||
+           (f == kDispatched && t == kStored) || (f == kStored && t == kNotStored);
+}
+
+const QStringList& sizeClasses()
+{
+    static const QStringList classes = {
+        QStringLiteral("0-3\""),
+        QStringLiteral("3\"-6\""),
+        QStringLiteral("6\"-9\""),
+        QStringLiteral("≥9\""),
+        QStringLiteral("破洞"),
+        QStringLiteral("1米内连续出现瑕疵"),
+    };
+    return classes;
+}
+
+int defectPoints(const QString& defectName, const QString& sizeClass)
+{
+    if (defectName.trimmed() == kWidthCheck)
+        return 0;
+    const int i = sizeClasses().indexOf(sizeClass);
+    if (i < 0)
+        return 0;
+    return i < 3 ? i + 1 : 4;
+}
+
+int proposeRollNumber(db::Connection& conn, const QString& subId, const QString& vatNo)
+{
+    return firstInt(conn,
+                    QStringLiteral("select isnull(max(cast(MJXH as int)),0)+1 as MJXH from WFB_MJJY"
+                                   " where SubId=:SubId and MJStr4=:MJStr4"),
+                    {{QStringLiteral("SubId"), subId.trimmed()}, {QStringLiteral("MJStr4"), vatNo.trimmed()}});
+}
+
+int renumberNewRoll(db::Connection& conn, const QString& mjid)
+{
+    const db::Params p{{QStringLiteral("MJID"), mjid}};
+    conn.execute(QStringLiteral("update WFB_MJJY set MJXH=(select isnull(max(cast(B.MJXH as int)),0)+1"
+                                " from WFB_MJJY B where B.SubId=WFB_MJJY.SubId and B.MJStr4=WFB_MJJY.MJStr4"
+                                " and B.MJID<>WFB_MJJY.MJID) where MJID=:MJID"),
+                 p);
+    return firstInt(conn, QStringLiteral("select MJXH from WFB_MJJY where MJID=:MJID"), p);
+}
+
+bool hasStockMovements(db::Connection& conn, const QString& mjid)
+{
+    return firstInt(conn, QStringLiteral("select count(*) from CK_BanCP_CR where MJID=:MJID"),
+                    {{QStringLiteral("MJID"), mjid.trimmed()}}) > 0;
+}
+
+bool canPack(const QString& state, const QString& baoId)
+{
+    return state.trimmed() == kNotStored && baoId.trimmed().isEmpty();
+}
+
+int nextBaleNumber(db::Connection& conn, const QString& mainId)
+{
+    return firstInt(conn,
+                    QStringLiteral("select isnull(max(cast(BaoNo as int)),0)+1 from WFB_MJJY where MainId=:MainId"
+                                   " and isnull(BaoNo,'')<>''"),
+                    {{QStringLiteral("MainId"), mainId.trimmed()}});
+}
+
+// ---------------------------------------------------------------- the station's save
+
+QString SaveResult::message() const
+{
+    switch (status) {
+    case Status::Saved:
+        return {};
+    case Status::RollKeyFailed:
+        return QStringLiteral("生成流水号异常！");
+    case Status::DefectKeyFailed:
+        return QStringLiteral("取子流水号失败！");
+    case Status::RollGone:
+        return QStringLiteral("此卷已被删除,不能保存!");
+    case Status::Failed:
+        break;
+    }
+    return QStringLiteral("保存失败！");
+}
+
+SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<DefectEntry>& defects)
+{
+    SaveResult result;
+    db::Transaction tx(conn);
+    const auto fail = [&](SaveResult::Status s) {
+        try {
+            tx.rollback();
+        } catch (const std::exception&) {
+            // The connection already dropped the transaction.
+        }
+        SaveResult r;
+        r.status = s;
+        r.error = result.error;
+        return r;
+    };
+    try {
+        db::Query keys(conn);
+        const bool isNew = roll.mjid.trimmed().isEmpty();
+        QString mjid = roll.mjid.trimmed();
+        if (isNew) {
+            const KeySpec k = rollKey(roll.machineFlag);
+            if (!GetNextNumber(keys, mjid, k.prefix, k.table, k.width, k.flag))
+                return fail(SaveResult::Status::RollKeyFailed);
+        }
+
+        db::Record rec(conn);
+        rec.openByKey(kRollTable, QStringLiteral("MJID"), mjid);
+        if (isNew) {
+            rec.append();
+            rec.setValue(QStringLiteral("MJID"), mjid);
+            rec.setValue(QStringLiteral("MainId"), roll.mainId.trimmed());
+            rec.setValue(QStringLiteral("SubId"), roll.subId.trimmed());
+            rec.setValue(QStringLiteral("APId"), roll.apId.trimmed());
+            rec.setValue(QStringLiteral("MJStr2"), kNotStored);
+            rec.setValue(QStringLiteral("BaoNo"), QString());
+            rec.setValue(QStringLiteral("BaoID"), QString());
+            rec.setValue(QStringLiteral("Filler"), roll.operatorName.trimmed());
+        } else {
+            if (rec.isEmpty())
+                return fail(SaveResult::Status::RollGone);
+            rec.edit();
+            rec.setValue(QStringLiteral("Editer"), roll.operatorName.trimmed());
+            rec.setValue(QStringLiteral("EditTime"), GetServerDateTime(keys));
+        }
+        rec.setValue(QStringLiteral("MJBanZu"), roll.shift.trimmed());
+        rec.setValue(QStringLiteral("MJstr3"), roll.cabinet.trimmed());
+        rec.setValue(QStringLiteral("MJStr4"), roll.vatNo.trimmed());
+        bool wholeNumber = false;
+        const int typedNo = roll.rollNo.trimmed().toInt(&wholeNumber);
+        rec.setValue(QStringLiteral("MJXH"), wholeNumber ? typedNo : 0);
+        rec.setValue(QStringLiteral("MJTypeOther"), roll.unit.trimmed());
+        rec.setValue(QStringLiteral("MJStr1"), QStringLiteral("M"));
+        const QList<QPair<const char*, const QString*>> numbers = {
+            {"MJLen", &roll.len},  {"MJQty1", &roll.qty1}, {"MJQty2", &roll.gift},
+            {"MJQty3", &roll.tare}, {"MJQty4", &roll.net},  {"MKXS", &roll.coef},
+            {"MJFK", &roll.width}, {"MJSJKZ", &roll.gsm},  {"MJMaoZ", &roll.gross},
+        };
+        for (const auto& [column, text] : numbers)
+            rec.setValue(QString::fromLatin1(column), numberOf(*text));
+        rec.setValue(QStringLiteral("MJType"), roll.grade.trimmed());
+        if (!roll.machineFlag.trimmed().isEmpty())
+            rec.setValue(QStringLiteral("JTType"), roll.machineFlag.trimmed());
+        rec.post();
+
+        int rollNo = wholeNumber ? typedNo : 0;
+        if (isNew)
+            rollNo = renumberNewRoll(conn, mjid);
+
+        QStringList defectIds;
+        for (const DefectEntry& d : defects) {
+            QString mcid = d.mcid.trimmed();
+            const bool newDefect = mcid.isEmpty();
+            if (newDefect) {
+                const KeySpec k = defectKey();
+                if (!GetNextNumber(keys, mcid, k.prefix, k.table, k.width, k.flag))
+                    return fail(SaveResult::Status::DefectKeyFailed);
+            }
+            db::Record cd(conn);
+            cd.openByKey(kDefectTable, QStringLiteral("MCID"), mcid);
+            if (!newDefect && !cd.isEmpty())
+                cd.edit();
+            else
+                cd.append();
+            cd.setValue(QStringLiteral("MJID"), mjid);
+            cd.setValue(QStringLiteral("MCID"), mcid);
+            cd.setValue(QStringLiteral("CDName"), textOrNull(d.name));
+            cd.setValue(QStringLiteral("CDBeg"), textOrNull(d.begin));
+            cd.setValue(QStringLiteral("CDEnd"), textOrNull(d.end));
+            cd.setValue(QStringLiteral("CDQty"), d.qty.isNull() ? QVariant() : QVariant(d.qty.toDouble()));
+            cd.setValue(QStringLiteral("KouFenQty"), d.points.isNull() ? QVariant() : QVariant(d.points.toDouble()));
+            cd.setValue(QStringLiteral("KouFenType"), d.sizeClass);
+            cd.post();
+            defectIds.append(mcid);
+        }
+        tx.commit();
+        result.status = SaveResult::Status::Saved;
+        result.mjid = mjid;
+        result.rollNo = rollNo;
+        result.defectIds = defectIds;
+        return result;
+    } catch (const std::exception& e) {
+        result.error = QString::fromUtf8(e.what());
+        return fail(SaveResult::Status::Failed);
+    }
+}
+
+}  // namespace rolls

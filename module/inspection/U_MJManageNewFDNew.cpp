@@ -1,0 +1,1024 @@
+#include "module/inspection/U_MJManageNewFDNew.h"
+
+#include "module/common/MovePanel.h"
+#include "module/common/U_Fun.h"
+#include "module/host/U_DataLink.h"
+#include "module/host/U_iniParam.h"
+#include "module/inspection/RollLabel.h"
+#include "module/inspection/RollRecords.h"
+#include "module/inspection/TouchControls.h"
+#include "module/pickers/U_ZDYHelp.h"
+#include "platform/ui/Builder.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Icons.h"
+
+#include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTableView>
+
+TfrmMJManageNewFDNewSF* frmMJManageNewFDNewSF = nullptr;
+
+namespace {
+
+const QString kHighRights = QStringLiteral("高权限");
+// The order's conversion type for the station. Read here only, so a change of the
+// order's columns changes one line.
+const QString kConversionTypeSql = QStringLiteral("B.xsType");
+
+const QString kScanSql = QStringLiteral(
+    "select A.*, B.MPRTBZNote, B.MPRTYaoFeng, B.MPRTTangJin, B.MPRTJiBenNote, B.MPRTTeBieNote, B.XS,"
+    " %1 as XSType, B.MPRTKaiJian, B.MPRTMF, B.MPRTKZ, B.OrderNo, B.PiZhong, C.PRTColor"
+    " from CK_SXPB_CR A inner join JYOrder_Main B on B.MainId=A.OrdMainIDCK"
+    " left join JYOrder_Sub C on C.SubId=A.OrdsubIDCK"
+    " where A.SPID=:SPID");
+
+db::Connection& link()
+{
+    if (!DataLink_Ombrelin)
+        throw db::DbError(QStringLiteral("no database connection"));
+    return DataLink_Ombrelin->ADOLink;
+}
+
+// A stored number as the entry fields show it; NULL shows nothing.
+QString numberText(const db::Field& f)
+{
+    return f.isNull() ? QString() : MJEntryRules::general(f.asFloat());
+}
+
+struct FieldRow {
+    const char* name;
+    const char* caption;
+    const char* unit;
+    int field;  // MJField, or -1
+};
+
+const FieldRow kFieldRows[] = {
+    {"mjxh", "卷号", "", -1},
+    {"MJStr4", "缸号", "", -1},
+    {"MJLen", "长度", nullptr, int(MJField::Len)},
+    {"MJQty3", "皮重", "KG", int(MJField::Tare)},
+    {"MJQty4", "净重", "KG", int(MJField::Net)},
+    {"MJMaoZ", "毛重", "KG", int(MJField::Gross)},
+    {"MJQty2", "赠送", "", int(MJField::Gift)},
+    {"MJFK", "全幅", "cm", int(MJField::Width)},
+    {"MJSJKZ", "克重", "g/㎡", int(MJField::Gsm)},
+    {"MKXS", "系数", "", int(MJField::Coef)},
+};
+
+QFont bigFont(int pt, bool bold = true)
+{
+    QFont f;
+    f.setPointSize(pt);
+    f.setBold(bold);
+    return f;
+}
+
+}  // namespace
+
+TfrmMJManageNewFDNewSF::TfrmMJManageNewFDNewSF(QWidget* owner)
+    : ui::Form(owner), ADOQueryTemp(link()), ADOQueryMJ(link()), ADOQueryCD(link())
+{
+    frmMJManageNewFDNewSF = this;
+    setObjectName(QStringLiteral("frmMJManageNewFDNewSF"));
+    setCaption(QStringLiteral("成品检验"));
+    setFreeOnClose(true);
+    setFont(bigFont(12, false));
+    CDS_MJID.setObjectName(QStringLiteral("CDS_MJID"));
+    CDS_MJCD.setObjectName(QStringLiteral("CDS_MJCD"));
+
+    ui::Builder b(this);
+    ToolBar1 = b.toolBar(QStringLiteral("ToolBar1"));
+    TBRafresh = ToolBar1->addButton(QStringLiteral("TBRafresh"), QStringLiteral("刷新"), ui::ImgRefresh);
+    TBCDManage = ToolBar1->addButton(QStringLiteral("TBCDManage"), QStringLiteral("疵点管理"), 11);
+    TBCDManage->setIcon(ui::toolbarIcon(11, QStringLiteral("修改")));  // the list is maintained there
+    TBClose = ToolBar1->addButton(QStringLiteral("TBClose"), QStringLiteral("关闭"), ui::ImgClose);
+
+    buildHeader();
+    ScrollBox1 = b.scrollBox(QStringLiteral("ScrollBox1"), {0, 0, 7 * 54 + 28, -1}).align(ui::Align::Left);
+    {
+        QWidget* box = ScrollBox1->contents();
+        box->setMinimumSize(7 * 54 + 6, 10 * 54 + 6);
+        for (int i = 0; i < kDefectButtons; ++i) {
+            auto* btn = new ui::Button(box);
+            btn->setObjectName(QStringLiteral("CDButton%1").arg(i + 1));
+            btn->setGeometry(4 + (i % 7) * 54, 4 + (i / 7) * 54, 50, 50);
+            btn->setFont(bigFont(11));
+            btn->setVisible(false);
+            DefectButtons.append(btn);
+            ui::connectGuarded(btn, &QPushButton::clicked, this, [this, i] { DefectButtonClick(i); });
+        }
+    }
+    buildFields();
+    buildGrids();
+    buildPad();
+    buildDefectPanel();
+
+    ui::connectGuarded(TBRafresh, &QAction::triggered, this, &TfrmMJManageNewFDNewSF::TBRafreshClick);
+    ui::connectGuarded(TBCDManage, &QAction::triggered, this, &TfrmMJManageNewFDNewSF::TBCDManageClick);
+    ui::connectGuarded(TBClose, &QAction::triggered, this, &TfrmMJManageNewFDNewSF::TBCloseClick);
+
+    Values.unit = Label9->text();
+    Grade.reset();
+    showGrade();
+    resize(1366, 768);
+}
+
+TfrmMJManageNewFDNewSF::~TfrmMJManageNewFDNewSF()
+{
+    Tv1->setDataSet(nullptr);
+    Tv2->setDataSet(nullptr);
+    if (frmMJManageNewFDNewSF == this)
+        frmMJManageNewFDNewSF = nullptr;
+}
+
+// ---------------------------------------------------------------- building
+
+void TfrmMJManageNewFDNewSF::buildHeader()
+{
+    ui::Builder b(this);
+    Panel1 = b.panel(QStringLiteral("Panel1"), {0, 0, -1, 64}).align(ui::Align::Top);
+    ui::Builder p(Panel1);
+    p.label(QStringLiteral("Label1"), QStringLiteral("扫描入口"), {10, 16, 108, 32}).with([](ui::Label& l) {
+        l.setFont(bigFont(16));
+    });
+    APID = p.edit(QStringLiteral("APID"), {120, 8, 260, 46});
+    APID->setFont(bigFont(18));
+    OrderNo = p.label(QStringLiteral("OrderNo"), QString(), {400, 18, 260, 30}).visible(false);
+    OrderNo->setFont(bigFont(16));
+    PRTColor = p.label(QStringLiteral("PRTColor"), QString(), {670, 18, 200, 30}).visible(false);
+    PRTColor->setFont(bigFont(16));
+    Edit7 = p.add<TTickBox>(QStringLiteral("Edit7"), {880, 12, 40, 40}).visible(false);
+    Edit7->setTicked(true);
+    Label7 = p.label(QStringLiteral("Label7"), QStringLiteral("自动取值"), {925, 20, 90, 24}).visible(false);
+    Edit8 = p.add<TTickBox>(QStringLiteral("Edit8"), {1030, 12, 40, 40});
+    p.label(QStringLiteral("Label8"), QStringLiteral("重打"), {1075, 20, 60, 24});
+    for (TTickBox* t : {Edit7, Edit8})
+        t->setFont(bigFont(18));
+
+    ui::connectGuarded(APID, &QLineEdit::returnPressed, this, &TfrmMJManageNewFDNewSF::APIDKeyPress);
+    ui::connectGuarded(Edit7, &TTickBox::clicked, this, &TfrmMJManageNewFDNewSF::Edit7Click);
+    ui::connectGuarded(Edit8, &TTickBox::clicked, this, &TfrmMJManageNewFDNewSF::Edit8Click);
+    APID->installEventFilter(this);
+}
+
+void TfrmMJManageNewFDNewSF::buildFields()
+{
+    ui::Builder b(this);
+    Panel2 = b.panel(QStringLiteral("Panel2"), {0, 0, 370, -1}).align(ui::Align::Left);
+    ui::Builder p(Panel2);
+    int y = 8;
+    for (const FieldRow& row : kFieldRows) {
+        const QString name = QString::fromLatin1(row.name);
+        p.label(QStringLiteral("Caption_") + name, QString::fromUtf8(row.caption), {10, y + 8, 76, 30})
+            .with([](ui::Label& l) { l.setFont(bigFont(16)); });
+        ui::Edit* e = p.edit(name, {90, y, 210, 44});
+        e->setFont(bigFont(18));
+        if (row.unit == nullptr) {
+            Label9 = p.add<TClickLabel>(QStringLiteral("Label9"), {308, y + 8, 50, 30}).text(QStringLiteral("M"));
+            Label9->setFont(bigFont(18));
+        } else if (*row.unit) {
+            p.label(QStringLiteral("Unit_") + name, QString::fromUtf8(row.unit), {308, y + 12, 60, 24});
+        }
+        if (row.field >= 0) {
+            const MJField f = MJField(row.field);
+            fieldOf_.insert(e, f);
+            ui::connectGuarded(e, &QLineEdit::textEdited, this,
+                               [this, f](const QString& t) { onFieldEdited(f, t); });
+        }
+        e->installEventFilter(this);
+        y += 50;
+    }
+    mjxh = Panel2->findChild<ui::Edit*>(QStringLiteral("mjxh"));
+    MJStr4 = Panel2->findChild<ui::Edit*>(QStringLiteral("MJStr4"));
+    MJLen = Panel2->findChild<ui::Edit*>(QStringLiteral("MJLen"));
+    MJQty3 = Panel2->findChild<ui::Edit*>(QStringLiteral("MJQty3"));
+    MJQty4 = Panel2->findChild<ui::Edit*>(QStringLiteral("MJQty4"));
+    MJMaoZ = Panel2->findChild<ui::Edit*>(QStringLiteral("MJMaoZ"));
+    MJQty2 = Panel2->findChild<ui::Edit*>(QStringLiteral("MJQty2"));
+    MJFK = Panel2->findChild<ui::Edit*>(QStringLiteral("MJFK"));
+    MJSJKZ = Panel2->findChild<ui::Edit*>(QStringLiteral("MJSJKZ"));
+    MKXS = Panel2->findChild<ui::Edit*>(QStringLiteral("MKXS"));
+    MJQty1 = p.edit(QStringLiteral("MJQty1"), {0, 0, 10, 10}).visible(false);
+    MJstr3 = p.edit(QStringLiteral("MJstr3"), {0, 0, 10, 10}).visible(false);
+    Label13 = p.label(QStringLiteral("Label13"), QStringLiteral("M"), {0, 0}).visible(false);
+
+    const auto tick = [&](const char* name, const char* caption, int x, bool visible) {
+        TTickBox* t = p.add<TTickBox>(QString::fromLatin1(name), {x, y, 40, 40}).visible(visible);
+        t->setFont(bigFont(18));
+        if (visible)
+            p.label(QStringLiteral("Caption_") + QString::fromLatin1(name), QString::fromUtf8(caption),
+                    {x + 44, y + 10, 50, 24});
+        t->installEventFilter(this);
+        return t;
+    };
+    Edit3 = tick("Edit3", "正品", 10, true);
+    Edit4 = tick("Edit4", "次品", 120, true);
+    Edit5 = tick("Edit5", "多拼", 230, false);
+    Edit6 = tick("Edit6", "出纸", 230, true);
+    Edit6->setTicked(true);
+    y += 50;
+    p.label(QStringLiteral("Label12"), QStringLiteral("份数"), {10, y + 12, 48, 24});
+    ComboBox1 = p.comboBox(QStringLiteral("ComboBox1"), {60, y + 4, 60, 36},
+                           {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},
+                           false);
+    ComboBox1->setCurrentIndex(0);
+    BTPrint = p.button(QStringLiteral("BTPrint"), QStringLiteral("提交"), {130, y, 110, 50});
+    Button5 = p.button(QStringLiteral("Button5"), QStringLiteral("重打"), {250, y, 110, 50}).visible(false);
+    for (ui::Button* btn : {BTPrint, Button5})
+        btn->setFont(bigFont(18));
+
+    ui::connectGuarded(BTPrint, &QPushButton::clicked, this, &TfrmMJManageNewFDNewSF::BTPrintClick);
+    ui::connectGuarded(Button5, &QPushButton::clicked, this, &TfrmMJManageNewFDNewSF::Button5Click);
+    ui::connectGuarded(Edit3, &TTickBox::clicked, this, &TfrmMJManageNewFDNewSF::Edit3Click);
+    ui::connectGuarded(Edit4, &TTickBox::clicked, this, &TfrmMJManageNewFDNewSF::Edit4Click);
+    ui::connectGuarded(Edit6, &TTickBox::clicked, this, &TfrmMJManageNewFDNewSF::Edit6Click);
+    ui::connectGuarded(Label9, &TClickLabel::clicked, this, &TfrmMJManageNewFDNewSF::Label9Click);
+    for (ui::Edit* e : {MJStr4, MJLen, MJQty3, MJMaoZ, MJQty2, MJFK, MJSJKZ, MKXS})
+        ui::connectGuarded(e, &QLineEdit::returnPressed, this, [this, e] { moveFocusFrom(e); });
+    for (TTickBox* t : {Edit3, Edit4, Edit6})
+        ui::connectGuarded(t, &QLineEdit::returnPressed, this, [this, t] { moveFocusFrom(t); });
+    ui::connectGuarded(MJQty4, &QLineEdit::returnPressed, this, &TfrmMJManageNewFDNewSF::BTPrintClick);
+}
+
+void TfrmMJManageNewFDNewSF::buildGrids()
+{
+    ui::Builder b(this);
+    auto* split = b.splitter(QStringLiteral("Splitter1"), Qt::Horizontal).align(ui::Align::Client).get();
+    auto* left = new ui::Splitter(split);
+    left->setOrientation(Qt::Vertical);
+    left->setObjectName(QStringLiteral("Splitter2"));
+    cxGrid1 = new ui::Grid(left);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    RequirementNote = new ui::Memo(left);
+    RequirementNote->setObjectName(QStringLiteral("RequirementNote"));
+    RequirementNote->setReadOnly(true);
+    left->addWidget(cxGrid1);
+    left->addWidget(RequirementNote);
+    cxGrid2 = new ui::Grid(split);
+    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
+    split->addWidget(left);
+    split->addWidget(cxGrid2);
+
+    const auto col = [](const char* name, const char* caption, const char* field, int width) {
+        ui::ColumnSpec s;
+        s.name = QString::fromLatin1(name);
+        s.caption = QString::fromUtf8(caption);
+        s.field = QString::fromLatin1(field);
+        s.width = width;
+        s.editable = false;
+        return s;
+    };
+    const auto sum = [](ui::ColumnSpec s, const char* format = "0.##") {
+        s.footerKind = ui::SummaryKind::Sum;
+        s.footerFormat = QString::fromUtf8(format);
+        return s;
+    };
+    Tv1 = cxGrid1->view();
+    Tv1->setObjectName(QStringLiteral("Tv1"));
+    ui::ColumnSpec qty = sum(col("v1CDQty", "数量", "CDQty", 60));
+    qty.editable = true;
+    qty.editor = ui::EditorKind::Number;
+    qty.displayFormat = QStringLiteral("0.##");
+    Tv1->addColumns({col("v1CDName", "疵点名称", "CDName", 110), col("v1CDBeg", "位置起", "CDBeg", 60),
+                     col("v1CDEnd", "位置止", "CDEnd", 60), qty, sum(col("v1KouFenQty", "扣分", "KouFenQty", 50))});
+    Tv1->setEditable(true);
+    Tv1->setShowFooter(true);
+    Tv1->setShowGroupBox(false);
+    Tv1->setDataSet(&CDS_MJCD);
+
+    Tv2 = cxGrid2->view();
+    Tv2->setObjectName(QStringLiteral("Tv2"));
+    ui::ColumnSpec count = col("v2MJID", "卷条码", "MJID", 110);
+    count.footerKind = ui::SummaryKind::Count;
+    count.footerFormat = QStringLiteral("卷数:0");
+    Tv2->addColumns({count, col("v2MJXH", "卷号", "MJXH", 45), sum(col("v2MJLen", "数量", "MJLen", 60)),
+                     sum(col("v2MJMaoZ", "毛重", "MJMaoZ", 60)), sum(col("v2MJQty4", "净重", "MJQty4", 60)),
+                     col("v2MJType", "类型", "MJType", 50)});
+    Tv2->setEditable(false);
+    Tv2->setRowSelect(true);
+    Tv2->setShowFooter(true);
+    Tv2->setShowGroupBox(false);
+    Tv2->setDataSet(&CDS_MJID);
+
+    ui::connectGuarded(Tv1, &ui::GridTableView::rowDoubleClicked, this,
+                       &TfrmMJManageNewFDNewSF::DefectRowDblClick);
+    ui::connectGuarded(Tv1, &ui::GridTableView::editCommitted, this, [this](ui::GridColumn*, int row) {
+        // An emptied quantity counts as 0.
+        CDS_MJCD.moveTo(row);
+        if (CDS_MJCD.field(QStringLiteral("CDQty")).isNull()) {
+            CDS_MJCD.edit();
+            CDS_MJCD.field(QStringLiteral("CDQty")).setValue(0.0);
+            CDS_MJCD.post();
+        }
+    });
+    QObject::connect(Tv2->table(), &QAbstractItemView::clicked, this,
+                     [this](const QModelIndex&) { ui::guard([this] { PickRoll(Tv2->focusedRow()); }); });
+}
+
+void TfrmMJManageNewFDNewSF::buildPad()
+{
+    PanelPad = new ui::Panel(this);
+    PanelPad->setObjectName(QStringLiteral("PanelPad"));
+    PanelPad->setFrameShape(QFrame::Box);
+    PanelPad->setAutoFillBackground(true);
+    auto* grid = new QGridLayout(PanelPad);
+    const QStringList keys = {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
+                              QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                              QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                              QStringLiteral("0"), QStringLiteral("."), QStringLiteral("←"),
+                              QStringLiteral("隐藏")};
+    for (int i = 0; i < keys.size(); ++i) {
+        auto* btn = new ui::Button(PanelPad);
+        btn->setObjectName(QStringLiteral("PadKey%1").arg(i + 1));
+        btn->setText(keys[i]);
+        btn->setFont(bigFont(18));
+        btn->setMinimumSize(64, 56);
+        btn->setFocusPolicy(Qt::NoFocus);  // the target keeps the focus
+        if (i == keys.size() - 1)
+            grid->addWidget(btn, i / 3, 0, 1, 3);
+        else
+            grid->addWidget(btn, i / 3, i % 3);
+        ui::connectGuarded(btn, &QPushButton::clicked, this, [this, k = keys[i]] { PadKeyClick(k); });
+    }
+    PanelPad->adjustSize();
+    PanelPad->move(450, 120);
+    PanelPad->hide();
+}
+
+void TfrmMJManageNewFDNewSF::buildDefectPanel()
+{
+    PanelCD = new ui::Panel(this);
+    PanelCD->setObjectName(QStringLiteral("PanelCD"));
+    PanelCD->setFrameShape(QFrame::Box);
+    PanelCD->setAutoFillBackground(true);
+    PanelCD->setGeometry(680, 110, 420, 430);
+    MovePanel1 = new TMovePanel(PanelCD);
+    MovePanel1->setObjectName(QStringLiteral("MovePanel1"));
+    MovePanel1->setGeometry(2, 2, 416, 44);
+    LabelCDName = new ui::Label(MovePanel1);
+    LabelCDName->setObjectName(QStringLiteral("LabelCDName"));
+    LabelCDName->setGeometry(10, 6, 390, 32);
+    LabelCDName->setFont(bigFont(18));
+    LabelCDName->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    ui::Builder p(PanelCD);
+    const auto row = [&](const char* name, const char* caption, int y) {
+        p.label(QStringLiteral("Caption_") + QString::fromLatin1(name), QString::fromUtf8(caption), {10, y + 10, 96, 28})
+            .with([](ui::Label& l) { l.setFont(bigFont(14)); });
+        ui::Edit* e = p.edit(QString::fromLatin1(name), {110, y, 200, 44});
+        e->setFont(bigFont(18));
+        e->installEventFilter(this);
+        CDUnitLabels.append(p.label(QStringLiteral("Unit_") + QString::fromLatin1(name), Label9->text(),
+                                    {320, y + 10, 60, 28}));
+        return e;
+    };
+    Edit1 = row("Edit1", "起始位置", 54);
+    Edit2 = row("Edit2", "到", 104);
+    CDQty = row("CDQty", "长    度", 154);
+
+    auto* box = new QGroupBox(PanelCD);
+    box->setObjectName(QStringLiteral("RadioGroup1"));
+    box->setGeometry(10, 204, 400, 150);
+    auto* grid = new QGridLayout(box);
+    SizeClass = new QButtonGroup(this);
+    const QStringList classes = rolls::sizeClasses();
+    for (int i = 0; i < classes.size(); ++i) {
+        auto* r = new QRadioButton(classes[i], box);
+        r->setObjectName(QStringLiteral("SizeClass%1").arg(i + 1));
+        r->setFont(bigFont(13, false));
+        grid->addWidget(r, i / 2, i % 2);
+        SizeClass->addButton(r, i);
+    }
+    Button6 = p.button(QStringLiteral("Button6"), QStringLiteral("取消选择"), {10, 364, 120, 52});
+    Button7 = p.button(QStringLiteral("Button7"), QStringLiteral("确定"), {150, 364, 120, 52});
+    Button8 = p.button(QStringLiteral("Button8"), QStringLiteral("关闭"), {290, 364, 120, 52});
+    for (ui::Button* btn : {Button6, Button7, Button8})
+        btn->setFont(bigFont(16));
+    PanelCD->hide();
+
+    ui::connectGuarded(Edit1, &QLineEdit::textChanged, this, &TfrmMJManageNewFDNewSF::DefectPositionChange);
+    ui::connectGuarded(Edit2, &QLineEdit::textChanged, this, &TfrmMJManageNewFDNewSF::DefectPositionChange);
+    ui::connectGuarded(Button6, &QPushButton::clicked, this, &TfrmMJManageNewFDNewSF::DefectCancelClassClick);
+    ui::connectGuarded(Button7, &QPushButton::clicked, this, &TfrmMJManageNewFDNewSF::DefectOkClick);
+    ui::connectGuarded(Button8, &QPushButton::clicked, this, &TfrmMJManageNewFDNewSF::DefectCloseClick);
+}
+
+// ---------------------------------------------------------------- show and close
+
+void TfrmMJManageNewFDNewSF::FormShow()
+{
+    FillDefectButtons();
+    ADOQueryTemp.close();
+    ADOQueryTemp.clearParams();
+    ADOQueryTemp.setSql(QStringLiteral("select BanZu from SY_User where UserId=:UserId"));
+    ADOQueryTemp.setParam(QStringLiteral("UserId"), DCode.trimmed());
+    ADOQueryTemp.open();
+    BanZu = ADOQueryTemp.isEmpty() ? QString() : ADOQueryTemp.field(QStringLiteral("BanZu")).trimmed();
+    StartNewRoll();
+    Mode = EntryMode::None;
+    APID->setFocus();
+    if (OpenMode.trimmed() != kHighRights) {
+        Edit7->setVisible(true);
+        Label7->setVisible(true);
+        OpenMeter();
+    }
+}
+
+void TfrmMJManageNewFDNewSF::FormClose()
+{
+    if (!Meter.isOpen())
+        return;
+    if (!Meter.close(MeterDll))
+        ui::showMessage(QStringLiteral("找不到 ") + MeterDll.trimmed() + QStringLiteral(" 文件！"));
+}
+
+void TfrmMJManageNewFDNewSF::TBCloseClick()
+{
+    close();
+}
+
+void TfrmMJManageNewFDNewSF::OpenMeter()
+{
+    switch (Meter.open(MeterDll, this)) {
+    case devices::LengthMeter::OpenResult::Opened:
+        return;
+    case devices::LengthMeter::OpenResult::NoLibrary:
+        ui::showMessage(QStringLiteral("找不到 ") + MeterDll.trimmed() + QStringLiteral(" 文件！"));
+        break;
+    case devices::LengthMeter::OpenResult::NoFunction:
+    case devices::LengthMeter::OpenResult::Failed:
+        ui::showMessage(QStringLiteral("打开串口失败！"));
+        break;
+    }
+    // No reading will come: the tick must not say otherwise.
+    Edit7->setTicked(false);
+}
+
+bool TfrmMJManageNewFDNewSF::event(QEvent* e)
+{
+    if (e->type() == devices::kMeterReadingEvent) {
+        const auto* m = static_cast<devices::MeterReadingEvent*>(e);
+        if (Edit7->ticked()) {
+            Values.meterReading(m->wParam, m->lParam);
+            setUnit(Values.unit);
+            showValues();
+        }
+        return true;
+    }
+    return ui::Form::event(e);
+}
+
+bool TfrmMJManageNewFDNewSF::eventFilter(QObject* o, QEvent* e)
+{
+    auto* w = qobject_cast<QWidget*>(o);
+    if (w && e->type() == QEvent::MouseButtonPress &&
+        (fieldOf_.contains(w) || w == APID || w == Edit1 || w == Edit2 || w == CDQty)) {
+        PadTarget = w;
+        PanelPad->show();
+        PanelPad->raise();
+    }
+    if (w == MJQty4 && e->type() == QEvent::FocusOut) {
+        ui::guard([this] {
+            Values.leaveNet();
+            showValues();
+        });
+    }
+    return ui::Form::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------- entry fields
+
+ui::Edit* TfrmMJManageNewFDNewSF::fieldEdit(MJField f) const
+{
+    for (auto it = fieldOf_.begin(); it != fieldOf_.end(); ++it)
+        if (it.value() == f)
+            return static_cast<ui::Edit*>(it.key());
+    return nullptr;
+}
+
+void TfrmMJManageNewFDNewSF::onFieldEdited(MJField f, const QString& text)
+{
+    if (syncing_)
+        return;
+    const QStringList messages = Values.type(f, text);
+    showValues();
+    showMessages(messages);
+}
+
+void TfrmMJManageNewFDNewSF::showValues()
+{
+    syncing_ = true;
+    for (auto it = fieldOf_.begin(); it != fieldOf_.end(); ++it) {
+        auto* e = static_cast<ui::Edit*>(it.key());
+        const QString t = Values.text(it.value());
+        if (e->text() != t)
+            e->setText(t);
+    }
+    syncing_ = false;
+}
+
+void TfrmMJManageNewFDNewSF::showMessages(const QStringList& messages)
+{
+    for (const QString& m : messages)
+        ui::showMessage(m);
+}
+
+void TfrmMJManageNewFDNewSF::setUnit(const QString& unit)
+{
+    Values.unit = unit;
+    Label9->setText(unit);
+    for (ui::Label* l : CDUnitLabels)
+        l->setText(unit);
+}
+
+void TfrmMJManageNewFDNewSF::showGrade()
+{
+    Edit3->setTicked(Grade.first());
+    Edit4->setTicked(Grade.second());
+    Edit5->setTicked(Grade.third());
+}
+
+void TfrmMJManageNewFDNewSF::moveFocusFrom(QWidget* w)
+{
+    const QList<QWidget*> order = {MJStr4, MJLen, MJQty3, MJQty4, MJMaoZ, MJQty2, MJFK, MJSJKZ,
+                                   BTPrint, Edit3,  Edit4,  Edit6,  Button5, ComboBox1, mjxh, MKXS};
+    const int at = order.indexOf(w);
+    for (int step = 1; step <= order.size(); ++step) {
+        QWidget* next = order[(at + step) % order.size()];
+        if (next->isVisibleTo(this) && next->isEnabled()) {
+            next->setFocus();
+            return;
+        }
+    }
+}
+
+void TfrmMJManageNewFDNewSF::Edit3Click()
+{
+    Grade.clickFirst();
+    showGrade();
+}
+
+void TfrmMJManageNewFDNewSF::Edit4Click()
+{
+    Grade.clickSecond();
+    showGrade();
+}
+
+void TfrmMJManageNewFDNewSF::Edit6Click()
+{
+    Edit6->setTicked(!Edit6->ticked());
+}
+
+void TfrmMJManageNewFDNewSF::Edit7Click()
+{
+    if (Edit7->ticked()) {
+        Edit7->setTicked(false);
+        return;
+    }
+    Edit7->setTicked(true);
+    if (!Meter.isOpen())
+        OpenMeter();
+}
+
+void TfrmMJManageNewFDNewSF::Edit8Click()
+{
+    Edit8->setTicked(!Edit8->ticked());
+    Button5->setVisible(Edit8->ticked());
+}
+
+void TfrmMJManageNewFDNewSF::Label9Click()
+{
+    setUnit(Label9->text() == u"M" ? QStringLiteral("Y") : QStringLiteral("M"));
+}
+
+void TfrmMJManageNewFDNewSF::PadKeyClick(const QString& key)
+{
+    if (key == u"隐藏") {
+        PanelPad->hide();
+        return;
+    }
+    auto* target = qobject_cast<QLineEdit*>(PadTarget);
+    if (!target)
+        return;
+    QString t = target->text().trimmed();
+    if (key == u"←") {
+        if (t.isEmpty())
+            return;
+        t.chop(1);
+    } else {
+        t += key;
+    }
+    target->setText(t);
+    target->selectAll();
+    if (fieldOf_.contains(target))
+        onFieldEdited(fieldOf_.value(target), t);
+}
+
+// ---------------------------------------------------------------- defect buttons and panel
+
+void TfrmMJManageNewFDNewSF::FillDefectButtons()
+{
+    ADOQueryTemp.close();
+    ADOQueryTemp.clearParams();
+    ADOQueryTemp.setSql(QStringLiteral("select ZDYName from KH_Zdy where Type='WFBCD' order by ZDYNo"));
+    ADOQueryTemp.open();
+    if (ADOQueryTemp.isEmpty()) {
+        ui::showMessage(QStringLiteral("没有定义疵点！"));
+        return;
+    }
+    QStringList names;
+    for (ADOQueryTemp.first(); !ADOQueryTemp.eof() && names.size() < kDefectButtons; ADOQueryTemp.next())
+        names.append(ADOQueryTemp.field(QStringLiteral("ZDYName")).trimmed());
+    for (int i = 0; i < kDefectButtons; ++i) {
+        ui::Button* btn = DefectButtons[i];
+        const bool used = i < names.size();
+        btn->setVisible(used);
+        btn->setText(used ? defectCaption(names[i]) : QString());
+        btn->setToolTip(used ? names[i] : QString());
+        ui::setHint(btn, used ? names[i] : QString());
+    }
+}
+
+void TfrmMJManageNewFDNewSF::TBRafreshClick()
+{
+    FillDefectButtons();
+}
+
+void TfrmMJManageNewFDNewSF::TBCDManageClick()
+{
+    TfrmZDYHelp picker(this);
+    picker.ZdyType = QStringLiteral("WFBCD");
+    picker.ZdyCaption = QStringLiteral("疵点");
+    picker.ShowNote = true;
+    if (picker.V1Note)
+        picker.V1Note->setCaption(QStringLiteral("英文名称"));
+    if (picker.showModal() == ui::mrOk)
+        FillDefectButtons();
+}
+
+void TfrmMJManageNewFDNewSF::DefectButtonClick(int index)
+{
+    if (OrderNo->text().trimmed().isEmpty())
+        return;
+    if (!CDS_MJCD.isEmpty() && CDS_MJCD.indexOf(u"MJID") >= 0 &&
+        !CDS_MJCD.field(QStringLiteral("MJID")).trimmed().isEmpty())
+        StartNewRoll();
+    if (!DisplayedMJID.isEmpty()) {
+        showMessages(Values.set(MJField::Len, QString()));
+        showMessages(Values.set(MJField::Gross, QString()));
+        MJQty1->clear();
+        DisplayedMJID.clear();
+        showValues();
+    }
+    if (CurrentCard.isEmpty())
+        return;
+    DefectName = ui::hint(DefectButtons[index]);
+    LabelCDName->setText(DefectName);
+    PanelCD->show();
+    PanelCD->raise();
+    Viewing = false;
+    Mode = EntryMode::NewRoll;
+    Edit1->setFocus();
+    PadTarget = Edit1;
+    PanelPad->show();
+    PanelPad->raise();
+}
+
+void TfrmMJManageNewFDNewSF::DefectPositionChange()
+{
+    const QString beg = Edit1->text().trimmed();
+    const QString end = Edit2->text().trimmed();
+    if ((!beg.isEmpty() && !MJEntryRules::isNumber(beg)) ||
+        (!beg.isEmpty() && !end.isEmpty() && !MJEntryRules::isNumber(end))) {
+        ui::showMessage(QStringLiteral("非法数字!"));
+        return;
+    }
+    if (MJEntryRules::isNumber(beg) && MJEntryRules::isNumber(end))
+        CDQty->setText(MJEntryRules::general(MJEntryRules::valueOf(end) - MJEntryRules::valueOf(beg)));
+}
+
+void TfrmMJManageNewFDNewSF::DefectOkClick()
+{
+    const QString beg = Edit1->text().trimmed();
+    const QString end = Edit2->text().trimmed();
+    const QString len = CDQty->text().trimmed();
+    if (!beg.isEmpty() && !end.isEmpty()) {
+        if (!MJEntryRules::isNumber(beg) || !MJEntryRules::isNumber(end)) {
+            ui::showMessage(QStringLiteral("非法数字!"));
+            return;
+        }
+        if (MJEntryRules::valueOf(end) < MJEntryRules::valueOf(beg)) {
+            ui::showMessage(QStringLiteral("疵点位置录入错误!"));
+            return;
+        }
+    }
+    if (!len.isEmpty() && !MJEntryRules::isNumber(len)) {
+        ui::showMessage(QStringLiteral("非法数字!"));
+        return;
+    }
+    const QString sizeClass = SizeClass->checkedButton() ? SizeClass->checkedButton()->text() : QString();
+    CDS_MJCD.append();
+    CDS_MJCD.field(QStringLiteral("CDName")).setValue(DefectName);
+    CDS_MJCD.field(QStringLiteral("CDBeg")).setValue(beg);
+    CDS_MJCD.field(QStringLiteral("CDEnd")).setValue(end);
+    CDS_MJCD.field(QStringLiteral("CDQty")).setValue(MJEntryRules::valueOf(len));
+    CDS_MJCD.field(QStringLiteral("KouFenQty")).setValue(rolls::defectPoints(DefectName, sizeClass));
+    CDS_MJCD.field(QStringLiteral("KouFenType")).setValue(sizeClass);
+    CDS_MJCD.post();
+    DefectCloseClick();
+}
+
+void TfrmMJManageNewFDNewSF::DefectCancelClassClick()
+{
+    SizeClass->setExclusive(false);
+    for (QAbstractButton* b : SizeClass->buttons())
+        b->setChecked(false);
+    SizeClass->setExclusive(true);
+}
+
+void TfrmMJManageNewFDNewSF::DefectCloseClick()
+{
+    for (ui::Edit* e : {Edit1, Edit2, CDQty})
+        e->clear();
+    PanelCD->hide();
+    PanelPad->hide();
+}
+
+void TfrmMJManageNewFDNewSF::DefectRowDblClick(int dataRow)
+{
+    if (dataRow < 0 || dataRow >= CDS_MJCD.recordCount())
+        return;
+    CDS_MJCD.moveTo(dataRow);
+    if (!CDS_MJCD.field(QStringLiteral("MCID")).trimmed().isEmpty())
+        return;  // saved defects are deleted in roll editing only
+    if (!ui::askYesNo(QStringLiteral("确定要删除数据吗？")))
+        return;
+    CDS_MJCD.remove();
+}
+
+// ---------------------------------------------------------------- scanning and the lists
+
+void TfrmMJManageNewFDNewSF::APIDKeyPress()
+{
+    Values.conversionType.clear();
+    const QString code = APID->text().trimmed();
+    ADOQueryTemp.close();
+    ADOQueryTemp.clearParams();
+    ADOQueryTemp.setSql(kScanSql.arg(kConversionTypeSql));
+    ADOQueryTemp.setParam(QStringLiteral("SPID"), code);
+    ADOQueryTemp.open();
+    if (ADOQueryTemp.isEmpty()) {
+        ui::showMessage(QStringLiteral("条码错误!"));
+        APID->clear();
+        CurrentCard.clear();
+        OrdMainIDCK.clear();
+        OrdsubIDCK.clear();
+        CardVatNo.clear();
+        RequirementNote->clear();
+        return;
+    }
+    const auto f = [this](const char* name) { return ADOQueryTemp.field(QString::fromLatin1(name)); };
+    OrderNo->setText(f("OrderNo").trimmed());
+    PRTColor->setText(f("PRTColor").trimmed());
+    OrderNo->setVisible(true);
+    PRTColor->setVisible(true);
+    CurrentCard = f("SPID").trimmed();
+    OrdMainIDCK = f("OrdMainIDCK").trimmed();
+    OrdsubIDCK = f("OrdsubIDCK").trimmed();
+    CardVatNo = f("gangNO").trimmed();
+    Values.conversionType = f("XSType").trimmed();
+    mjxh->setText(QString::number(rolls::proposeRollNumber(link(), OrdsubIDCK, CardVatNo)));
+    MJStr4->setText(CardVatNo);
+    showMessages(Values.set(MJField::Coef, numberText(f("XS"))));
+    showMessages(Values.set(MJField::Tare, numberText(f("PiZhong"))));
+    const QList<QPair<const char*, const char*>> notes = {
+        {"包装要求:", "MPRTBZNote"}, {"封条:", "MPRTYaoFeng"}, {"烫金:", "MPRTTangJin"},
+        {"开剪:", "MPRTKaiJian"},   {"门幅:", "MPRTMF"},      {"克重:", "MPRTKZ"},
+        {"基本要求:", "MPRTJiBenNote"}, {"特别提示:", "MPRTTeBieNote"},
+    };
+    QStringList lines;
+    for (const auto& [caption, column] : notes)
+        lines.append(QString::fromUtf8(caption) + f(column).trimmed());
+    RequirementNote->setText(lines.join(QLatin1Char('\n')));
+    const QString unit = f("QtyUnit").trimmed();
+    if (!unit.isEmpty())
+        setUnit(unit);
+    showValues();
+    APID->clear();
+    StartNewRoll();
+    MJLen->setFocus();
+}
+
+void TfrmMJManageNewFDNewSF::StartNewRoll()
+{
+    Mode = EntryMode::NewRoll;
+    LoadRollList();
+    LoadDefects(QString());
+}
+
+void TfrmMJManageNewFDNewSF::LoadRollList()
+{
+    ADOQueryMJ.close();
+    ADOQueryMJ.clearParams();
+    QString sql = QStringLiteral("select * from WFB_MJJY where APId=:APId and Filler=:Filler");
+    ADOQueryMJ.setParam(QStringLiteral("APId"), CurrentCard);
+    ADOQueryMJ.setParam(QStringLiteral("Filler"), DName.trimmed());
+    if (!BarcodeMachineFlag.trimmed().isEmpty()) {
+        sql += QStringLiteral(" and JTType=:JTType");
+        ADOQueryMJ.setParam(QStringLiteral("JTType"), BarcodeMachineFlag.trimmed());
+    }
+    ADOQueryMJ.setSql(sql + QStringLiteral(" order by MJID"));
+    ADOQueryMJ.open();
+    db::DataSet::DisplaySuspender quiet(CDS_MJID);
+    CreateCdsLike(ADOQueryMJ, CDS_MJID);
+    CopyDataSetToCds(ADOQueryMJ, CDS_MJID);
+}
+
+void TfrmMJManageNewFDNewSF::LoadDefects(const QString& mjid)
+{
+    ADOQueryCD.close();
+    ADOQueryCD.clearParams();
+    ADOQueryCD.setSql(QStringLiteral("select * from WFB_MJJY_CD where MJID=:MJID order by MCID"));
+    ADOQueryCD.setParam(QStringLiteral("MJID"), mjid);
+    ADOQueryCD.open();
+    db::DataSet::DisplaySuspender quiet(CDS_MJCD);
+    CreateCdsLike(ADOQueryCD, CDS_MJCD);
+    CopyDataSetToCds(ADOQueryCD, CDS_MJCD);
+}
+
+void TfrmMJManageNewFDNewSF::PickRoll(int dataRow)
+{
+    if (dataRow < 0 || dataRow >= CDS_MJID.recordCount())
+        return;
+    if (!CDS_MJCD.isEmpty() && CDS_MJCD.field(QStringLiteral("MJID")).trimmed().isEmpty()) {
+        ui::showMessage(QStringLiteral("数据未保存,不能浏览数据!"));
+        return;
+    }
+    CDS_MJID.moveTo(dataRow);
+    const QString mjid = CDS_MJID.field(QStringLiteral("MJID")).trimmed();
+    Viewing = true;
+    Mode = EntryMode::SavedRoll;
+    LoadDefects(mjid);
+
+    ADOQueryTemp.close();
+    ADOQueryTemp.clearParams();
+    ADOQueryTemp.setSql(QStringLiteral("select * from WFB_MJJY where MJID=:MJID"));
+    ADOQueryTemp.setParam(QStringLiteral("MJID"), mjid);
+    ADOQueryTemp.open();
+    if (ADOQueryTemp.isEmpty())
+        return;
+    const auto f = [this](const char* name) { return ADOQueryTemp.field(QString::fromLatin1(name)); };
+    // The roll is shown as stored: its own tare, unit and coefficient, no rule runs, so a
+    // re-save writes back what was measured.
+    const QList<QPair<MJField, const char*>> stored = {
+        {MJField::Width, "MJFK"}, {MJField::Gsm, "MJSJKZ"}, {MJField::Gift, "MJQty2"}, {MJField::Tare, "MJQty3"},
+        {MJField::Net, "MJQty4"}, {MJField::Gross, "MJMaoZ"}, {MJField::Coef, "MKXS"},  {MJField::Len, "MJLen"},
+    };
+    for (const auto& [field, column] : stored)
+        Values.load(field, numberText(f(column)));
+    MJStr4->setText(f("MJStr4").trimmed());
+    mjxh->setText(f("MJXH").trimmed());
+    MJQty1->setText(numberText(f("MJQty1")));
+    if (!f("MJTypeOther").trimmed().isEmpty())
+        setUnit(f("MJTypeOther").trimmed());
+    DisplayedMJID = mjid;
+    showValues();
+    Grade.show(f("MJType").trimmed());
+    showGrade();
+}
+
+// ---------------------------------------------------------------- saving
+
+bool TfrmMJManageNewFDNewSF::CheckEntries(bool viewingCheck)
+{
+    if (viewingCheck && Viewing && !CDS_MJID.isEmpty()) {
+        ui::showMessage(QStringLiteral("已打过条码？请尝试重打。"));
+        return false;
+    }
+    if (Label9->text().trimmed().isEmpty()) {
+        ui::showMessage(QStringLiteral("长度单位不能为空!"));
+        return false;
+    }
+    const QList<QPair<ui::Edit*, const char*>> numeric = {
+        {MJQty1, "原码录入错误!"}, {MJFK, "幅宽录入错误!"},   {MJMaoZ, "重量录入错误!"},
+        {MJSJKZ, "克重录入错误!"}, {MJQty2, "赠送米数录入错误!"},
+    };
+    for (const auto& [edit, message] : numeric) {
+        const QString t = edit->text().trimmed();
+        if (!t.isEmpty() && !MJEntryRules::isNumber(t)) {
+            ui::showMessage(QString::fromUtf8(message));
+            return false;
+        }
+    }
+    if (MJEntryRules::valueOf(MJQty4->text()) < 0) {
+        ui::showMessage(QStringLiteral("重量不能小于0！"), ui::kTitleInfo);
+        return false;
+    }
+    if (MJEntryRules::valueOf(MJLen->text()) < 0) {
+        ui::showMessage(QStringLiteral("长度不能小于0！"), ui::kTitleInfo);
+        return false;
+    }
+    return true;
+}
+
+bool TfrmMJManageNewFDNewSF::SaveRoll()
+{
+    if (Mode == EntryMode::None)
+        return false;
+    Tv1->commitPendingEdit();
+    rolls::RollEntry r;
+    r.mjid = Mode == EntryMode::SavedRoll ? DisplayedMJID : QString();
+    r.mainId = OrdMainIDCK;
+    r.subId = OrdsubIDCK;
+    r.apId = CurrentCard;
+    r.shift = BanZu;
+    r.cabinet = MJstr3->text();
+    r.vatNo = MJStr4->text();
+    r.rollNo = mjxh->text();
+    r.unit = Label9->text();
+    r.len = MJLen->text();
+    r.qty1 = MJQty1->text();
+    r.gift = MJQty2->text();
+    r.tare = MJQty3->text();
+    r.net = MJQty4->text();
+    r.coef = MKXS->text();
+    r.width = MJFK->text();
+    r.gsm = MJSJKZ->text();
+    r.gross = MJMaoZ->text();
+    r.grade = Grade.grade();
+    r.machineFlag = BarcodeMachineFlag;
+    r.operatorName = DName;
+    QList<rolls::DefectEntry> defects;
+    for (int i = 0; i < CDS_MJCD.recordCount(); ++i) {
+        CDS_MJCD.moveTo(i);
+        const auto f = [this](const char* name) { return CDS_MJCD.field(QString::fromLatin1(name)); };
+        defects.append({f("MCID").trimmed(), f("CDName").trimmed(), f("CDBeg").trimmed(), f("CDEnd").trimmed(),
+                        f("CDQty").value(), f("KouFenQty").value(), f("KouFenType").asString()});
+    }
+    const rolls::SaveResult saved = rolls::saveRoll(link(), r, defects);
+    if (!saved.ok()) {
+        ui::showMessage(saved.message());
+        return false;
+    }
+    LastSavedMJID = saved.mjid;
+    if (r.mjid.isEmpty())
+        mjxh->setText(QString::number(saved.rollNo));
+    for (int i = 0; i < CDS_MJCD.recordCount() && i < saved.defectIds.size(); ++i) {
+        CDS_MJCD.moveTo(i);
+        CDS_MJCD.edit();
+        CDS_MJCD.field(QStringLiteral("MCID")).setValue(saved.defectIds[i]);
+        CDS_MJCD.field(QStringLiteral("MJID")).setValue(saved.mjid);
+        CDS_MJCD.post();
+    }
+    Mode = EntryMode::None;
+    return true;
+}
+
+void TfrmMJManageNewFDNewSF::AfterSave(bool reprint)
+{
+    Values.clearForNextRoll();
+    MJQty1->clear();
+    DisplayedMJID.clear();
+    showValues();
+    Grade.reset();
+    showGrade();
+    if (reprint) {
+        Viewing = false;
+        mjxh->setText(QString::number(rolls::proposeRollNumber(link(), OrdsubIDCK, CardVatNo)));
+    } else {
+        mjxh->setText(QString::number(mjxh->text().trimmed().toInt() + 1));
+    }
+    if (Edit6->ticked())
+        rolls::PrintRollLabel(link(), LastSavedMJID, ComboBox1->currentText());
+    StartNewRoll();
+    if (reprint) {
+        Edit8->setTicked(false);
+        Button5->setVisible(false);
+    }
+    MJLen->setFocus();
+}
+
+void TfrmMJManageNewFDNewSF::BTPrintClick()
+{
+    if (CurrentCard.isEmpty())
+        return;
+    if (!CheckEntries(true))
+        return;
+    // A failed save keeps the roll and its defects on screen for another try.
+    if (SaveRoll())
+        AfterSave(false);
+}
+
+void TfrmMJManageNewFDNewSF::Button5Click()
+{
+    if (CDS_MJID.isEmpty())
+        return;
+    if (!CheckEntries(false))
+        return;
+    if (SaveRoll())
+        AfterSave(true);
+}

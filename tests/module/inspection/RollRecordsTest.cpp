@@ -1,0 +1,244 @@
+// Rolls and defects: the save of the station, roll numbers, points and states.
+#include "module/inspection/RollRecords.h"
+#include "platform/data/Registry.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+#include <set>
+
+namespace {
+
+using testing_support::TestDb;
+
+class RollRecords : public ::testing::Test {
+protected:
+    void addRoll(const QString& mjid, const QString& subId, const QString& vat, int no)
+    {
+        db.conn().execute(QStringLiteral("insert into WFB_MJJY (MJID, MainId, SubId, MJStr4, MJXH, MJStr2)"
+                                         " values (:id, 'JM1', :s, :v, :n, '未入库')"),
+                          {{"id", mjid}, {"s", subId}, {"v", vat}, {"n", no}});
+    }
+    static rolls::RollEntry entry(const QString& subId = QStringLiteral("JS1"), const QString& vat = QStringLiteral("G1"))
+    {
+        rolls::RollEntry r;
+        r.mainId = QStringLiteral("JM1");
+        r.subId = subId;
+        r.apId = QStringLiteral("CARD1");
+        r.shift = QStringLiteral("甲班");
+        r.vatNo = vat;
+        r.rollNo = QStringLiteral("3");
+        r.unit = QStringLiteral("Y");
+        r.len = QStringLiteral("98.5");
+        r.tare = QStringLiteral("0.3");
+        r.net = QStringLiteral("17.7");
+        r.gross = QStringLiteral("18");
+        r.gift = QStringLiteral("x");  // not a number: stored as 0
+        r.width = QStringLiteral("145");
+        r.gsm = QStringLiteral("120");
+        r.coef = QStringLiteral("");
+        r.grade = QStringLiteral("次品");
+        r.machineFlag = QStringLiteral("7");
+        r.operatorName = QStringLiteral("赵师傅");
+        return r;
+    }
+    QVariant value(const QString& sql, const db::Params& p = {}) { return db.conn().select(sql, p).value(0, 0); }
+
+    TestDb db;
+    ui::ScriptedDialogs dialogs;
+};
+
+TEST_F(RollRecords, NewRollIsStoredWithEveryColumnAndItsDefects)
+{
+    addRoll(QStringLiteral("X1"), QStringLiteral("JS1"), QStringLiteral("G1"), 1);
+    addRoll(QStringLiteral("X2"), QStringLiteral("JS1"), QStringLiteral("G1"), 2);
+    addRoll(QStringLiteral("X5"), QStringLiteral("JS1"), QStringLiteral("G1"), 5);
+    const QList<rolls::DefectEntry> defects = {
+        {{}, QStringLiteral("破洞"), QStringLiteral("12"), QStringLiteral("13"), 1.0, 4, QStringLiteral("破洞")},
+        {{}, QStringLiteral("色花"), QStringLiteral(""), QStringLiteral(""), 0.0, 2, QStringLiteral("3\"-6\"")},
+    };
+    const rolls::SaveResult r = rolls::saveRoll(db.conn(), entry(), defects);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_TRUE(r.mjid.startsWith(QStringLiteral("7")));
+    EXPECT_EQ(r.rollNo, 6);  // above 1, 2 and 5 although 3 was typed
+
+    const db::RowSet row = db.conn().select(QStringLiteral("select * from WFB_MJJY where MJID=:id"), {{"id", r.mjid}});
+    ASSERT_EQ(row.rowCount(), 1);
+    const std::map<QString, QVariant> expected = {
+        {"MainId", "JM1"}, {"SubId", "JS1"}, {"APId", "CARD1"}, {"MJXH", 6}, {"MJStr1", "M"},
+        {"MJStr2", "未入库"}, {"MJstr3", ""}, {"MJStr4", "G1"}, {"MJLen", 98.5}, {"MJTypeOther", "Y"},
+        {"MJQty1", 0.0}, {"MJQty2", 0.0}, {"MJQty3", 0.3}, {"MJQty4", 17.7}, {"MJMaoZ", 18.0}, {"MJFK", 145.0},
+        {"MJSJKZ", 120.0}, {"MKXS", 0.0}, {"MJType", "次品"}, {"MJBanZu", "甲班"}, {"JTType", "7"},
+        {"BaoID", ""}, {"BaoNo", ""}, {"Filler", "赵师傅"},
+    };
+    for (const auto& [column, v] : expected) {
+        const QVariant got = row.value(0, row.indexOf(column));
+        if (v.typeId() == QMetaType::Double)
+            EXPECT_DOUBLE_EQ(got.toDouble(), v.toDouble()) << column.toStdString();
+        else
+            EXPECT_EQ(got.toString(), v.toString()) << column.toStdString();
+    }
+    EXPECT_TRUE(row.value(0, row.indexOf(u"Editer")).isNull());
+    EXPECT_FALSE(row.value(0, row.indexOf(u"FillTime")).isNull());
+
+    const db::RowSet cd = db.conn().select(
+        QStringLiteral("select MCID, MJID, CDName, CDBeg, CDEnd, CDQty, KouFenQty, KouFenType from WFB_MJJY_CD"
+                       " order by MCID"));
+    ASSERT_EQ(cd.rowCount(), 2);
+    EXPECT_EQ(QStringList({cd.value(0, 0).toString(), cd.value(1, 0).toString()}), r.defectIds);
+    EXPECT_EQ(cd.value(0, 1).toString(), r.mjid);
+    EXPECT_EQ(cd.value(0, 2).toString(), QStringLiteral("破洞"));
+    EXPECT_EQ(cd.value(0, 3).toString(), QStringLiteral("12"));
+    EXPECT_EQ(cd.value(0, 4).toString(), QStringLiteral("13"));
+    EXPECT_DOUBLE_EQ(cd.value(0, 5).toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(cd.value(0, 6).toDouble(), 4.0);
+    EXPECT_EQ(cd.value(0, 7).toString(), QStringLiteral("破洞"));
+    EXPECT_TRUE(cd.value(1, 3).isNull());  // empty positions are NULL
+    EXPECT_EQ(cd.value(1, 7).toString(), QStringLiteral("3\"-6\""));
+}
+
+TEST_F(RollRecords, RollNumbersRunPerOrderLineAndVat)
+{
+    struct Case {
+        const char* subId;
+        const char* vat;
+        int expected;
+    };
+    addRoll(QStringLiteral("X1"), QStringLiteral("JS1"), QStringLiteral("G1"), 4);
+    for (const Case& c : {Case{"JS1", "G1", 5}, Case{"JS1", "G2", 1}, Case{"JS2", "G1", 1}, Case{"JS1", "G1", 6}}) {
+        EXPECT_EQ(rolls::proposeRollNumber(db.conn(), QString::fromUtf8(c.subId), QString::fromUtf8(c.vat)),
+                  c.expected);
+        const rolls::SaveResult r =
+            rolls::saveRoll(db.conn(), entry(QString::fromUtf8(c.subId), QString::fromUtf8(c.vat)), {});
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.rollNo, c.expected) << c.subId << " " << c.vat;
+    }
+}
+
+TEST_F(RollRecords, ReSaveKeepsOrderStateBaleCreatorAndNumber)
+{
+    const rolls::SaveResult first = rolls::saveRoll(db.conn(), entry(), {});
+    ASSERT_TRUE(first.ok());
+    // Meanwhile the roll list transferred the roll and the packing window packed it.
+    db.conn().execute(QStringLiteral("update WFB_MJJY set MainId='JM9', SubId='JS9', BaoID='BI1', BaoNo='1',"
+                                     " MJStr2='已入库' where MJID=:id"),
+                      {{"id", first.mjid}});
+    rolls::RollEntry again = entry();
+    again.mjid = first.mjid;
+    again.rollNo = QStringLiteral("4");
+    again.len = QStringLiteral("101");
+    again.operatorName = QStringLiteral("钱师傅");
+    const rolls::SaveResult second = rolls::saveRoll(db.conn(), again, {});
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(second.mjid, first.mjid);
+    const db::RowSet row = db.conn().select(
+        QStringLiteral("select MainId, SubId, BaoID, BaoNo, MJStr2, Filler, Editer, EditTime, MJXH, MJLen from WFB_MJJY"));
+    ASSERT_EQ(row.rowCount(), 1);
+    EXPECT_EQ(row.value(0, 0).toString(), QStringLiteral("JM9"));
+    EXPECT_EQ(row.value(0, 1).toString(), QStringLiteral("JS9"));
+    EXPECT_EQ(row.value(0, 2).toString(), QStringLiteral("BI1"));
+    EXPECT_EQ(row.value(0, 3).toString(), QStringLiteral("1"));
+    EXPECT_EQ(row.value(0, 4).toString(), QStringLiteral("已入库"));
+    EXPECT_EQ(row.value(0, 5).toString(), QStringLiteral("赵师傅"));
+    EXPECT_EQ(row.value(0, 6).toString(), QStringLiteral("钱师傅"));
+    EXPECT_FALSE(row.value(0, 7).isNull());
+    EXPECT_EQ(row.value(0, 8).toInt(), 4);
+    EXPECT_DOUBLE_EQ(row.value(0, 9).toDouble(), 101.0);
+}
+
+TEST_F(RollRecords, FailuresLeaveNothingBehind)
+{
+    // A re-save of a roll deleted meanwhile.
+    rolls::RollEntry gone = entry();
+    gone.mjid = QStringLiteral("NOPE");
+    EXPECT_EQ(rolls::saveRoll(db.conn(), gone, {}).status, rolls::SaveResult::Status::RollGone);
+
+    // No defect key: the roll written before it is rolled back too.
+    const db::Procedure original = *db::findProcedure(u"Get_SY_MaxBH");
+    db::registerProcedure(QStringLiteral("Get_SY_MaxBH"), [original](db::Connection& c, const db::ProcArgs& a) {
+        if (a.text(0) == u"MC")
+            return std::optional<db::RowSet>();
+        return original(c, a);
+    });
+    const rolls::SaveResult noKey = rolls::saveRoll(
+        db.conn(), entry(), {{{}, QStringLiteral("污渍"), QStringLiteral("1"), QStringLiteral("2"), 1.0, 1, {}}});
+    db::registerProcedure(QStringLiteral("Get_SY_MaxBH"), original);
+    EXPECT_EQ(noKey.status, rolls::SaveResult::Status::DefectKeyFailed);
+    EXPECT_EQ(noKey.message(), QStringLiteral("取子流水号失败！"));
+    EXPECT_TRUE(dialogs.saw(QStringLiteral("无法生成流水号(MC)")));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY")).toInt(), 0);
+
+    // A database error in the defects.
+    db.conn().execute(QStringLiteral("drop table WFB_MJJY_CD"));
+    const rolls::SaveResult broken = rolls::saveRoll(
+        db.conn(), entry(), {{{}, QStringLiteral("污渍"), QStringLiteral("1"), QStringLiteral("2"), 1.0, 1, {}}});
+    EXPECT_EQ(broken.status, rolls::SaveResult::Status::Failed);
+    EXPECT_EQ(broken.message(), QStringLiteral("保存失败！"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY")).toInt(), 0);
+}
+
+TEST_F(RollRecords, TwoStationsSavingAtOnceGetDistinctNumbers)
+{
+    constexpr int kPerStation = 15;
+    QList<int> numbers[2];
+    QString errors[2];
+    QList<QThread*> threads;
+    for (int s = 0; s < 2; ++s) {
+        threads.append(QThread::create([&, s] {
+            db::Connection conn;
+            conn.open(db.connectionString());
+            for (int i = 0; i < kPerStation; ++i) {
+                const rolls::SaveResult r = rolls::saveRoll(conn, entry(), {});
+                if (!r.ok()) {
+                    errors[s] = r.error;
+                    return;
+                }
+                numbers[s].append(r.rollNo);
+            }
+        }));
+    }
+    for (QThread* t : threads)
+        t->start();
+    for (QThread* t : threads) {
+        t->wait();
+        delete t;
+    }
+    EXPECT_TRUE(errors[0].isEmpty()) << errors[0].toStdString();
+    EXPECT_TRUE(errors[1].isEmpty()) << errors[1].toStdString();
+    std::set<int> all(numbers[0].begin(), numbers[0].end());
+    all.insert(numbers[1].begin(), numbers[1].end());
+    EXPECT_EQ(all.size(), size_t(2 * kPerStation));
+    EXPECT_EQ(value(QStringLiteral("select count(distinct MJXH) from WFB_MJJY")).toInt(), 2 * kPerStation);
+    EXPECT_EQ(value(QStringLiteral("select max(MJXH) from WFB_MJJY")).toInt(), 2 * kPerStation);
+}
+
+TEST(RollRules, DefectPointsAndStates)
+{
+    const QStringList& classes = rolls::sizeClasses();
+    ASSERT_EQ(classes.size(), 6);
+    const int points[] = {1, 2, 3, 4, 4, 4};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(rolls::defectPoints(QStringLiteral("破洞"), classes[i]), points[i]) << i;
+        EXPECT_EQ(rolls::defectPoints(QStringLiteral("测幅宽"), classes[i]), 0) << i;
+    }
+    EXPECT_EQ(rolls::defectPoints(QStringLiteral("破洞"), QString()), 0);
+    EXPECT_EQ(classes[0], QStringLiteral("0-3\""));
+    EXPECT_EQ(classes[3], QStringLiteral("≥9\""));
+
+    struct Move {
+        const char* from;
+        const char* to;
+        bool allowed;
+    };
+    for (const Move& m : {Move{"未入库", "已入库", true}, Move{"已入库", "已出库", true}, Move{"已出库", "已入库", true},
+                          Move{"已入库", "未入库", true}, Move{"已出库", "未入库", false}, Move{"未入库", "已出库", false}})
+        EXPECT_EQ(rolls::canMove(QString::fromUtf8(m.from), QString::fromUtf8(m.to)), m.allowed) << m.from << m.to;
+    EXPECT_TRUE(rolls::canPack(QStringLiteral("未入库"), QString()));
+    EXPECT_FALSE(rolls::canPack(QStringLiteral("已入库"), QString()));
+    EXPECT_FALSE(rolls::canPack(QStringLiteral("未入库"), QStringLiteral("BI1")));
+}
+
+}  // namespace

@@ -1,0 +1,350 @@
+// The inspection station end to end: scan, meter, weights, defects, 提交, 重打, labels.
+#include "StationSupport.h"
+
+#include "module/inspection/RollLabel.h"
+#include "module/inspection/TouchControls.h"
+#include "module/inspection/U_MJManageNewFDNew.h"
+
+#include <QButtonGroup>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using station_test::Pty;
+
+class Station : public station_test::StationWorld {
+protected:
+    void TearDown() override
+    {
+        if (form) {
+            form->close();
+            form.reset();
+        }
+        StationWorld::TearDown();
+    }
+
+    TfrmMJManageNewFDNewSF& open(const QString& mode = {})
+    {
+        form = std::make_unique<TfrmMJManageNewFDNewSF>();
+        form->setFreeOnClose(false);
+        form->OpenMode = mode;
+        form->show();
+        return *form;
+    }
+    void scan(const QString& code)
+    {
+        form->APID->setFocus();
+        QTest::keyClicks(form->APID, code);
+        QTest::keyClick(form->APID, Qt::Key_Return);
+    }
+    void typeInto(QLineEdit* e, const QString& text)
+    {
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, text);
+    }
+    void addDefect(int button, const QString& from, const QString& to, int sizeClass)
+    {
+        form->DefectButtons[button]->click();
+        ASSERT_TRUE(form->PanelCD->isVisible());
+        typeInto(form->Edit1, from);
+        typeInto(form->Edit2, to);
+        if (sizeClass >= 0)
+            form->SizeClass->button(sizeClass)->setChecked(true);
+        form->Button7->click();
+    }
+    QStringList rollList() const
+    {
+        QStringList ids;
+        for (int i = 0; i < form->CDS_MJID.recordCount(); ++i)
+            ids << form->CDS_MJID.text(i, form->CDS_MJID.indexOf(u"MJID"));
+        return ids;
+    }
+
+    std::unique_ptr<TfrmMJManageNewFDNewSF> form;
+};
+
+TEST_F(Station, ScanMeterWeightsDefectsAndSubmitStoreTheRollAndPrintItsLabel)
+{
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    installMeter(pty.slave());
+    open();
+    ASSERT_TRUE(form->Edit7->isVisible());
+    ASSERT_TRUE(form->Edit7->ticked()) << dialogs.texts().join(u'|').toStdString();
+    ASSERT_TRUE(form->Meter.isOpen());
+
+    scan(QStringLiteral("C1"));
+    EXPECT_EQ(form->OrderNo->text(), QStringLiteral("M2401"));
+    EXPECT_EQ(form->PRTColor->text(), QStringLiteral("藏青"));
+    EXPECT_EQ(form->mjxh->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->MJStr4->text(), QStringLiteral("G1"));
+    EXPECT_EQ(form->MJQty3->text(), QStringLiteral("0.3"));
+    EXPECT_TRUE(form->RequirementNote->text().contains(QStringLiteral("特别提示:不可有色差")));
+
+    // The meter posts through the serial line; the last reading stands.
+    pty.write("12.5 M\n98.6");
+    pty.write(" Y\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->MJLen->text() == u"99"; }, 5000)) << form->MJLen->text().toStdString();
+    EXPECT_EQ(form->Label9->text(), QStringLiteral("Y"));
+
+    typeInto(form->MJMaoZ, QStringLiteral("18.3"));
+    EXPECT_EQ(form->MJQty4->text(), QStringLiteral("18"));
+    typeInto(form->MJFK, QStringLiteral("145"));
+    typeInto(form->MJSJKZ, QStringLiteral("120"));
+
+    addDefect(0, QStringLiteral("12"), QStringLiteral("13.5"), 2);  // 破洞, 6"-9"
+    addDefect(2, QStringLiteral("50"), QStringLiteral("50"), 0);    // 测幅宽 never costs points
+    ASSERT_EQ(form->CDS_MJCD.recordCount(), 2);
+    QTest::mouseClick(form->Edit4, Qt::LeftButton);  // 次品
+    form->ComboBox1->setCurrentText(QStringLiteral("2"));
+
+    form->BTPrint->click();
+    ASSERT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY")).toInt(), 1) << dialogs.texts().join(u'|').toStdString();
+    const db::RowSet row = db.conn().select(QStringLiteral("select * from WFB_MJJY"));
+    const QString mjid = row.value(0, row.indexOf(u"MJID")).toString();
+    const std::map<QString, QString> expected = {
+        {"MainId", "JM1"}, {"SubId", "JS1"}, {"APId", "C1"}, {"MJXH", "1"}, {"MJStr1", "M"}, {"MJStr2", "未入库"},
+        {"MJstr3", ""}, {"MJStr4", "G1"}, {"MJLen", "99"}, {"MJTypeOther", "Y"}, {"MJQty1", "0"}, {"MJQty2", "0"},
+        {"MJQty3", "0.3"}, {"MJQty4", "18"}, {"MJMaoZ", "18.3"}, {"MJFK", "145"}, {"MJSJKZ", "120"}, {"MKXS", "0"},
+        {"MJType", "次品"}, {"MJBanZu", "甲班"}, {"JTType", "1"}, {"BaoID", ""}, {"BaoNo", ""}, {"Filler", "赵师傅"},
+    };
+    for (const auto& [column, v] : expected)
+        EXPECT_EQ(row.value(0, row.indexOf(column)).toString(), v) << column.toStdString();
+    EXPECT_TRUE(mjid.startsWith(u'1'));
+
+    const db::RowSet cd = db.conn().select(
+        QStringLiteral("select MJID, CDName, CDBeg, CDEnd, CDQty, KouFenQty, KouFenType from WFB_MJJY_CD order by MCID"));
+    ASSERT_EQ(cd.rowCount(), 2);
+    const QStringList first = {mjid, "破洞", "12", "13.5", "1.5", "3", "6\"-9\""};
+    const QStringList second = {mjid, "测幅宽", "50", "50", "0", "0", "0-3\""};
+    for (int c = 0; c < 7; ++c) {
+        EXPECT_EQ(cd.value(0, c).toString(), first[c]) << c;
+        EXPECT_EQ(cd.value(1, c).toString(), second[c]) << c;
+    }
+
+    // Ready for the next roll of the same card.
+    EXPECT_EQ(form->mjxh->text(), QStringLiteral("2"));
+    EXPECT_TRUE(form->MJLen->text().isEmpty());
+    EXPECT_TRUE(form->MJMaoZ->text().isEmpty());
+    EXPECT_TRUE(form->MJQty4->text().isEmpty());
+    EXPECT_EQ(form->MJQty3->text(), QStringLiteral("0.3"));
+    EXPECT_EQ(form->MJFK->text(), QStringLiteral("145"));
+    EXPECT_TRUE(form->Edit3->ticked());
+    EXPECT_FALSE(form->Edit4->ticked());
+    EXPECT_EQ(form->CDS_MJCD.recordCount(), 0);
+    EXPECT_EQ(rollList(), QStringList{mjid});
+
+    // The label went straight to the printer with its copies.
+    ASSERT_EQ(printer.jobs.size(), 1) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_TRUE(printer.jobs[0].direct);
+    EXPECT_EQ(printer.jobs[0].copies, 2);
+    EXPECT_TRUE(printer.jobs[0].document.pageTexts(0).contains(mjid));
+
+    // The same label as a PDF: the roll number, and a QR code that reads back the barcode.
+    report::Report label;
+    ASSERT_TRUE(rolls::prepareRollLabel(db.conn(), mjid, label).ok);
+    const QString pdf = host.filePath(QStringLiteral("label.pdf"));
+    ASSERT_TRUE(label.exportPdf(pdf));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (pdftotext.isEmpty() || pdftoppm.isEmpty() || zbarimg.isEmpty())
+        GTEST_SKIP() << "poppler-utils or zbar-tools are not installed";
+    const QString text = run(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (const QString& expectedText : {QStringLiteral("ROLL NO: 1"), QStringLiteral("LOT NO: G1"),
+                                        QStringLiteral("ORDER NO: M2401"), QStringLiteral("PO#: PO-7781"), mjid})
+        EXPECT_TRUE(text.contains(expectedText)) << expectedText.toStdString() << "\n" << text.toStdString();
+    const QString png = host.filePath(QStringLiteral("label"));
+    run(pdftoppm, {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                   pdf, png});
+    EXPECT_EQ(run(zbarimg, {QStringLiteral("--raw"), QStringLiteral("-q"), png + QStringLiteral(".png")}).trimmed(),
+              mjid);
+}
+
+TEST_F(Station, PickedRollIsRefusedBySubmitAndUpdatedByReprint)
+{
+    open(QStringLiteral("高权限"));
+    EXPECT_FALSE(form->Edit7->isVisible());
+    scan(QStringLiteral("C1"));
+    typeInto(form->MJLen, QStringLiteral("100"));
+    typeInto(form->MJQty4, QStringLiteral("17.7"));
+    addDefect(1, QStringLiteral("5"), QStringLiteral("6"), -1);
+    form->Edit6->setTicked(false);
+    form->BTPrint->click();
+    ASSERT_EQ(rollList().size(), 1);
+    const QString mjid = rollList().first();
+    // The roll was packed meanwhile and the card's tare changed since.
+    db.conn().execute(QStringLiteral("update WFB_MJJY set BaoID='BI1', BaoNo='1'"));
+    db.conn().execute(QStringLiteral("update JYOrder_Main set PiZhong=0.5"));
+
+    form->PickRoll(0);
+    EXPECT_EQ(form->MJLen->text(), QStringLiteral("100"));
+    EXPECT_EQ(form->MJQty3->text(), QStringLiteral("0.3"));  // its own tare
+    EXPECT_EQ(form->MJQty4->text(), QStringLiteral("17.7"));
+    EXPECT_EQ(form->MJMaoZ->text(), QStringLiteral("18"));
+    EXPECT_EQ(form->CDS_MJCD.recordCount(), 1);
+
+    dialogs.clear();
+    form->BTPrint->click();
+    EXPECT_TRUE(dialogs.saw(QStringLiteral("已打过条码？请尝试重打。")));
+
+    QTest::mouseClick(form->Edit8, Qt::LeftButton);
+    ASSERT_TRUE(form->Button5->isVisible());
+    typeInto(form->MJLen, QStringLiteral("101"));
+    form->Button5->click();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY")).toInt(), 1);
+    const db::RowSet row =
+        db.conn().select(QStringLiteral("select MJID, MJLen, MJQty3, BaoID, MJStr2, Editer from WFB_MJJY"));
+    EXPECT_EQ(row.value(0, 0).toString(), mjid);
+    EXPECT_DOUBLE_EQ(row.value(0, 1).toDouble(), 101.0);
+    EXPECT_DOUBLE_EQ(row.value(0, 2).toDouble(), 0.3);
+    EXPECT_EQ(row.value(0, 3).toString(), QStringLiteral("BI1"));
+    EXPECT_EQ(row.value(0, 4).toString(), QStringLiteral("未入库"));
+    EXPECT_EQ(row.value(0, 5).toString(), QStringLiteral("赵师傅"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY_CD")).toInt(), 1);
+    EXPECT_FALSE(form->Button5->isVisible());
+    EXPECT_FALSE(form->Edit8->ticked());
+    EXPECT_EQ(form->mjxh->text(), QStringLiteral("2"));
+    EXPECT_FALSE(form->Viewing);
+}
+
+TEST_F(Station, FailedSaveKeepsTheRollAndItsDefectsOnScreen)
+{
+    open(QStringLiteral("高权限"));
+    scan(QStringLiteral("C1"));
+    typeInto(form->MJLen, QStringLiteral("88"));
+    addDefect(0, QStringLiteral("1"), QStringLiteral("2"), 4);
+    db.conn().execute(QStringLiteral("drop table WFB_MJJY_CD"));
+    form->BTPrint->click();
+    EXPECT_TRUE(dialogs.saw(QStringLiteral("保存失败！")));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY")).toInt(), 0);
+    EXPECT_EQ(form->MJLen->text(), QStringLiteral("88"));
+    ASSERT_EQ(form->CDS_MJCD.recordCount(), 1);
+    EXPECT_TRUE(form->CDS_MJCD.text(0, form->CDS_MJCD.indexOf(u"MCID")).isEmpty());
+    EXPECT_TRUE(printer.jobs.isEmpty());
+}
+
+TEST_F(Station, WithoutAWorkingMeterLengthsAreTyped)
+{
+    struct Case {
+        const char* name;
+        bool install;
+        const char* device;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"library missing", false, "", "找不到 JCYData.DLL 文件！"},
+        {"port cannot be opened", true, "/nonexistent/ttyMeter", "打开串口失败！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(host.filePath(QStringLiteral("JCYData.so")));
+        if (c.install)
+            installMeter(QString::fromUtf8(c.device));
+        dialogs.clear();
+        open();
+        EXPECT_TRUE(dialogs.saw(QString::fromUtf8(c.message))) << dialogs.texts().join(u'|').toStdString();
+        EXPECT_FALSE(form->Meter.isOpen());
+        EXPECT_FALSE(form->Edit7->ticked());
+        scan(QStringLiteral("C1"));
+        typeInto(form->MJLen, QStringLiteral("77"));
+        form->Edit6->setTicked(false);
+        form->BTPrint->click();
+        dialogs.clear();
+        form->close();
+        EXPECT_TRUE(dialogs.shown.empty());  // nothing to close
+        form.reset();
+    }
+    EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY where MJLen=77")).toInt(), 2);
+}
+
+TEST_F(Station, MeterReadingsCountOnlyWhileAutoLengthIsTicked)
+{
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    installMeter(pty.slave());
+    open();
+    scan(QStringLiteral("C1"));
+    QTest::mouseClick(form->Edit7, Qt::LeftButton);
+    EXPECT_FALSE(form->Edit7->ticked());
+    pty.write("25.12345 M\n");
+    QTest::qWait(200);
+    EXPECT_TRUE(form->MJLen->text().isEmpty());
+    QTest::mouseClick(form->Edit7, Qt::LeftButton);  // already open: not opened again
+    EXPECT_TRUE(form->Edit7->ticked());
+    EXPECT_TRUE(dialogs.shown.empty());
+    pty.write("25.12345 M\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->MJLen->text() == u"25"; }, 5000));
+}
+
+TEST_F(Station, DefectButtonsFollowTheDictionary)
+{
+    for (int i = 5; i <= 80; ++i)
+        db.conn().execute(QStringLiteral("insert into KH_Zdy (ZDYNo, ZDYName, Type) values (:no, :n, 'WFBCD')"),
+                          {{"no", QStringLiteral("CD%1").arg(i, 3, 10, QLatin1Char('0'))},
+                           {"n", QStringLiteral("疵点%1").arg(i)}});
+    open(QStringLiteral("高权限"));
+    int shown = 0;
+    for (ui::Button* b : form->DefectButtons)
+        shown += b->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 70);
+    EXPECT_EQ(form->DefectButtons[3]->text(), QStringLiteral("色差\n疵"));
+    EXPECT_EQ(form->DefectButtons[0]->text(), QStringLiteral("破洞"));
+    EXPECT_EQ(ui::hint(form->DefectButtons[3]), QStringLiteral("色差疵"));
+
+    // Before a card is scanned the buttons do nothing.
+    form->DefectButtons[0]->click();
+    EXPECT_FALSE(form->PanelCD->isVisible());
+
+    struct Caption {
+        const char* name;
+        const char* caption;
+    };
+    for (const Caption& c : {Caption{"ab", "ab"}, Caption{"abcd", "abcd"}, Caption{"abcde", "abcd\ne"},
+                             Caption{"a中文", "a中\n文"}, Caption{"破洞", "破洞"}})
+        EXPECT_EQ(defectCaption(QString::fromUtf8(c.name)), QString::fromUtf8(c.caption)) << c.name;
+}
+
+TEST_F(Station, DefectPanelChecksPositions)
+{
+    open(QStringLiteral("高权限"));
+    scan(QStringLiteral("C1"));
+    form->DefectButtons[0]->click();
+    typeInto(form->Edit1, QStringLiteral("20"));
+    typeInto(form->Edit2, QStringLiteral("12"));
+    dialogs.clear();
+    form->Button7->click();
+    EXPECT_TRUE(dialogs.saw(QStringLiteral("疵点位置录入错误!")));
+    EXPECT_EQ(form->CDS_MJCD.recordCount(), 0);
+    typeInto(form->Edit2, QStringLiteral("x"));
+    EXPECT_TRUE(dialogs.saw(QStringLiteral("非法数字!")));
+    form->Button8->click();
+    EXPECT_FALSE(form->PanelCD->isVisible());
+    EXPECT_TRUE(form->Edit1->text().isEmpty());
+
+    // An unsaved defect is removed by a double click after the question.
+    addDefect(1, QStringLiteral("1"), QStringLiteral("3"), 0);
+    ASSERT_EQ(form->CDS_MJCD.recordCount(), 1);
+    dialogs.answers = {ui::mrNo};
+    form->DefectRowDblClick(0);
+    EXPECT_EQ(form->CDS_MJCD.recordCount(), 1);
+    dialogs.answers = {ui::mrYes};
+    form->DefectRowDblClick(0);
+    EXPECT_EQ(form->CDS_MJCD.recordCount(), 0);
+}
+
+TEST_F(Station, WrongCardIsRefusedAndNothingCanBeSubmitted)
+{
+    open(QStringLiteral("高权限"));
+    scan(QStringLiteral("NOCARD"));
+    EXPECT_TRUE(dialogs.saw(QStringLiteral("条码错误!")));
+    EXPECT_TRUE(form->CurrentCard.isEmpty());
+    typeInto(form->MJLen, QStringLiteral("50"));
+    form->BTPrint->click();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY")).toInt(), 0);
+}
+
+}  // namespace
