@@ -66,8 +66,16 @@ QString panelFilter(QWidget* panel, const QString& condition)
     return where.trimmed().isEmpty() ? condition : where + QStringLiteral(" and ") + condition;
 }
 
-SearchPanel buildSearchPanel(QWidget* form, std::initializer_list<Filter> filters, const std::function<void()>& onChange)
+SearchPanel buildSearchPanel(QWidget* form, const char* numberField, const char* customerField,
+                             const char* customerLabel, const std::function<void()>& onChange)
 {
+    struct Filter {
+        const char* name;
+        const char* label;
+    };
+    const Filter filters[] = {{numberField, "放样单号"}, {customerField, customerLabel}, {"MPRTCodeName", "产品名称"},
+                              {"ConNo", "合同号"},       {"MPRTKuanNO", "PO#& 款号"},    {"MPRTCode", "产品编号"},
+                              {"MPRTKZ", "克重"},        {"MPRTMF", "门幅"},             {"OrdDefStr1", "业务组"}};
     ui::Builder b(form);
     SearchPanel s;
     s.panel = b.panel(QStringLiteral("Panel1"), {0, 0, -1, 64}).align(ui::Align::Top);
@@ -93,6 +101,12 @@ SearchPanel buildSearchPanel(QWidget* form, std::initializer_list<Filter> filter
     return s;
 }
 
+void addToolButtons(ui::ToolBar* bar, std::initializer_list<ToolButtonSpec> buttons)
+{
+    for (const ToolButtonSpec& t : buttons)
+        *t.action = bar->addButton(QString::fromLatin1(t.name), QString::fromUtf8(t.caption), t.image);
+}
+
 }  // namespace fanyang
 
 TFrmFanYangList::TFrmFanYangList(QWidget* owner)
@@ -112,28 +126,18 @@ TFrmFanYangList::TFrmFanYangList(QWidget* owner)
 
     ui::Builder b(this);
     ToolBar1 = b.toolBar(QStringLiteral("ToolBar1"));
-    TBRafresh = ToolBar1->addButton(QStringLiteral("TBRafresh"), QStringLiteral("刷新"), ui::ImgRefresh);
-    TBFind = ToolBar1->addButton(QStringLiteral("TBFind"), QStringLiteral("过滤"), 20);
-    TBAdd = ToolBar1->addButton(QStringLiteral("TBAdd"), QStringLiteral("新增"), 3);
-    TBEdit = ToolBar1->addButton(QStringLiteral("TBEdit"), QStringLiteral("修改"), 11);
-    ToolButton1 = ToolBar1->addButton(QStringLiteral("ToolButton1"), QStringLiteral("查看"), 58);
-    TBDel = ToolBar1->addButton(QStringLiteral("TBDel"), QStringLiteral("删除"), 17);
-    ToolButton2 = ToolBar1->addButton(QStringLiteral("ToolButton2"), QStringLiteral("复制"), 57);
-    TBPrint = ToolBar1->addButton(QStringLiteral("TBPrint"), QStringLiteral("打印"), 4);
-    TBClose = ToolBar1->addButton(QStringLiteral("TBClose"), QStringLiteral("关闭"), ui::ImgClose);
+    fanyang::addToolButtons(ToolBar1, {{&TBRafresh, "TBRafresh", "刷新", ui::ImgRefresh},
+                                       {&TBFind, "TBFind", "过滤", 20},
+                                       {&TBAdd, "TBAdd", "新增", 3},
+                                       {&TBEdit, "TBEdit", "修改", 11},
+                                       {&ToolButton1, "ToolButton1", "查看", 58},
+                                       {&TBDel, "TBDel", "删除", 17},
+                                       {&ToolButton2, "ToolButton2", "复制", 57},
+                                       {&TBPrint, "TBPrint", "打印", 4},
+                                       {&TBClose, "TBClose", "关闭", ui::ImgClose}});
 
-    const fanyang::SearchPanel search = fanyang::buildSearchPanel(
-        this,
-        {{"OrderNo", "放样单号"},
-         {"CustomerNoName", "客户"},
-         {"MPRTCodeName", "产品名称"},
-         {"ConNo", "合同号"},
-         {"MPRTKuanNO", "PO#& 款号"},
-         {"MPRTCode", "产品编号"},
-         {"MPRTKZ", "克重"},
-         {"MPRTMF", "门幅"},
-         {"OrdDefStr1", "业务组"}},
-        [this] { OrderNoChange(); });
+    const fanyang::SearchPanel search =
+        fanyang::buildSearchPanel(this, "OrderNo", "CustomerNoName", "客户", [this] { OrderNoChange(); });
     Panel1 = search.panel;
     BegDate = search.begDate;
     EndDate = search.endDate;

@@ -36,18 +36,25 @@ QList<ui::ColumnSpec> listColumns(const char* prefix, std::initializer_list<Col>
 QString panelFilter(QWidget* panel, const QString& condition);
 
 // The top of both sample screens: Panel1 with the order-date range and the contains
-// filters (Tag 2, each change runs onChange), then the tabs "未审核", "已审核", "全部".
-struct Filter {
-    const char* name;
-    const char* label;
-};
+// filters (Tag 2, each change runs onChange), then the tabs "未审核", "已审核", "全部". The
+// screens name the sample number and the customer by their own columns.
 struct SearchPanel {
     ui::Panel* panel;
     ui::DatePicker* begDate;
     ui::DatePicker* endDate;
     QTabBar* tabs;
 };
-SearchPanel buildSearchPanel(QWidget* form, std::initializer_list<Filter> filters, const std::function<void()>& onChange);
+SearchPanel buildSearchPanel(QWidget* form, const char* numberField, const char* customerField,
+                             const char* customerLabel, const std::function<void()>& onChange);
+
+// Toolbar buttons declared as a table: each action is created and stored where it points.
+struct ToolButtonSpec {
+    QAction** action;
+    const char* name;
+    const char* caption;
+    int image;
+};
+void addToolButtons(ui::ToolBar* bar, std::initializer_list<ToolButtonSpec> buttons);
 }  // namespace fanyang
 
 class TFrmFanYangList : public ui::Form {

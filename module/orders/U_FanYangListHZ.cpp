@@ -84,28 +84,18 @@ TFrmFanYangListHZ::TFrmFanYangListHZ(QWidget* owner)
 
     ui::Builder b(this);
     ToolBar1 = b.toolBar(QStringLiteral("ToolBar1"));
-    TBRafresh = ToolBar1->addButton(QStringLiteral("TBRafresh"), QStringLiteral("刷新"), ui::ImgRefresh);
-    TBFind = ToolBar1->addButton(QStringLiteral("TBFind"), QStringLiteral("过滤"), 20);
-    ToolButton1 = ToolBar1->addButton(QStringLiteral("ToolButton1"), QStringLiteral("查看"), 58);
-    TBPrint = ToolBar1->addButton(QStringLiteral("TBPrint"), QStringLiteral("打印"), 4);
-    TChk = ToolBar1->addButton(QStringLiteral("TChk"), QStringLiteral("审核"), 41);
-    TNoChk = ToolBar1->addButton(QStringLiteral("TNoChk"), QStringLiteral("撤销审核"), 86);
+    fanyang::addToolButtons(ToolBar1, {{&TBRafresh, "TBRafresh", "刷新", ui::ImgRefresh},
+                                       {&TBFind, "TBFind", "过滤", 20},
+                                       {&ToolButton1, "ToolButton1", "查看", 58},
+                                       {&TBPrint, "TBPrint", "打印", 4},
+                                       {&TChk, "TChk", "审核", 41},
+                                       {&TNoChk, "TNoChk", "撤销审核", 86},
+                                       {&ToolButton2, "ToolButton2", "导出Excel", 36},
+                                       {&TBClose, "TBClose", "关闭", ui::ImgClose}});
     TNoChk->setVisible(false);
-    ToolButton2 = ToolBar1->addButton(QStringLiteral("ToolButton2"), QStringLiteral("导出Excel"), 36);
-    TBClose = ToolBar1->addButton(QStringLiteral("TBClose"), QStringLiteral("关闭"), ui::ImgClose);
 
-    const fanyang::SearchPanel search = fanyang::buildSearchPanel(
-        this,
-        {{"OrderNoM", "放样单号"},
-         {"CustomerNo", "客户简称"},
-         {"MPRTCodeName", "产品名称"},
-         {"ConNo", "合同号"},
-         {"MPRTKuanNO", "PO#& 款号"},
-         {"MPRTCode", "产品编号"},
-         {"MPRTKZ", "克重"},
-         {"MPRTMF", "门幅"},
-         {"OrdDefStr1", "业务组"}},
-        [this] { OrderNoMChange(); });
+    const fanyang::SearchPanel search =
+        fanyang::buildSearchPanel(this, "OrderNoM", "CustomerNo", "客户简称", [this] { OrderNoMChange(); });
     Panel1 = search.panel;
     BegDate = search.begDate;
     EndDate = search.endDate;
