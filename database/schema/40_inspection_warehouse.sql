@@ -137,7 +137,9 @@ create table CK_BanCP_CR (
   CKOrdNo nvarchar(30) collate CI,
   CRNote nvarchar(500) collate CI,
   ZDPerson nvarchar(50) collate CI,
-  ZDTime datetime
+  ZDTime datetime,
+  -- The roll's vat number that a put-away replaced (NULL when it kept it); a cancel restores it.
+  PrevMJStr4 nvarchar(100) collate CI
 );
 create index IX_CK_BanCP_CR_CRID on CK_BanCP_CR (CRID);
 create index IX_CK_BanCP_CR_MJID on CK_BanCP_CR (MJID);

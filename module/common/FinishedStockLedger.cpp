@@ -1,0 +1,355 @@
+#include "module/common/FinishedStockLedger.h"
+
+#include "module/common/U_Fun.h"
+
+const QString FinishedStockLedger::kPutAwayFlag = QStringLiteral("入库");
+const QString FinishedStockLedger::kPutAwayType = QStringLiteral("检验入库");
+const QString FinishedStockLedger::kDispatchFlag = QStringLiteral("出库");
+const QString FinishedStockLedger::kDispatchType = QStringLiteral("正常出库");
+const QString FinishedStockLedger::kStateWaiting = QStringLiteral("未入库");
+const QString FinishedStockLedger::kStateStored = QStringLiteral("已入库");
+const QString FinishedStockLedger::kStateDispatched = QStringLiteral("已出库");
+
+namespace {
+
+const QString kTable = QStringLiteral("CK_BanCP_CR");
+
+double quantity(const QVariant& v)
+{
+    return v.isNull() || !v.isValid() ? 0.0 : v.toDouble();
+}
+
+}  // namespace
+
+FinishedStockLedger::FinishedStockLedger(db::Connection& conn, const QString& filler)
+    : conn_(conn), filler_(filler.trimmed()), numbers_(conn)
+{
+}
+
+void FinishedStockLedger::requireTransaction() const
+{
+    if (!conn_.inTransaction())
+        throw db::DbError(QStringLiteral("A stock movement needs an open transaction"));
+}
+
+qint64 FinishedStockLedger::count(const QString& sql, const db::Params& p)
+{
+    const db::RowSet rs = conn_.select(sql, p);
+    return rs.rowCount() > 0 ? rs.toInt(0, 0) : 0;
+}
+
+int FinishedStockLedger::nextStockRowId()
+{
+    // The update locks the counter row until the transaction ends, so ids never repeat.
+    if (conn_.execute(QStringLiteral("update CK_BanCP_CRID set CRID=CRID+1")) != 1)
+        throw db::DbError(QStringLiteral("CK_BanCP_CRID holds no counter row"));
+    return int(count(QStringLiteral("select CRID from CK_BanCP_CRID"), {}));
+}
+
+bool FinishedStockLedger::drawSlipNumber(QString& slip)
+{
+    return GetNextNumber(numbers_, slip, QStringLiteral("9"), kTable, 4, 1);
+}
+
+bool FinishedStockLedger::drawDispatchSlipNumber(QString& ckOrdNo)
+{
+    return GetNextNumber(numbers_, ckOrdNo, QStringLiteral("CK"), kTable, 3, 1);
+}
+
+FinishedStockLedger::Movement FinishedStockLedger::putAway(const QString& mjId, const PutAwayHeader& h)
+{
+    requireTransaction();
+    Movement m;
+    const QString id = mjId.trimmed();
+    // Only a waiting roll moves; the state is taken here, so a second station's put-away of
+    // the same roll finds it taken (its own update counts no row).
+    if (conn_.execute(QStringLiteral("update WFB_MJJY set MJStr2=:stored where MJID=:MJID"
+                                     " and isnull(MJStr2,'')=:waiting"),
+                      db::Params({{QStringLiteral("stored"), kStateStored},
+                              {QStringLiteral("MJID"), id},
+                              {QStringLiteral("waiting"), kStateWaiting}}))
+        != 1) {
+        m.outcome = Outcome::NotPending;
+        return m;
+    }
+    const db::RowSet roll = conn_.select(
+        QStringLiteral("select MJID, MainId, SubId, APId, MJMaoZ, MJLen, MJTypeOther, MJType, BaoNo, BaoID, MJStr4"
+                       " from WFB_MJJY where MJID=:MJID"),
+        db::Params({{QStringLiteral("MJID"), id}}));
+    auto text = [&roll](const char* col) { return roll.value(0, roll.indexOf(QString::fromLatin1(col))).toString().trimmed(); };
+    auto value = [&roll](const char* col) { return quantity(roll.value(0, roll.indexOf(QString::fromLatin1(col)))); };
+
+    m.crId = nextStockRowId();
+    if (!GetNextNumber(numbers_, m.bcId, QStringLiteral("JR"), kTable, 4, 1)) {
+        m.outcome = Outcome::NoNumber;
+        return m;
+    }
+    const QString vat = h.vat.trimmed();
+    // The vat number the put-away replaces, so that a cancel can give it back.
+    const QVariant previousVat = vat.isEmpty() ? QVariant() : QVariant(text("MJStr4"));
+    const double kg = value("MJMaoZ");
+    const double len = value("MJLen");
+    const QString unit = text("MJTypeOther");
+    conn_.execute(
+        QStringLiteral("insert into CK_BanCP_CR (BCID, CRID, CRFlag, CRType, MainId, SubId, APID, MJID, CRTime,"
+                       " KGQty, Qty, QtyUnit, CPType, Filler, FillTime, RKOrdId, BaoNo, BaoID, RKPlace, PrevMJStr4)"
+                       " values (:BCID, :CRID, :CRFlag, :CRType, :MainId, :SubId, :APID, :MJID, :CRTime, :KGQty, :Qty,"
+                       " :QtyUnit, :CPType, :Filler, getdate(), :RKOrdId, :BaoNo, :BaoID, :RKPlace, :PrevMJStr4)"),
+        db::Params({{QStringLiteral("BCID"), m.bcId},
+                {QStringLiteral("CRID"), m.crId},
+                {QStringLiteral("CRFlag"), kPutAwayFlag},
+                {QStringLiteral("CRType"), kPutAwayType},
+                {QStringLiteral("MainId"), text("MainId")},
+                {QStringLiteral("SubId"), text("SubId")},
+                {QStringLiteral("APID"), text("APId")},
+                {QStringLiteral("MJID"), text("MJID")},
+                {QStringLiteral("CRTime"), db::toDbDateTime(h.date)},
+                {QStringLiteral("KGQty"), kg},
+                {QStringLiteral("Qty"), len},
+                {QStringLiteral("QtyUnit"), unit},
+                {QStringLiteral("CPType"), text("MJType")},
+                {QStringLiteral("Filler"), filler_},
+                {QStringLiteral("RKOrdId"), h.slip.trimmed()},
+                {QStringLiteral("BaoNo"), text("BaoNo")},
+                {QStringLiteral("BaoID"), text("BaoID")},
+                {QStringLiteral("RKPlace"), h.place.trimmed()},
+                {QStringLiteral("PrevMJStr4"), previousVat}}));
+    conn_.execute(QStringLiteral("insert into CK_BanCP_KC (CRID, BCID, MJID, KCKGQty, KCQty, KCQtyUnit)"
+                                 " values (:CRID, :BCID, :MJID, :KG, :Qty, :Unit)"),
+                  db::Params({{QStringLiteral("CRID"), m.crId},
+                          {QStringLiteral("BCID"), m.bcId},
+                          {QStringLiteral("MJID"), text("MJID")},
+                          {QStringLiteral("KG"), kg},
+                          {QStringLiteral("Qty"), len},
+                          {QStringLiteral("Unit"), unit}}));
+    if (!vat.isEmpty())
+        conn_.execute(QStringLiteral("update WFB_MJJY set MJStr4=:vat where MJID=:MJID"),
+                      db::Params({{QStringLiteral("vat"), vat}, {QStringLiteral("MJID"), id}}));
+    return m;
+}
+
+FinishedStockLedger::Outcome FinishedStockLedger::cancelPutAway(const QString& bcId)
+{
+    requireTransaction();
+    const db::Params key{{QStringLiteral("BCID"), bcId.trimmed()}, {QStringLiteral("pa"), kPutAwayType}};
+    const db::RowSet row = conn_.select(
+        QStringLiteral("select CRID, MJID, PrevMJStr4 from CK_BanCP_CR where BCID=:BCID and CRType=:pa"), key);
+    if (row.rowCount() == 0)
+        return Outcome::Gone;
+    const qint64 crId = row.toInt(0, 0);
+    const QString mjId = row.value(0, 1).toString();
+    const QVariant previousVat = row.value(0, 2);
+    const db::Params stock{{QStringLiteral("CRID"), crId}};
+    if (isDispatched(int(crId)))
+        return Outcome::Dispatched;
+    conn_.execute(QStringLiteral("delete from CK_BanCP_CR where BCID=:BCID and CRType=:pa"), key);
+    conn_.execute(QStringLiteral("delete from CK_BanCP_KC where CRID=:CRID"), stock);
+    if (previousVat.isNull())
+        conn_.execute(QStringLiteral("update WFB_MJJY set MJStr2=:waiting where MJID=:MJID"),
+                      db::Params({{QStringLiteral("waiting"), kStateWaiting}, {QStringLiteral("MJID"), mjId}}));
+    else
+        conn_.execute(QStringLiteral("update WFB_MJJY set MJStr2=:waiting, MJStr4=:vat where MJID=:MJID"),
+                      db::Params({{QStringLiteral("waiting"), kStateWaiting},
+                              {QStringLiteral("vat"), previousVat},
+                              {QStringLiteral("MJID"), mjId}}));
+    return Outcome::Done;
+}
+
+FinishedStockLedger::Movement FinishedStockLedger::dispatch(int crId, const DispatchHeader& h)
+{
+    requireTransaction();
+    Movement m;
+    m.crId = crId;
+    if (!GetNextNumber(numbers_, m.bcId, QStringLiteral("CC"), kTable, 4, 1)) {
+        m.outcome = Outcome::NoNumber;
+        return m;
+    }
+    const db::Params stock{{QStringLiteral("CRID"), crId}, {QStringLiteral("pa"), kPutAwayType}};
+    // The stock row is emptied only while it still holds something: a roll leaves once.
+    if (conn_.execute(QStringLiteral("update CK_BanCP_KC set KCKGQty=0, KCQty=0 where CRID=:CRID"
+                                     " and (KCQty>0 or KCKGQty>0) and exists (select 1 from CK_BanCP_CR P"
+                                     " where P.CRID=:CRID and P.CRType=:pa)"),
+                      stock)
+        != 1) {
+        m.outcome = Outcome::NotInStock;
+        return m;
+    }
+    const bool manual = h.manualDate.isValid();
+    conn_.execute(
+        QStringLiteral("insert into CK_BanCP_CR (BCID, CRID, CRFlag, CRType, MainId, SubId, APID, MJID, CRTime,"
+                       " KGQty, Qty, QtyUnit, CPType, Filler, BaoNo, BaoID, RKPlace, CKOrdNo, CRNote)"
+                       " select :BCID, CRID, :CRFlag, :CRType, MainId, SubId, APID, MJID, %1,"
+                       " KGQty, Qty, QtyUnit, CPType, :Filler, BaoNo, BaoID, RKPlace, :CKOrdNo, :CRNote"
+                       " from CK_BanCP_CR where CRID=:CRID and CRType=:pa")
+            .arg(manual ? QStringLiteral(":CRTime") : QStringLiteral("getdate()")),
+        db::Params({{QStringLiteral("BCID"), m.bcId},
+                {QStringLiteral("CRFlag"), kDispatchFlag},
+                {QStringLiteral("CRType"), kDispatchType},
+                {QStringLiteral("CRTime"), manual ? db::toDbDateTime(h.manualDate) : QString()},
+                {QStringLiteral("Filler"), filler_},
+                {QStringLiteral("CKOrdNo"), h.ckOrdNo.trimmed()},
+                {QStringLiteral("CRNote"), h.note.trimmed()},
+                {QStringLiteral("CRID"), crId},
+                {QStringLiteral("pa"), kPutAwayType}}));
+    conn_.execute(QStringLiteral("update WFB_MJJY set MJStr2=:state where MJID=(select P.MJID from CK_BanCP_CR P"
+                                 " where P.CRID=:CRID and P.CRType=:pa)"),
+                  db::Params({{QStringLiteral("state"), kStateDispatched},
+                          {QStringLiteral("CRID"), crId},
+                          {QStringLiteral("pa"), kPutAwayType}}));
+    return m;
+}
+
+FinishedStockLedger::Outcome FinishedStockLedger::undoDispatch(const QString& bcId)
+{
+    requireTransaction();
+    const db::Params key{{QStringLiteral("BCID"), bcId.trimmed()}, {QStringLiteral("ds"), kDispatchType}};
+    const db::RowSet row =
+        conn_.select(QStringLiteral("select CRID, MJID from CK_BanCP_CR where BCID=:BCID and CRType=:ds"), key);
+    if (row.rowCount() == 0)
+        return Outcome::Gone;
+    const qint64 crId = row.toInt(0, 0);
+    const QString mjId = row.value(0, 1).toString();
+    if (conn_.execute(QStringLiteral("delete from CK_BanCP_CR where BCID=:BCID and CRType=:ds"), key) != 1)
+        return Outcome::Gone;
+    conn_.execute(QStringLiteral("update CK_BanCP_KC set"
+                                 " KCKGQty=(select P.KGQty from CK_BanCP_CR P where P.CRID=:CRID and P.CRType=:pa),"
+                                 " KCQty=(select P.Qty from CK_BanCP_CR P where P.CRID=:CRID and P.CRType=:pa)"
+                                 " where CRID=:CRID"),
+                  db::Params({{QStringLiteral("CRID"), crId}, {QStringLiteral("pa"), kPutAwayType}}));
+    conn_.execute(QStringLiteral("update WFB_MJJY set MJStr2=:state where MJID=:MJID"),
+                  db::Params({{QStringLiteral("state"), kStateStored}, {QStringLiteral("MJID"), mjId}}));
+    return Outcome::Done;
+}
+
+bool FinishedStockLedger::slipHoldsOneOrder(const QString& slip)
+{
+    return count(QStringLiteral("select count(distinct MainId) from CK_BanCP_CR where RKOrdId=:slip"),
+                 db::Params({{QStringLiteral("slip"), slip.trimmed()}}))
+           < 2;
+}
+
+int FinishedStockLedger::slipRollCount(const QString& slip)
+{
+    return int(count(QStringLiteral("select count(*) from CK_BanCP_CR where RKOrdId=:slip"),
+                     db::Params({{QStringLiteral("slip"), slip.trimmed()}})));
+}
+
+bool FinishedStockLedger::inStock(int crId)
+{
+    return count(QStringLiteral("select count(*) from CK_BanCP_CR P inner join CK_BanCP_KC K on K.CRID=P.CRID"
+                                " where P.CRID=:CRID and P.CRType=:pa and (K.KCQty>0 or K.KCKGQty>0)"),
+                 db::Params({{QStringLiteral("CRID"), crId}, {QStringLiteral("pa"), kPutAwayType}}))
+           > 0;
+}
+
+bool FinishedStockLedger::isDispatched(int crId)
+{
+    return count(QStringLiteral("select count(*) from CK_BanCP_CR where CRID=:CRID"),
+                 db::Params({{QStringLiteral("CRID"), crId}}))
+           > 1;
+}
+
+bool FinishedStockLedger::hasMovements(const QString& mjId)
+{
+    return count(QStringLiteral("select count(*) from CK_BanCP_CR where MJID=:MJID"),
+                 db::Params({{QStringLiteral("MJID"), mjId.trimmed()}}))
+           > 0;
+}
+
+void FinishedStockLedger::moveToPlace(const QString& bcId, const QString& place)
+{
+    requireTransaction();
+    conn_.execute(QStringLiteral("update CK_BanCP_CR set RKPlace=:place where BCID=:BCID"),
+                  db::Params({{QStringLiteral("place"), place.trimmed()}, {QStringLiteral("BCID"), bcId.trimmed()}}));
+}
+
+void FinishedStockLedger::setBaleNo(const QString& bcId, const QString& mjId, const QString& baoNo)
+{
+    requireTransaction();
+    conn_.execute(QStringLiteral("update CK_BanCP_CR set BaoNo=:bao where BCID=:BCID and MJID=:MJID"),
+                  db::Params({{QStringLiteral("bao"), baoNo.trimmed()},
+                          {QStringLiteral("BCID"), bcId.trimmed()},
+                          {QStringLiteral("MJID"), mjId.trimmed()}}));
+}
+
+void FinishedStockLedger::transfer(int crId, const QString& mainId, const QString& subId)
+{
+    requireTransaction();
+    const db::Params p{{QStringLiteral("MainId"), mainId.trimmed()},
+                       {QStringLiteral("SubId"), subId.trimmed()},
+                       {QStringLiteral("person"), filler_},
+                       {QStringLiteral("CRID"), crId},
+                       {QStringLiteral("pa"), kPutAwayType}};
+    conn_.execute(QStringLiteral("update WFB_MJJY set MainId=:MainId, SubId=:SubId where MJID=(select P.MJID from"
+                                 " CK_BanCP_CR P where P.CRID=:CRID and P.CRType=:pa)"),
+                  p);
+    conn_.execute(QStringLiteral("update CK_BanCP_CR set MainId=:MainId, SubId=:SubId, ZDPerson=:person,"
+                                 " ZDTime=getdate() where CRID=:CRID and CRType=:pa"),
+                  p);
+}
+
+void FinishedStockLedger::propagateRollEdit(const QString& mjId, const QString& unit, const QVariant& length,
+                                            const QVariant& grossWeight, const QString& grade)
+{
+    requireTransaction();
+    auto number = [](const QVariant& v) {
+        const QString t = v.toString().trimmed();
+        return t.isEmpty() ? 0.0 : quantity(v);
+    };
+    const db::Params p{{QStringLiteral("unit"), unit.trimmed()},
+                       {QStringLiteral("len"), number(length)},
+                       {QStringLiteral("kg"), number(grossWeight)},
+                       {QStringLiteral("grade"), grade.trimmed()},
+                       {QStringLiteral("MJID"), mjId.trimmed()}};
+    conn_.execute(QStringLiteral("update CK_BanCP_CR set QtyUnit=:unit, Qty=:len, KGQty=:kg, CPType=:grade"
+                                 " where MJID=:MJID"),
+                  p);
+    conn_.execute(QStringLiteral("update CK_BanCP_KC set KCQtyUnit=:unit, KCQty=:len, KCKGQty=:kg"
+                                 " where MJID=:MJID and KCQty>0"),
+                  p);
+}
+
+QStringList FinishedStockLedger::violations()
+{
+    struct Check {
+        const char* name;
+        const char* sql;
+    };
+    // :pa put-away type, :ds dispatch type, :stored / :out / the roll states.
+    static const Check checks[] = {
+        {"I1 CRID shared by put-aways",
+         "select CRID from CK_BanCP_CR where CRType=:pa group by CRID having count(*)>1"},
+        {"I1 put-away without its stock row",
+         "select P.BCID from CK_BanCP_CR P left join CK_BanCP_KC K on K.CRID=P.CRID where P.CRType=:pa"
+         " and (K.CRID is null or K.BCID<>P.BCID or K.MJID<>P.MJID)"},
+        {"I1 stock row without put-away",
+         "select K.CRID from CK_BanCP_KC K where not exists (select 1 from CK_BanCP_CR P where P.CRID=K.CRID"
+         " and P.CRType=:pa)"},
+        {"I2 roll put away twice", "select MJID from CK_BanCP_CR where CRType=:pa group by MJID having count(*)>1"},
+        {"I2 put-away dispatched twice",
+         "select CRID from CK_BanCP_CR where CRType=:ds group by CRID having count(*)>1"},
+        {"I2 dispatch without its put-away",
+         "select D.BCID from CK_BanCP_CR D where D.CRType=:ds and not exists (select 1 from CK_BanCP_CR P"
+         " where P.CRID=D.CRID and P.CRType=:pa and P.MJID=D.MJID)"},
+        {"I3 roll state",
+         "select R.MJID from WFB_MJJY R left join CK_BanCP_CR P on P.MJID=R.MJID and P.CRType=:pa"
+         " where (P.BCID is null and isnull(R.MJStr2,'') in (:stored,:out))"
+         " or (P.BCID is not null and isnull(R.MJStr2,'')<>case when exists (select 1 from CK_BanCP_CR D"
+         " where D.CRID=P.CRID and D.CRType=:ds) then :out else :stored end)"},
+        {"I4 stock quantities",
+         "select P.BCID from CK_BanCP_CR P inner join CK_BanCP_KC K on K.CRID=P.CRID where P.CRType=:pa and"
+         " case when exists (select 1 from CK_BanCP_CR D where D.CRID=P.CRID and D.CRType=:ds)"
+         " then abs(K.KCQty)+abs(K.KCKGQty) else abs(K.KCQty-P.Qty)+abs(K.KCKGQty-P.KGQty) end>0.000001"},
+    };
+    const db::Params p{{QStringLiteral("pa"), kPutAwayType},
+                       {QStringLiteral("ds"), kDispatchType},
+                       {QStringLiteral("stored"), kStateStored},
+                       {QStringLiteral("out"), kStateDispatched}};
+    QStringList out;
+    for (const Check& c : checks) {
+        const db::RowSet rs = conn_.select(QString::fromUtf8(c.sql), p);
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << QStringLiteral("%1: %2").arg(QString::fromUtf8(c.name), rs.value(r, 0).toString());
+    }
+    return out;
+}
