@@ -144,7 +144,9 @@ bool DatePicker::isChecked() const
 
 void DatePicker::setChecked(bool on)
 {
-    check_->setChecked(on);
+    // Without a check box the date cannot be switched off: a blank loaded value must not
+    // leave the operator a picker that no longer edits.
+    check_->setChecked(on || !showCheckbox());
 }
 
 QDate DatePicker::date() const
