@@ -136,6 +136,8 @@ TEST_F(FanYangEntry, EditKeepsNumberKeyAndCreator)
     ASSERT_TRUE(open("S1", FanYangOpen::Edit, [&](TFrmFanYangListSub& d) {
         EXPECT_FALSE(d.headerControl("OrdDefStr1")->isEnabled());  // the number keeps its group
         EXPECT_EQ(d.OrderNo->text(), number);
+        // A blank stored date leaves a picker without check box editable.
+        EXPECT_TRUE(qobject_cast<ui::DatePicker*>(d.headerControl("DLYDate"))->editor()->isEnabled());
         d.setHeaderText("ConNo", "XV-9");
         d.TBSave->trigger();
     }));
