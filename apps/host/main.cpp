@@ -5,6 +5,7 @@
 #include "HostWindow.h"
 #include "ScreenMenu.h"
 #include "database/Database.h"
+#include "platform/data/SqliteDriver.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -39,10 +40,13 @@ GetDllFormProc loadModule(QString* error)
 QString demoConnection()
 {
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("demo.db"));
-    if (!QFileInfo::exists(path)) {
+    // A demo file made before database files carried their stamp is made afresh.
+    if (!QFileInfo::exists(path) || !db::isOwnDatabaseFile(path)) {
         // Built aside and moved in place, so a failed first run leaves no half-made database.
         const QString fresh = path + QStringLiteral(".new");
         database::createDemoDatabase(fresh);
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(suffix));
         if (!QFile::rename(fresh, path))
             throw std::runtime_error("cannot move the new demo database in place");
     }

@@ -4,44 +4,237 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace db {
+
+namespace {
+
+struct Token {
+    QString key;
+    QString value;                              // quotes removed, doubled quotes single
+    qsizetype valueBegin = 0, valueEnd = 0;     // the value as written, quotes included
+};
+
+bool isBlank(QChar c)
+{
+    return c.isSpace();
+}
+
+// Reads the pairs of a connection string. Strictly (tokens may not be null) it returns the
+// index of the first character that breaks the form, or -1; leniently it reads on past
+// such a place, so that redaction sees every value of a malformed text too.
+qsizetype tokenize(const QString& s, QList<Token>* out, bool strict)
+{
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    for (;;) {
+        while (i < n && (isBlank(s[i]) || s[i] == u';'))
+            ++i;
+        if (i >= n)
+            return -1;
+        const qsizetype keyStart = i;
+        Token t;
+        bool haveEq = false;
+        while (i < n && s[i] != u';') {
+            if (s[i] == u'=') {
+                if (i + 1 < n && s[i + 1] == u'=') {
+                    t.key += u'=';
+                    i += 2;
+                    continue;
+                }
+                haveEq = true;
+                ++i;
+                break;
+            }
+            t.key += s[i++];
+        }
+        t.key = t.key.trimmed();
+        if (!haveEq || t.key.isEmpty()) {
+            if (strict)
+                return keyStart;
+            while (i < n && s[i] != u';')
+                ++i;
+            continue;
+        }
+        while (i < n && isBlank(s[i]))
+            ++i;
+        t.valueBegin = i;
+        if (i < n && (s[i] == u'\'' || s[i] == u'"')) {
+            const QChar q = s[i++];
+            bool closed = false;
+            while (i < n) {
+                if (s[i] == q) {
+                    if (i + 1 < n && s[i + 1] == q) {
+                        t.value += q;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                t.value += s[i++];
+            }
+            if (!closed && strict)
+                return t.valueBegin;
+            t.valueEnd = i;
+            while (i < n && isBlank(s[i]))
+                ++i;
+            if (i < n && s[i] != u';') {
+                if (strict)
+                    return i;
+                while (i < n && s[i] != u';')
+                    t.value += s[i++];
+                t.valueEnd = i;
+            }
+        } else {
+            while (i < n && s[i] != u';')
+                ++i;
+            qsizetype end = i;
+            while (end > t.valueBegin && isBlank(s[end - 1]))
+                --end;
+            t.value = s.mid(t.valueBegin, end - t.valueBegin);
+            t.valueEnd = end;
+        }
+        if (out)
+            out->append(t);
+    }
+}
+
+using Span = QPair<qsizetype, qsizetype>;
+
+// Where the secrets of a text lie: the values of secret keys, and whatever follows a
+// "Password=" or "Pwd=" anywhere (also inside another value, when a ';' is missing) up to
+// the next ';', or to the closing quote when the secret is quoted.
+QList<Span> secretSpans(const QString& s)
+{
+    QList<Span> spans;
+    QList<Token> tokens;
+    tokenize(s, &tokens, false);
+    for (const Token& t : tokens)
+        if (isSecretKey(t.key) && t.valueEnd > t.valueBegin)
+            spans.append({t.valueBegin, t.valueEnd});
+    static const QRegularExpression re(QStringLiteral("(?:password|pwd)\\s*=\\s*"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const qsizetype n = s.size();
+    for (auto it = re.globalMatch(s); it.hasNext();) {
+        const qsizetype begin = it.next().capturedEnd();
+        if (begin >= n || QStringView(s).mid(begin).startsWith(u"***"))
+            continue;
+        qsizetype i = begin;
+        if (s[i] == u'\'' || s[i] == u'"') {
+            const QChar q = s[i++];
+            while (i < n) {
+                if (s[i] == q && i + 1 < n && s[i + 1] == q)
+                    i += 2;
+                else if (s[i++] == q)
+                    break;
+            }
+        }
+        while (i < n && s[i] != u';')
+            ++i;
+        // Pieces without '=' that follow cannot be pairs: most likely the rest of a secret
+        // that held an unquoted ';'.
+        for (;;) {
+            qsizetype next = i + 1;
+            while (next < n && s[next] != u';' && s[next] != u'=')
+                ++next;
+            if (i >= n || (next < n && s[next] == u'=') || s.mid(i + 1, next - i - 1).trimmed().isEmpty())
+                break;
+            i = next;
+        }
+        if (i > begin)
+            spans.append({begin, i});
+    }
+    std::sort(spans.begin(), spans.end());
+    QList<Span> merged;
+    for (const Span& sp : spans) {
+        if (!merged.isEmpty() && sp.first <= merged.last().second)
+            merged.last().second = qMax(merged.last().second, sp.second);
+        else
+            merged.append(sp);
+    }
+    return merged;
+}
+
+QString maskSpans(QString s, const QList<Span>& spans)
+{
+    for (auto it = spans.crbegin(); it != spans.crend(); ++it)
+        s.replace(it->first, it->second - it->first, QStringLiteral("***"));
+    return s;
+}
+
+// A quoted secret as the value it stands for.
+QString unquoted(const QString& raw)
+{
+    QList<Token> t;
+    tokenize(QStringLiteral("k=") + raw, &t, false);
+    return t.isEmpty() ? raw : t.first().value;
+}
+
+}  // namespace
 
 ConnectionString::ConnectionString(const QString& text)
 {
-    for (const QString& part : text.split(u';', Qt::SkipEmptyParts)) {
-        const qsizetype eq = part.indexOf(u'=');
-        if (eq < 0)
-            continue;
-        QString v = part.mid(eq + 1).trimmed();
-        if (v.size() >= 2 && ((v.startsWith(u'"') && v.endsWith(u'"')) || (v.startsWith(u'\'') && v.endsWith(u'\''))))
-            v = v.mid(1, v.size() - 2);
-        items_.append({part.left(eq).trimmed(), v});
+    QList<Token> tokens;
+    const qsizetype bad = tokenize(text, &tokens, true);
+    if (bad >= 0)
+        throw DbError(QStringLiteral("The connection string cannot be read at character %1").arg(bad + 1));
+    for (const Token& t : tokens) {
+        bool replaced = false;
+        for (Item& it : items_) {
+            if (it.key.compare(t.key, Qt::CaseInsensitive) == 0) {
+                it.value = t.value;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            items_.append({t.key, t.value});
     }
 }
 
 QString ConnectionString::value(const QString& key) const
 {
-    for (const auto& kv : items_)
-        if (kv.first.compare(key, Qt::CaseInsensitive) == 0)
-            return kv.second;
+    for (const Item& kv : items_)
+        if (kv.key.compare(key, Qt::CaseInsensitive) == 0)
+            return kv.value;
     return {};
 }
 
 bool ConnectionString::has(const QString& key) const
 {
-    for (const auto& kv : items_)
-        if (kv.first.compare(key, Qt::CaseInsensitive) == 0)
+    for (const Item& kv : items_)
+        if (kv.key.compare(key, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
 
+bool isSecretKey(const QString& key)
+{
+    return key.contains(QLatin1String("password"), Qt::CaseInsensitive)
+           || key.contains(QLatin1String("pwd"), Qt::CaseInsensitive);
+}
+
 QString redactConnectionString(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("((?:^|;)\\s*(?:password|pwd)\\s*=)[^;]*"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    QString out = text;
-    out.replace(re, QStringLiteral("\\1***"));
-    return out;
+    return maskSpans(text, secretSpans(text));
+}
+
+QString redactMessage(const QString& message, const QString& connectionString)
+{
+    QStringList secrets;
+    for (const Span& sp : secretSpans(connectionString)) {
+        const QString raw = connectionString.mid(sp.first, sp.second - sp.first);
+        secrets << raw << raw.trimmed() << unquoted(raw);
+    }
+    // Longest first, so a secret that holds a shorter one is masked whole.
+    std::sort(secrets.begin(), secrets.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    QString out = message;
+    for (const QString& secret : secrets)
+        if (!secret.isEmpty())
+            out.replace(secret, QStringLiteral("***"));
+    return redactConnectionString(out);
 }
 
 static QList<QPair<QString, DriverFactory>>& factories()
@@ -62,17 +255,25 @@ Connection::~Connection() = default;
 void Connection::open(const QString& connectionString)
 {
     close();
-    const ConnectionString cs(connectionString);
-    const QString provider = cs.provider();
-    for (const auto& f : factories()) {
-        if (f.first.compare(provider, Qt::CaseInsensitive) == 0) {
-            driver_ = f.second(*this, cs);
-            connStr_ = connectionString;
-            return;
+    // Drivers quote the data source and the provider in their messages; whatever they say
+    // leaves here without the password.
+    try {
+        const ConnectionString cs(connectionString);
+        const QString provider = cs.provider();
+        for (const auto& f : factories()) {
+            if (f.first.compare(provider, Qt::CaseInsensitive) == 0) {
+                driver_ = f.second(*this, cs);
+                connStr_ = connectionString;
+                return;
+            }
         }
+        throw DbError(provider.isEmpty() ? QStringLiteral("The connection string names no provider")
+                                         : QStringLiteral("Provider '%1' is not available").arg(provider));
+    } catch (const std::exception& e) {
+        driver_.reset();
+        const auto* dbe = dynamic_cast<const DbError*>(&e);
+        throw DbError(redactMessage(dbe ? dbe->message() : QString::fromUtf8(e.what()), connectionString));
     }
-    throw DbError(provider.isEmpty() ? QStringLiteral("The connection string names no provider")
-                                     : QStringLiteral("Provider '%1' is not available").arg(provider));
 }
 
 void Connection::close()

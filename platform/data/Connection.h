@@ -11,20 +11,41 @@ namespace db {
 
 class Connection;
 
-// Key=Value;Key=Value with keys compared case-insensitively, values unquoted.
+// Key=Value pairs separated by ';', as connection strings are written everywhere: keys are
+// compared case-insensitively ("==" in a key stands for '='); a value may be quoted with '
+// or ", and then holds ';' and '=' as they stand, its own quote doubled; blanks around
+// keys and unquoted values do not count; a key given twice keeps its last value.
+// Every driver reads its connection string through this one parser.
 class ConnectionString {
 public:
+    struct Item {
+        QString key;
+        QString value;
+    };
+    // Throws DbError naming the character where the text stops making sense; the message
+    // never repeats the text, which may hold a password.
     explicit ConnectionString(const QString& text = {});
     QString value(const QString& key) const;
     bool has(const QString& key) const;
     QString provider() const { return value(QStringLiteral("Provider")); }
+    const QList<Item>& items() const { return items_; }
 
 private:
-    QList<QPair<QString, QString>> items_;
+    QList<Item> items_;
 };
 
-// The connection string with every password replaced, safe to show or log.
+// True for the keys whose value is a secret: "Pwd" and any key naming a password
+// ("Password", "Jet OLEDB:Database Password").
+bool isSecretKey(const QString& key);
+
+// The connection string with every password replaced by ***, safe to show or log. Reads
+// what the parser would refuse too (an unclosed quote, a missing ';' that runs a password
+// into another value) and masks it rather than showing it.
 QString redactConnectionString(const QString& text);
+
+// A message that may quote (parts of) a connection string, with every password of that
+// string, and anything written as Password=… or Pwd=…, replaced by ***.
+QString redactMessage(const QString& message, const QString& connectionString);
 
 struct ColumnInfo {
     QString name;

@@ -144,9 +144,14 @@ void Record::post()
         QStringList sets;
         for (int i = 0; i < cols.size(); ++i)
             sets.append(ident(cols[i]) + QStringLiteral("=:") + params[i].first);
-        connection().execute(QStringLiteral("update %1 set %2 where %3")
-                                 .arg(ident(table_), sets.join(u','), keyConds.join(QStringLiteral(" and "))),
-                             params + keyParams);
+        const qint64 n = connection().execute(QStringLiteral("update %1 set %2 where %3")
+                                                  .arg(ident(table_), sets.join(u','),
+                                                       keyConds.join(QStringLiteral(" and "))),
+                                              params + keyParams);
+        // Another station deleted the row (or changed its key) since it was read: nothing
+        // was written, and saying so is the caller's to do.
+        if (n == 0)
+            throw DbError(QStringLiteral("The row of '%1' being saved no longer exists").arg(table_));
     }
     // Read the stored row back, so defaults the database filled are seen.
     QVariantList keyValues;

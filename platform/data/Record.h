@@ -22,6 +22,7 @@ public:
     // An unknown column throws DbError.
     void setValue(const QString& column, const QVariant& value);
     void setNull(const QString& column) { setValue(column, QVariant()); }
+    // An UPDATE that finds no row (deleted meanwhile) throws DbError; nothing is written.
     void post();
     void cancel();
     void remove();

@@ -5,6 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <cstring>
 #include <unordered_map>
 
@@ -147,6 +150,13 @@ void fnRegistered(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 // ---- the driver
 
+// Every file this driver creates carries this application id in its header (written before
+// the file leaves rollback-journal mode, so the main file always has it); an existing file
+// without it is another program's and is refused untouched.
+constexpr quint32 kApplicationId = 0x54584D31;
+constexpr qsizetype kHeaderSize = 100;
+constexpr qsizetype kApplicationIdOffset = 68;
+
 class SqliteDriver final : public Driver {
 public:
     SqliteDriver(Connection& owner, const ConnectionString& cs) : owner_(owner)
@@ -155,8 +165,11 @@ public:
         if (source.isEmpty())
             throw DbError(QStringLiteral("The connection string names no Data Source"));
         const bool memory = source == u":memory:";
+        const bool create = cs.value(QStringLiteral("Mode")).compare(u"ReadWriteCreate", Qt::CaseInsensitive) == 0;
+        // Nothing is written to a file before it is known to be ours and writable.
+        const bool fresh = memory || checkFile(source, create);
         int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-        if (memory || cs.value(QStringLiteral("Mode")).compare(u"ReadWriteCreate", Qt::CaseInsensitive) == 0)
+        if (memory || create)
             flags |= SQLITE_OPEN_CREATE;
         const QByteArray path = source.toUtf8();
         const int rc = sqlite3_open_v2(path.constData(), &db_, flags, nullptr);
@@ -165,6 +178,13 @@ public:
             sqlite3_close(db_);
             db_ = nullptr;
             throw DbError(QStringLiteral("Cannot open database '%1': %2").arg(source, msg));
+        }
+        // SQLite falls back to reading a file it may not write; every save would fail late and
+        // the side files of the journal would belong to the wrong user.
+        if (!memory && sqlite3_db_readonly(db_, "main") != 0) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw DbError(QStringLiteral("Cannot open database '%1': the file may be read but not written").arg(source));
         }
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, 15000);
@@ -182,6 +202,8 @@ public:
                                     fnRegistered, nullptr, nullptr);
         }
         try {
+            if (fresh)
+                simple(("pragma application_id=" + QByteArray::number(kApplicationId)).constData());
             if (!memory)
                 simple("pragma journal_mode=WAL");
             simple("pragma synchronous=NORMAL");
@@ -254,6 +276,37 @@ public:
     }
 
     QVariant lastInsertId() override { return QVariant(qint64(sqlite3_last_insert_rowid(db_))); }
+
+    // The header of an existing file must carry our stamp; an empty file is taken only to
+    // be created. True when the file is still to be made (missing or empty, create mode).
+    static bool checkFile(const QString& source, bool create)
+    {
+        const QFileInfo fi(source);
+        if (!fi.exists()) {
+            if (!create)
+                throw DbError(QStringLiteral("Cannot open database '%1': no such file").arg(source));
+            return true;
+        }
+        if (!fi.isFile())
+            throw DbError(QStringLiteral("Cannot open database '%1': not a file").arg(source));
+        QFile f(source);
+        if (!f.open(QIODevice::ReadOnly))
+            throw DbError(QStringLiteral("Cannot open database '%1': %2").arg(source, f.errorString()));
+        const QByteArray header = f.read(kHeaderSize);
+        if (header.isEmpty() && f.atEnd()) {
+            if (!create)
+                throw DbError(QStringLiteral("Cannot open database '%1': the file is empty").arg(source));
+            return true;
+        }
+        if (header.size() < kHeaderSize || !header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+            throw DbError(QStringLiteral("Cannot open database '%1': the file is not a database").arg(source));
+        const auto* b = reinterpret_cast<const unsigned char*>(header.constData()) + kApplicationIdOffset;
+        const quint32 id = quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
+        if (id != kApplicationId)
+            throw DbError(
+                QStringLiteral("Cannot open database '%1': the file is another program's database").arg(source));
+        return false;
+    }
 
 private:
     struct CacheEntry {
@@ -447,6 +500,15 @@ private:
 std::unique_ptr<Driver> makeSqliteDriver(Connection& owner, const ConnectionString& cs)
 {
     return std::make_unique<SqliteDriver>(owner, cs);
+}
+
+bool isOwnDatabaseFile(const QString& path)
+{
+    try {
+        return !SqliteDriver::checkFile(path, false);
+    } catch (const DbError&) {
+        return false;
+    }
 }
 
 }  // namespace db

@@ -4,7 +4,9 @@
 //
 // Connection string: Provider=SQLite;Data Source=<file or :memory:>[;Mode=ReadWriteCreate]
 // Without Mode=ReadWriteCreate a missing file is a connection error: the module creates no
-// database, and an empty one would only fail later, screen by screen.
+// database, and an empty one would only fail later, screen by screen. The driver stamps the
+// files it creates and refuses, before writing anything, an existing file without its stamp
+// (an empty file, another program's database) and a file it may read but not write.
 //
 // T-SQL supplied on this driver (each tested):
 //   getDate()              local clock, "yyyy-MM-dd HH:mm:ss.zzz"
@@ -21,5 +23,9 @@
 namespace db {
 
 std::unique_ptr<Driver> makeSqliteDriver(Connection& owner, const ConnectionString& cs);
+
+// Whether the file carries the stamp of the files this driver creates (read from its header,
+// nothing written).
+bool isOwnDatabaseFile(const QString& path);
 
 }  // namespace db

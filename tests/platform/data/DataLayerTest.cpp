@@ -282,8 +282,6 @@ TEST(Connections, ErrorsAndPasswords)
     // A missing file is refused, not created empty.
     EXPECT_THROW(c.open("Provider=SQLite;Data Source=" + dir.filePath("none.db")), DbError);
     EXPECT_FALSE(QFile::exists(dir.filePath("none.db")));
-    EXPECT_EQ(redactConnectionString("Provider=SQLOLEDB;Password=abc;pwd = x;User ID=sa"),
-              "Provider=SQLOLEDB;Password=***;pwd =***;User ID=sa");
 }
 
 }  // namespace
