@@ -85,8 +85,10 @@ void setPlainText(QWidget* w, const QString& text)
         p->setPlainText(text);
     else if (auto* t = qobject_cast<QTextEdit*>(w))
         t->setPlainText(text);
-    else if (auto* e = qobject_cast<QLineEdit*>(w))
+    else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        ui::unlimitLength(e);
         e->setText(text);
+    }
 }
 
 // The older save writes a code edit's text into its Hint column only while the edit keeps
@@ -114,10 +116,12 @@ void saveControls(db::Record& record, QWidget* container, int tag, bool older)
         const QString name = w->objectName();
         switch (ui::kindOf(w)) {
         case ControlKind::Edit: {
+            // A cleared edit clears its column in both forms: leaving the old value in place
+            // would report a save that did not happen.
             const QString t = plainText(w).trimmed();
             if (!t.isEmpty())
                 record.setValue(name, t);
-            else if (!older)
+            else
                 record.setNull(name);
             break;
         }
@@ -137,7 +141,7 @@ void saveControls(db::Record& record, QWidget* container, int tag, bool older)
             if (auto* d = qobject_cast<ui::DatePicker*>(w)) {
                 if (d->isChecked())
                     record.setValue(name, d->dateTime());
-                else if (!older)
+                else
                     record.setNull(name);
             }
             break;
@@ -162,8 +166,12 @@ void saveControls(db::Record& record, QWidget* container, int tag, bool older)
             break;
         case ControlKind::CurrencyEdit:
             if (!older)
-                if (auto* c = qobject_cast<ui::CurrencyEdit*>(w))
-                    record.setValue(name, c->value());
+                if (auto* c = qobject_cast<ui::CurrencyEdit*>(w)) {
+                    const std::optional<double> v = c->number();
+                    if (!v)
+                        throw db::DbError(ui::notANumberMessage(c->text()));
+                    record.setValue(name, *v);
+                }
             break;
         default:
             break;
@@ -173,6 +181,7 @@ void saveControls(db::Record& record, QWidget* container, int tag, bool older)
 
 void loadCombo(QComboBox* combo, const QString& value)
 {
+    ui::unlimitLength(combo->lineEdit());
     const int i = combo->count() == 0 ? -1 : combo->findText(value, Qt::MatchFixedString);
     combo->setCurrentIndex(i);
     // A drop-down combo holds free text: a value outside its list is shown as typed, so the
@@ -188,12 +197,11 @@ void loadControls(const db::Query& record, QWidget* container, int tag, bool old
     for (QWidget* w : taggedControls(container, tag)) {
         const QString name = w->objectName();
         switch (ui::kindOf(w)) {
-        case ControlKind::Edit: {
-            const QString v = trimmedValue(record, name);
-            if (!v.isEmpty() || !older)
-                setPlainText(w, v);
+        case ControlKind::Edit:
+            // An empty column empties the edit in both forms, or the next save would write
+            // the text of the record shown before.
+            setPlainText(w, trimmedValue(record, name));
             break;
-        }
         case ControlKind::RichEdit: {
             const QString v = trimmedValue(record, name);
             if (!v.isEmpty())
@@ -436,16 +444,24 @@ void addEquals(QString& where, const QString& column, const QString& value)
     where += QStringLiteral("and ") + column + QLatin1Char('=') + db::quoted(value);
 }
 
-void addLike(QString& where, const QString& column, const QString& pattern)
+enum class Match { Contains, Prefix };
+
+// The operator's text matches itself only: a typed % or _ is no wildcard. The escape clause
+// is added only where the text needed escaping, so ordinary filters read as they always did.
+void addLike(QString& where, const QString& column, const QString& text, Match match)
 {
+    const QString literal = db::likeLiteral(text);
+    const QString pattern = (match == Match::Contains ? QStringLiteral("%") : QString()) + literal + QLatin1Char('%');
     where += QStringLiteral("and ") + column + QStringLiteral(" like ") + db::quoted(pattern);
+    if (literal != text)
+        where += db::likeEscape();
 }
 
 // Every word must occur, in any order.
 void addWords(QString& where, const QString& column, const QString& text)
 {
     for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        addLike(where, column, QLatin1Char('%') + word + QLatin1Char('%'));
+        addLike(where, column, word, Match::Contains);
 }
 
 void addEdit(QString& where, const QString& column, const QString& text, int tag, int exactTag, int containsTag)
@@ -485,7 +501,7 @@ void BuildPanelWhere(QWidget* panel, int exactTag, int containsTag, QString& whe
             if (tag == exactTag)
                 addEquals(where, name, text);
             else if (tag == containsTag)
-                addLike(where, name, QLatin1Char('%') + text + QLatin1Char('%'));
+                addLike(where, name, text, Match::Contains);
             break;
         }
         case ControlKind::CodeEdit:
@@ -498,9 +514,9 @@ void BuildPanelWhere(QWidget* panel, int exactTag, int containsTag, QString& whe
                 if (tag == exactTag)
                     addEquals(where, name, code);
                 else if (tag == containsTag)
-                    addLike(where, name + QStringLiteral("Name"), QLatin1Char('%') + text + QLatin1Char('%'));
+                    addLike(where, name + QStringLiteral("Name"), text, Match::Contains);
                 else if (tag == kPrefixTag && isA)
-                    addLike(where, name, code + QLatin1Char('%'));
+                    addLike(where, name, code, Match::Prefix);
             }
             break;
         default:

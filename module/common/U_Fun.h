@@ -26,26 +26,29 @@ inline const QDate kZeroDate(1899, 12, 30);
 // ---- Binders between header controls and the current record
 
 // Blank single-line edits are written as NULL, unticked date pickers as NULL, code edits
-// write their text into their own column and their code into the Hint's column.
-// tableName is kept for the callers' sake and not used.
+// write their text into their own column and their code into the Hint's column. A currency
+// edit whose text is not a number raises the data layer's error ("“text”不是有效的数字！"),
+// so the caller's save rolls back. tableName is kept for the callers' sake and not used.
 void SaveControlsToRecordEx(db::Record& record, const QString& tableName, QWidget* container, int tag);
 // The mirror of SaveControlsToRecordEx; nothing happens when the record has no row.
 void LoadRecordToControlsEx(const db::Query& record, QWidget* container, int tag);
 
-// The older pair: a blank edit and an unticked date picker leave their column as it was,
-// check boxes and currency edits are not saved, and code edits keep their code in the
-// column of their name and their text in the Hint's column.
+// The older pair: check boxes and currency edits are not saved, and code edits keep their
+// code in the column of their name and their text in the Hint's column. Blank edits and
+// unticked date pickers clear their column as in the newer pair.
 void SaveControlsToRecord(db::Record& record, const QString& tableName, QWidget* container, int tag);
 void LoadRecordToControls(const db::Query& record, QWidget* container, int tag);
 
 // ---- Grid row functions
-// An entry grid's columns carry two marker texts the row binders read: the group format
-// names a companion field copied with the column (a code beside its shown name), and the
-// group-footer format "1" leaves a column out of CopyGridRowToRecord while "0" makes
-// CopyGridRowToRecordZeroDefault write 0 for an empty cell. rows is the data set under
-// the view, on the row to copy; tableName is kept for the callers' sake and not used.
+// An entry grid's columns carry two markers the row binders read: the group format names a
+// companion field copied with the column (a code beside its shown name), and the save
+// marker "1" leaves a column out of CopyGridRowToRecord while "0" makes
+// CopyGridRowToRecordZeroDefault write 0 for an empty cell. Group summaries leave the save
+// marker alone. rows is the data set under the view, on the row to copy; tableName is kept
+// for the callers' sake and not used.
 
-// Visible columns with the tag, in column order. False after "设置Cds保存信息失败!".
+// Visible columns with the tag, in column order; a cleared cell clears its companion too.
+// False after "设置Cds保存信息失败!".
 bool CopyGridRowToRecord(db::Record& record, ui::GridTableView* view, db::DataSet& rows, const QString& tableName,
                          int tag);
 // Every column with the tag, visible or not, without companions.
@@ -78,7 +81,8 @@ void CopyQueryToCdsPlain(db::DataSet& source, db::DataSet& target);
 // The filter of a search panel's filled controls, joined by "and": exactTag gives
 // Name='text', containsTag gives Name like '%word%' per blank-separated word (code edits
 // match their text in the column Name + "Name"), Tag 99 a code prefix of a TBtnEditA.
-// Quotes in the operator's text are doubled. Empty when nothing is filled.
+// Quotes in the operator's text are doubled, and a typed %, _ or [ matches itself (escaped,
+// the pattern followed by " escape '\'"). Empty when nothing is filled.
 void BuildPanelWhere(QWidget* panel, int exactTag, int containsTag, QString& whereText);
 // The same for single-line edits only, whose column is named by their Hint.
 void BuildPanelWhereByHint(QWidget* panel, int exactTag, int containsTag, QString& whereText);

@@ -25,16 +25,18 @@ bool CopyGridRowToRecord(db::Record& record, ui::GridTableView* view, db::DataSe
             const ui::GridColumn* c = view->column(i);
             if (c->tag() != tag || !c->isVisible())
                 continue;
-            if (c->groupFooterFormat().trimmed() != u"1") {
+            if (c->saveMarker().trimmed() != u"1") {
                 const QString f = c->fieldName();
                 const db::DataField cell = rows.field(f);
                 record.setValue(f, cell.trimmed().isEmpty() ? QVariant() : cell.value());
             }
+            // The companion follows its cell: a cleared name clears the code beside it, or
+            // the record would keep a code whose name is gone.
             const QString g = c->groupFormat().trimmed();
             if (!g.isEmpty()) {
                 const db::DataField companion = rows.field(g);
-                if (!companion.trimmed().isEmpty())
-                    record.setValue(g, companion.value());
+                const bool cleared = rows.field(c->fieldName()).trimmed().isEmpty() || companion.trimmed().isEmpty();
+                record.setValue(g, cleared ? QVariant() : companion.value());
             }
         }
         return true;
@@ -55,7 +57,7 @@ bool CopyGridRowToRecordZeroDefault(db::Record& record, ui::GridTableView* view,
             const db::DataField cell = rows.field(f);
             if (!cell.trimmed().isEmpty())
                 record.setValue(f, cell.value());
-            else if (c->groupFooterFormat().trimmed() == u"0")
+            else if (c->saveMarker().trimmed() == u"0")
                 record.setValue(f, 0);
             else
                 record.setValue(f, QVariant());

@@ -585,7 +585,15 @@ bool TfrmConInPutBase::SaveSalesContract()
 
         db::Record main(link());
         main.openByKey(QStringLiteral("JYOrderCon_Main"), QStringLiteral("MainId"), EditMainId.trimmed());
-        if (!isNew && !main.isEmpty())
+        if (!isNew && main.isEmpty()) {
+            // Deleted by another station while open here: writing it again would make a
+            // contract without its filler, which nobody could then see or edit.
+            rollback();
+            restore();
+            ui::showMessage(QStringLiteral("该合同已被删除，不能保存！"));
+            return false;
+        }
+        if (!isNew)
             main.edit();
         else
             main.append();
@@ -642,9 +650,6 @@ bool TfrmConInPutBase::SaveSalesContract()
                 return false;
             }
             line.setValue(QStringLiteral("PRTCode"), Order_Sub.field(QStringLiteral("PRTCode")).value());
-            for (const char* f : {"PRTOrderQty", "PRTPrice"})
-                if (Order_Sub.field(QString::fromLatin1(f)).trimmed().isEmpty())
-                    line.setValue(QString::fromLatin1(f), 0.0);
             line.post();
             lineKeys.append(subId);
         }

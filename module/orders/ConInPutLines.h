@@ -31,12 +31,12 @@ inline ui::ColumnSpec button(const char* name, const char* caption, const char* 
     c.editor = ui::EditorKind::Button;
     return c;
 }
-// Numbers only; the group-footer format "0" stores an empty cell as 0.
+// Numbers only; the marker "0" stores an empty cell as 0.
 inline ui::ColumnSpec number(const char* name, const char* caption, const char* field, bool sum = false)
 {
     ui::ColumnSpec c = text(name, caption, field, 80);
     c.editor = ui::EditorKind::Number;
-    c.groupFooterFormat = QStringLiteral("0");
+    c.saveMarker = QStringLiteral("0");
     if (sum) {
         c.footerKind = ui::SummaryKind::Sum;
         c.footerFormat = QStringLiteral("#,0.##");

@@ -1,12 +1,17 @@
 #include "platform/ui/Controls.h"
 
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Icons.h"
 
 #include <QAction>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QPainter>
 #include <QToolButton>
+
+#include <limits>
 
 namespace ui {
 
@@ -60,9 +65,16 @@ QList<QWidget*> directControls(QWidget* container)
     return out;
 }
 
+void unlimitLength(QLineEdit* e)
+{
+    if (e)
+        e->setMaxLength(std::numeric_limits<int>::max());
+}
+
 Edit::Edit(QWidget* parent) : QLineEdit(parent)
 {
     markKind(this, ControlKind::Edit);
+    unlimitLength(this);
 }
 
 Memo::Memo(QWidget* parent) : QPlainTextEdit(parent)
@@ -85,6 +97,12 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
 {
     markKind(this, ControlKind::ComboBox);
     setInsertPolicy(QComboBox::NoInsert);
+}
+
+void ComboBox::setEditable(bool on)
+{
+    QComboBox::setEditable(on);
+    unlimitLength(lineEdit());
 }
 
 void ComboBox::setText(const QString& t)
@@ -175,28 +193,42 @@ TimeEdit::TimeEdit(QWidget* parent) : QTimeEdit(parent)
     setDisplayFormat(QStringLiteral("HH:mm:ss"));
 }
 
+std::optional<double> readNumber(const QString& text)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^[+-]?(?:\\d{1,3}(?:,\\d{3})+|\\d+)?(?:\\.\\d*)?$"));
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    if (!re.match(t).hasMatch() || !t.contains(QRegularExpression(QStringLiteral("\\d"))))
+        return std::nullopt;
+    t.remove(QLatin1Char(','));
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+QString notANumberMessage(const QString& text)
+{
+    return QStringLiteral("“%1”不是有效的数字！").arg(text.trimmed());
+}
+
 CurrencyEdit::CurrencyEdit(QWidget* parent) : QLineEdit(parent)
 {
     markKind(this, ControlKind::CurrencyEdit);
+    unlimitLength(this);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(this, &QLineEdit::editingFinished, this, &CurrencyEdit::checkNumber);
 }
 
-bool CurrencyEdit::isNumber() const
+void CurrencyEdit::checkNumber()
 {
-    bool ok = false;
-    QString t = text().trimmed();
-    t.remove(QLatin1Char(','));
-    t.toDouble(&ok);
-    return ok;
-}
-
-double CurrencyEdit::value() const
-{
-    QString t = text().trimmed();
-    t.remove(QLatin1Char(','));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? v : 0.0;
+    // The message box takes the focus, which ends the editing once more.
+    if (warning_ || isNumber())
+        return;
+    warning_ = true;
+    showMessage(notANumberMessage(text()));
+    warning_ = false;
 }
 
 void CurrencyEdit::setValue(double v)
@@ -207,6 +239,7 @@ void CurrencyEdit::setValue(double v)
 ButtonEdit::ButtonEdit(QWidget* parent) : QLineEdit(parent)
 {
     markKind(this, ControlKind::ButtonEdit);
+    unlimitLength(this);
     addButton();
 }
 

@@ -8,6 +8,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <optional>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -59,6 +61,10 @@ ControlKind kindOf(const QObject* o);
 // box these are the children of its contents.
 QList<QWidget*> directControls(QWidget* container);
 
+// Single-line edits take a text of any length: Qt's default limit would cut a long value
+// loaded into them, and a save would then store it shortened without a word.
+void unlimitLength(QLineEdit* e);
+
 class Edit : public QLineEdit {
     Q_OBJECT
 public:
@@ -92,6 +98,7 @@ class ComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit ComboBox(QWidget* parent = nullptr);
+    void setEditable(bool on);  // the free text has no length limit
     QString text() const { return currentText(); }
     void setText(const QString& t);
 };
@@ -129,18 +136,30 @@ public:
     explicit TimeEdit(QWidget* parent = nullptr);
 };
 
-// A number typed as text; text that is not a number reads as 0.
+// The number a text stands for: digits with an optional sign and at most one decimal point;
+// ',' only as a group separator between groups of three digits ("1,234.5", never "12,5").
+// Blank text is 0; any other text is no number (nullopt).
+std::optional<double> readNumber(const QString& text);
+// "“text”不是有效的数字！"
+QString notANumberMessage(const QString& text);
+
+// A number typed as text. Text that is not a number is refused with a message when the
+// operator leaves the edit; number() gives nullopt for it, so a save can refuse it too.
 class CurrencyEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit CurrencyEdit(QWidget* parent = nullptr);
-    double value() const;
-    bool isNumber() const;
+    std::optional<double> number() const { return readNumber(text()); }
+    bool isNumber() const { return number().has_value(); }
+    double value() const { return number().value_or(0.0); }  // 0 for no number: ask isNumber()
     void setValue(double v);
     void setDecimals(int d) { decimals_ = d; }
 
 private:
+    void checkNumber();
+
     int decimals_ = 2;
+    bool warning_ = false;
 };
 
 // An edit with one button (or more) inside its right edge.

@@ -7,6 +7,9 @@ namespace ui {
 GridColumn::GridColumn(GridTableView* view, const ColumnSpec& spec) : QObject(view), view_(view), spec_(spec)
 {
     setObjectName(spec.name);
+    const QString f = spec.groupFooterFormat.trimmed();
+    if (spec_.saveMarker.isEmpty() && (f == u"0" || f == u"1"))
+        spec_.saveMarker = f;
 }
 
 int GridColumn::index() const { return view_->columns_.indexOf(const_cast<GridColumn*>(this)); }

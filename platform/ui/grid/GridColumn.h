@@ -1,7 +1,7 @@
 #pragma once
 // Columns, bands and summary groups of a grid view. A column is declared as data (ColumnSpec)
 // and lives as a GridColumn owned by its view; the binders of the common unit read its Tag,
-// visibility, field and the format texts of its summaries, which double as their markers.
+// visibility, field, its save marker and its group format, which names a companion field.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -47,7 +47,12 @@ struct ColumnSpec {
     SummaryKind groupKind = SummaryKind::None;  // summary in the group rows of this column's groups
     QString groupFormat;                        // also the companion-field marker of the row binders
     SummaryKind groupFooterKind = SummaryKind::None;
-    QString groupFooterFormat;                  // also the "0"/"1" marker of the row binders
+    QString groupFooterFormat;
+    // Marker of the row binders: "1" leaves the column out of CopyGridRowToRecord, "0" makes
+    // CopyGridRowToRecordZeroDefault write 0 for an empty cell. A group-footer format of "0"
+    // or "1" declared without a marker is taken as the marker, as the designs write it; the
+    // marker then stays when group summaries change the format.
+    QString saveMarker;
     int band = 0;        // index of the band in a banded view
     bool merge = false;  // merge equal adjacent cells
     QString style;       // named content style (ui::styles())
@@ -95,6 +100,8 @@ public:
     SummaryKind groupFooterKind() const { return spec_.groupFooterKind; }
     QString groupFooterFormat() const { return spec_.groupFooterFormat; }
     void setGroupFooterSummary(SummaryKind k, const QString& format = {});
+    QString saveMarker() const { return spec_.saveMarker; }
+    void setSaveMarker(const QString& m) { spec_.saveMarker = m; }
 
     // Grouping: -1 = not grouped, else the level (0 = outermost). Sorting applies to grouped
     // columns too: it orders their groups.

@@ -74,18 +74,50 @@ TEST_F(GridRows, MarkersDecideWhatEachBinderWrites)
     EXPECT_TRUE(hiddenSkipped["Hidden"].isNull());
 }
 
-TEST_F(GridRows, GroupSummariesDropTheZeroMarker)
+TEST_F(GridRows, GroupSummariesKeepTheMarkersAndTheirOwnFormat)
 {
-    row({"白", QVariant(), QVariant(), QVariant(), QVariant()});
+    row({"白", QVariant(), QVariant(), "remark", QVariant()});
     ds.first();
     SetupGroupSummaries(&view);
-    EXPECT_EQ(view.columnByField("Qty")->groupFooterFormat(), "#,0.00");
+    SetupGroupSummaries(&view);  // a restored layout sets them up once more
+    const ui::GridColumn* qty = view.columnByField("Qty");
+    EXPECT_EQ(qty->groupFooterFormat(), "#,0.00");  // shown with two decimals
+    EXPECT_EQ(qty->saveMarker(), "0");
     ASSERT_TRUE(CopyGridRowToRecordZeroDefault(rec, &view, ds, "Line", 2));
-    EXPECT_TRUE(rec["Qty"].isNull());
-    // An empty companion leaves the record's value as it was.
-    rec.setValue("ColorCode", "keep");
+    EXPECT_EQ(rec["Qty"].value(), QVariant(0));
+    rec.setNull("Note");
     ASSERT_TRUE(CopyGridRowToRecord(rec, &view, ds, "Line", 2));
-    EXPECT_EQ(rec["ColorCode"].asString(), "keep");
+    EXPECT_TRUE(rec["Note"].isNull());  // still "1": left out
+}
+
+// A cleared name clears its code; a name without a code clears the stale code too.
+TEST_F(GridRows, ClearingANameClearsItsCompanion)
+{
+    struct Case {
+        const char* what;
+        QVariant name, code;
+        QVariant storedName, storedCode;
+    } cases[] = {
+        {"both set", "红", "R", "红", "R"},
+        {"name cleared, code left", QVariant(), "R", QVariant(), QVariant()},
+        {"name blank, code left", "  ", "R", QVariant(), QVariant()},
+        {"name typed without code", "新色", QVariant(), "新色", QVariant()},
+    };
+    t.conn().execute("insert into Line (SubId, ColorName, ColorCode) values ('S', '旧', 'OLD')");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ds.emptyDataSet();
+        row({c.name, c.code, 1.0, QVariant(), QVariant()});
+        ds.first();
+        db::Record r(t.conn());
+        r.openByKey("Line", "SubId", "S");
+        r.edit();
+        ASSERT_TRUE(CopyGridRowToRecord(r, &view, ds, "Line", 2));
+        r.post();
+        const db::RowSet stored = t.conn().select("select ColorName, ColorCode from Line where SubId='S'");
+        EXPECT_EQ(stored.value(0, 0), c.storedName);
+        EXPECT_EQ(stored.value(0, 1), c.storedCode);
+    }
 }
 
 TEST_F(GridRows, UnknownColumnShowsTheMessageAndFails)

@@ -392,3 +392,30 @@ TEST_F(ConInPut, QuantityCellTakesNumbersOnly)
 }
 
 }  // namespace
+
+namespace {
+
+// Another station deletes the contract while it is open here: the save is refused instead of
+// writing the contract again without its filler.
+TEST_F(ConInPut, SavingAContractDeletedMeanwhileIsRefused)
+{
+    db.conn().execute(QStringLiteral(
+        "insert into JYOrderCon_Main (MainId, ConNo, MPRTType, condefstr10, Filler) values "
+        "('JWD', 'XVD', '外销', 'YG', '王五');"
+        "insert into JYOrderCon_Sub (SubId, MainId, XHNo, PRTCode, PRTOrderQty) values ('JBD1', 'JWD', '1', 'P1', 10)"));
+    TfrmConInPut d;
+    d.EditState = 1;
+    d.EditMainId = QStringLiteral("JWD");
+    run(d, [&] {
+        db.conn().execute(QStringLiteral(
+            "delete from JYOrderCon_Sub where MainId='JWD'; delete from JYOrderCon_Main where MainId='JWD'"));
+        click(d.TBSave);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("该合同已被删除，不能保存！"));
+        EXPECT_EQ(d.EditMainId, QStringLiteral("JWD"));
+        EXPECT_EQ(d.headerText("ConNo"), QStringLiteral("XVD"));
+    });
+    EXPECT_EQ(count("select count(*) from JYOrderCon_Main"), 0);
+    EXPECT_EQ(count("select count(*) from JYOrderCon_Sub"), 0);
+}
+
+}  // namespace

@@ -225,7 +225,7 @@ TEST(Controls, ValueKindsReadAsTheBindersExpect)
         const char* text;
         double value;
         bool number;
-    } cases[] = {{"1,234.50", 1234.5, true}, {" 7 ", 7, true}, {"abc", 0, false}, {"", 0, false}};
+    } cases[] = {{"1,234.50", 1234.5, true}, {" 7 ", 7, true}, {"abc", 0, false}, {"12,5", 0, false}, {"", 0, true}};
     for (const auto& c : cases) {
         ce.setText(QString::fromLatin1(c.text));
         EXPECT_DOUBLE_EQ(ce.value(), c.value) << c.text;
