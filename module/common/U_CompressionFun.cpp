@@ -1,5 +1,10 @@
 #include "module/common/U_CompressionFun.h"
 
+#include "platform/ui/Host.h"
+#include "platform/ui/IniFile.h"
+
+#include <QBuffer>
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -60,16 +65,41 @@ void CompressStream(QByteArray& stream, int level)
     stream = std::move(out);
 }
 
-void DecompressStream(QByteArray& stream)
+CompressionLimitError::CompressionLimitError(qint64 limit)
+    : CompressionError(SizeLimitMessage(limit).toStdString()), limit_(limit)
+{
+}
+
+qint64 AttachmentSizeLimit()
+{
+    constexpr qint64 kDefaultMB = 100;
+    constexpr qint64 kMB = 1024 * 1024;
+    bool ok = false;
+    const qint64 mb = ui::IniFile(ui::hostPath(QStringLiteral("File.INI")))
+                          .readString(QStringLiteral("附件"), QStringLiteral("大小上限MB"))
+                          .trimmed()
+                          .toLongLong(&ok);
+    return (ok && mb > 0 && mb < (qint64(1) << 40) ? mb : kDefaultMB) * kMB;
+}
+
+QString SizeLimitMessage(qint64 limit)
+{
+    return QStringLiteral("附件大小超过%1MB的上限！").arg((limit + 1024 * 1024 - 1) / (1024 * 1024));
+}
+
+void DecompressStreamTo(const QByteArray& stream, QIODevice& out, qint64 maxSize)
 {
     z_stream zs{};
     if (inflateInit2(&zs, 15) != Z_OK)
         throw CompressionError("zlib: cannot start decompression");
-    QByteArray out;
-    // Attachments compress a few times over; start there and grow as needed.
-    out.resize(std::max<qsizetype>(stream.size() * 4, 4096));
+    struct End {
+        z_stream* z;
+        ~End() { inflateEnd(z); }
+    } end{&zs};
+    constexpr qsizetype kChunk = 256 * 1024;
+    QByteArray chunk(kChunk, Qt::Uninitialized);
     qsizetype inPos = 0;
-    qsizetype outPos = 0;
+    qint64 written = 0;
     int rc = Z_OK;
     while (rc == Z_OK) {
         if (zs.avail_in == 0 && inPos < stream.size()) {
@@ -78,24 +108,37 @@ void DecompressStream(QByteArray& stream)
             zs.avail_in = uInt(inChunk);
             inPos += inChunk;
         }
-        if (outPos == out.size())
-            out.resize(out.size() + out.size() / 2);
-        const qsizetype room = std::min(out.size() - outPos, kSlice);
-        zs.next_out = reinterpret_cast<Bytef*>(out.data()) + outPos;
-        zs.avail_out = uInt(room);
+        zs.next_out = reinterpret_cast<Bytef*>(chunk.data());
+        zs.avail_out = uInt(kChunk);
         rc = inflate(&zs, Z_NO_FLUSH);
-        outPos += room - qsizetype(zs.avail_out);
+        const qsizetype got = kChunk - qsizetype(zs.avail_out);
+        if (got > 0) {
+            if (written + got > maxSize)
+                throw CompressionLimitError(maxSize);
+            if (out.write(chunk.constData(), got) != got)
+                throw CompressionError("cannot write the expanded content: " + out.errorString().toStdString());
+            written += got;
+        }
     }
-    const QByteArray reason = zs.msg ? QByteArray(zs.msg) : QByteArray();
-    inflateEnd(&zs);
     if (rc != Z_STREAM_END) {
         QByteArray what("zlib: not an intact zlib stream");
         if (rc == Z_BUF_ERROR)  // all input used, no end mark: cut short
             what += " (truncated)";
-        else if (!reason.isEmpty())
-            what += " (" + reason + ")";
+        else if (zs.msg)
+            what += QByteArray(" (") + zs.msg + ")";
         throw CompressionError(what.toStdString());
     }
-    out.truncate(outPos);
+    // A stream is the whole blob: bytes after its end mean the blob is not what was stored.
+    if (zs.avail_in > 0 || inPos < stream.size())
+        throw CompressionError("zlib: bytes after the end of the stream");
+}
+
+void DecompressStream(QByteArray& stream, qint64 maxSize)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    DecompressStreamTo(stream, buffer, maxSize);
+    buffer.close();
     stream = std::move(out);
 }

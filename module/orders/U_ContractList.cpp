@@ -582,10 +582,10 @@ void TfrmContractListBase::ConNoKeyPress(ui::Edit* edit)
     ADOQueryMain.clearParams();
     ADOQueryMain.setParam(QStringLiteral("FileKind"), kAttachKind);
     ADOQueryMain.setParam(QStringLiteral("Kind"), design_.kind);
-    ADOQueryMain.setParam(QStringLiteral("Search"), QStringLiteral("%") + text + QStringLiteral("%"));
+    ADOQueryMain.setParam(QStringLiteral("Search"), QStringLiteral("%") + db::likeLiteral(text) + QStringLiteral("%"));
     QString where = QStringLiteral("A.OrdDate>='1899-01-01' and A.OrdDate<'2050-01-01' and A.MPRTType=:Kind");
     where += OwnerCondition();
-    where += QStringLiteral(" and A.%1 like :Search").arg(edit->objectName());
+    where += QStringLiteral(" and A.%1 like :Search").arg(edit->objectName()) + db::likeEscape();
     ADOQueryMain.setSql(ListSql(where));
     ADOQueryMain.open();
     FillWorkingCopy();

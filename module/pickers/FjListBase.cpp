@@ -114,14 +114,6 @@ namespace {
     throw std::runtime_error(text.toStdString());
 }
 
-void writeWholeFile(const QString& path, const QByteArray& bytes)
-{
-    // Written beside the target and renamed: a failure leaves an existing file as it was.
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        fail(path + QStringLiteral(": ") + f.errorString());
-}
-
 QByteArray readWholeFile(const QString& path)
 {
     QFile f(path);
@@ -235,7 +227,7 @@ void TfrmFjListBase::LoadList()
     }
 }
 
-QByteArray TfrmFjListBase::ReadAttachment(const QString& tfid)
+void TfrmFjListBase::ExtractAttachment(const QString& tfid, const QString& target)
 {
     ADOQueryCmd.close();
     ADOQueryCmd.setSql(QStringLiteral("select Filesother from TP_File where TFID=:TFID"));
@@ -244,10 +236,16 @@ QByteArray TfrmFjListBase::ReadAttachment(const QString& tfid)
     ADOQueryCmd.open();
     if (ADOQueryCmd.isEmpty())
         fail(QStringLiteral("附件 %1 已不存在").arg(tfid));
-    QByteArray content = ADOQueryCmd.field(QStringLiteral("Filesother")).asBlob();
+    const QByteArray blob = ADOQueryCmd.field(QStringLiteral("Filesother")).asBlob();
     ADOQueryCmd.close();
-    DecompressStream(content);
-    return content;
+    // Expanded straight into a file beside the target, which replaces the target only once
+    // the whole stream has been read and checked.
+    QSaveFile f(target);
+    if (!f.open(QIODevice::WriteOnly))
+        fail(target + QStringLiteral(": ") + f.errorString());
+    DecompressStreamTo(blob, f, AttachmentSizeLimit());
+    if (!f.commit())
+        fail(target + QStringLiteral(": ") + f.errorString());
 }
 
 void TfrmFjListBase::cxButton2Click()
@@ -260,7 +258,11 @@ void TfrmFjListBase::cxButton2Click()
         return;
     ShowProgress(QStringLiteral("正在保存数据，请稍等..."));
     try {
-        writeWholeFile(target, ReadAttachment(a->tfid));
+        ExtractAttachment(a->tfid, target);
+    } catch (const CompressionLimitError& e) {
+        Panel2->hide();
+        ui::showMessage(SizeLimitMessage(e.limit()), ui::kTitleHint);
+        return;
     } catch (const std::exception&) {
         // Saying nothing would let the operator take a failed save for a saved file.
         Panel2->hide();
@@ -272,12 +274,11 @@ void TfrmFjListBase::cxButton2Click()
 
 void TfrmFjListBase::OpenAttachment(const Attachment& a)
 {
-    const QByteArray content = ReadAttachment(a.tfid);
     const QString path = attachments::ExtractionPath(a.tfid, a.fileName);
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         fail(folder + QStringLiteral(": ") + QStringLiteral("无法创建文件夹"));
-    writeWholeFile(path, content);
+    ExtractAttachment(a.tfid, path);
     if (!attachments::OpenWithProgram(path))
         fail(path + QStringLiteral(": ") + QStringLiteral("没有能打开此文件的程序"));
 }
@@ -301,6 +302,11 @@ void TfrmFjListBase::DeleteWhere(const QString& where, const db::Params& params)
 void TfrmFjListBase::Upload(const QString& path, bool replaceSameName)
 {
     const QString name = QFileInfo(path).fileName().trimmed();
+    const qint64 limit = AttachmentSizeLimit();
+    if (QFileInfo(path).size() > limit) {
+        ui::showMessage(SizeLimitMessage(limit), ui::kTitleHint);
+        return;
+    }
     ShowProgress(QStringLiteral("正在上传数据，请稍等..."));
     QString tfid;
     if (!GetNextNumber(ADOQueryCmd, tfid, QStringLiteral("FJ"), QStringLiteral("TP_File"), 4, 1)) {

@@ -5,6 +5,7 @@
 // its view, its upload and its delete.
 //
 // Filesother holds the file as one zlib stream (CompressStream, level 2); nothing else.
+// Uploads and extracted files are bounded by AttachmentSizeLimit().
 //
 // Calling protocol: create the list, set OwnerId and FileKind, hide cxButton1 for operators
 // without "高权限", show it modally, free it. Nothing is read back.
@@ -87,8 +88,9 @@ protected:
     // Selects the owner's attachments of the category; errors leave the list empty.
     void LoadList();
     void ShowProgress(const QString& text);
-    // The stored file, decompressed; throws when the row is gone or its blob is damaged.
-    QByteArray ReadAttachment(const QString& tfid);
+    // Writes the stored file to target, expanded in chunks; throws when the row is gone, its
+    // blob is damaged or it passes AttachmentSizeLimit(), leaving an existing target as it was.
+    void ExtractAttachment(const QString& tfid, const QString& target);
     // Extracts the attachment and opens it with its program; errors reach the operator.
     void OpenAttachment(const Attachment& a);
     // Asks before deleting (the blob is the only copy); true when the operator agreed.

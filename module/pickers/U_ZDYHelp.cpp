@@ -90,7 +90,8 @@ QString TfrmZDYHelp::SearchFilter()
     const QString t = ZDYName->text().trimmed();
     if (t.isEmpty())
         return {};
-    const QString pattern = db::quoted(QLatin1Char('%') + t + QLatin1Char('%'));
+    // The typed text matches itself: a % or _ in it is no wildcard.
+    const QString pattern = db::quoted(QLatin1Char('%') + db::likeLiteral(t) + QLatin1Char('%')) + db::likeEscape();
     return QStringLiteral("ZDYName like %1 or Note like %1 or ZJM like %1").arg(pattern);
 }
 

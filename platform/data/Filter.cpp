@@ -617,11 +617,29 @@ private:
         if (acceptKeyword("like")) {
             if (tok_.type != Token::String)
                 fail(QStringLiteral("a quoted pattern expected after like"));
-            std::u32string pattern;
-            collation::fold(tok_.text, pattern);
-            for (char32_t& ch : pattern)
-                ch = ch == U'%' ? kAnyRun : ch == U'_' ? kAnyOne : ch;
+            std::u32string written;
+            collation::fold(tok_.text, written);
             advance();
+            char32_t escape = 0;
+            if (acceptKeyword("escape")) {
+                if (tok_.type != Token::String || tok_.text.size() != 1)
+                    fail(QStringLiteral("one quoted character expected after escape"));
+                std::u32string folded;
+                collation::fold(tok_.text, folded);
+                escape = folded.empty() ? 0 : folded.front();
+                advance();
+            }
+            std::u32string pattern;
+            for (size_t i = 0; i < written.size(); ++i) {
+                const char32_t ch = written[i];
+                if (escape && ch == escape) {
+                    if (++i == written.size())
+                        fail(QStringLiteral("the pattern ends with its escape character"));
+                    pattern.push_back(written[i]);  // taken as it stands
+                } else {
+                    pattern.push_back(ch == U'%' ? kAnyRun : ch == U'_' ? kAnyOne : ch);
+                }
+            }
             return std::make_unique<Like>(std::move(a), std::move(pattern), negated);
         }
         if (acceptKeyword("in")) {

@@ -5,6 +5,7 @@
 // Accepted:
 //   Name='x'   Name<>'x'  Name!='x'  Qty>0  Qty<=1.5  Name>='a'   (=, <>, !=, <, <=, >, >=)
 //   Name like '%x%'   Name not like 'ab_%'       (% any run, _ one character, nothing else special)
+//   Name like '%10\%%' escape '\'               (the escape character makes the next one literal)
 //   a and b   a or b   not a   (a)               (and binds tighter than or)
 //   Name is null   Name is not null   Name in ('a','b')   Name not in (1,2)
 //   isnull(Name,'0')='0'   [Name with blanks]   true / false / null   -3   1<>1

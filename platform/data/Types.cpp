@@ -115,6 +115,23 @@ QString quoted(const QString& value)
     return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
+QString likeLiteral(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'[' || c == u'\\')
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+QString likeEscape()
+{
+    return QStringLiteral(" escape '\\'");
+}
+
 FieldType fieldTypeFromDeclared(QStringView declared, int* size)
 {
     if (size)

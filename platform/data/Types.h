@@ -47,6 +47,12 @@ QString storageText(const QVariant& v);
 // A literal with its quote characters doubled, for the few places SQL text must carry a value.
 QString quoted(const QString& value);
 
+// Typed text as part of a LIKE pattern that matches only itself: %, _, [ and the escape
+// character \ are escaped. A pattern holding such a piece is followed by likeEscape()
+// (" escape '\'"), which the embedded driver, the servers and the in-memory filter read alike.
+QString likeLiteral(const QString& text);
+QString likeEscape();
+
 FieldType fieldTypeFromDeclared(QStringView declared, int* size = nullptr);
 
 }  // namespace db

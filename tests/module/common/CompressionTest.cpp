@@ -1,7 +1,11 @@
 #include "module/common/U_CompressionFun.h"
+#include "platform/ui/Host.h"
+#include "platform/ui/IniFile.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -108,4 +112,68 @@ TEST(Compression, DamagedStreamIsAnErrorAndLeavesTheBytes)
         EXPECT_THROW(DecompressStream(blob), CompressionError) << bad.left(8).toHex().constData();
         EXPECT_EQ(blob, bad);
     }
+}
+
+// Expansion is bounded and the stream must be the whole blob.
+TEST(Compression, ExpansionStopsAtTheLimitAndRefusesTrailingBytes)
+{
+    QByteArray zeros(8 * 1024 * 1024, '\0');
+    QByteArray blob = zeros;
+    CompressStream(blob, 2);
+    ASSERT_LT(blob.size(), 64 * 1024);
+
+    QByteArray withTail = blob + "x";
+    QByteArray empty;
+    CompressStream(empty, 2);
+    struct Case {
+        const char* what;
+        QByteArray stream;
+        qint64 limit;
+        bool tooBig, damaged;
+    } cases[] = {
+        {"within the limit", blob, zeros.size(), false, false},
+        {"one byte over", blob, zeros.size() - 1, true, false},
+        {"far over", blob, 1024 * 1024, true, false},
+        {"trailing byte", withTail, zeros.size(), false, true},
+        {"a second stream after the first", empty + empty, 1024, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        try {
+            DecompressStreamTo(c.stream, out, c.limit);
+            EXPECT_FALSE(c.tooBig || c.damaged);
+            EXPECT_EQ(out.data().size(), zeros.size());
+        } catch (const CompressionLimitError& e) {
+            EXPECT_TRUE(c.tooBig);
+            EXPECT_EQ(e.limit(), c.limit);
+            EXPECT_LE(out.data().size(), c.limit);  // stopped there, not expanded whole
+        } catch (const CompressionError&) {
+            EXPECT_TRUE(c.damaged);
+        }
+        QByteArray inMemory = c.stream;
+        if (c.tooBig || c.damaged) {
+            EXPECT_THROW(DecompressStream(inMemory, c.limit), CompressionError);
+            EXPECT_EQ(inMemory, c.stream);
+        }
+    }
+}
+
+TEST(Compression, TheLimitIsASettingBesideTheHostProgram)
+{
+    QTemporaryDir host;
+    ui::setHostFolder(host.path());
+    const qint64 mb = 1024 * 1024;
+    EXPECT_EQ(AttachmentSizeLimit(), 100 * mb);  // no File.INI
+    for (const auto& [written, limit] : std::vector<std::pair<QString, qint64>>{
+             {"500", 500 * mb}, {" 2 ", 2 * mb}, {"abc", 100 * mb}, {"0", 100 * mb}, {"-5", 100 * mb}}) {
+        SCOPED_TRACE(written.toStdString());
+        ui::IniFile ini(QDir(host.path()).filePath("File.INI"));
+        ini.writeString(QStringLiteral("附件"), QStringLiteral("大小上限MB"), written);
+        ASSERT_TRUE(ini.save());
+        EXPECT_EQ(AttachmentSizeLimit(), limit);
+    }
+    EXPECT_EQ(SizeLimitMessage(2 * mb), QStringLiteral("附件大小超过2MB的上限！"));
+    ui::setHostFolder({});
 }

@@ -132,7 +132,7 @@ TEST_F(UFun, SaveBindersWriteEachKindAsTheirFormSays)
     const QDate day(2024, 3, 5);
     const std::vector<SaveCase> cases = {
         {"blank edit", [](QWidget* p) { putText<ui::Edit>(p, "EditCol", QStringLiteral("   ")); },
-         {{"EditCol", nullptr}}, {{"EditCol", "="}}},
+         {{"EditCol", nullptr}}, {{"EditCol", nullptr}}},
         {"edit is trimmed", [](QWidget* p) { putText<ui::Edit>(p, "EditCol", QStringLiteral(" 甲 乙 ")); },
          {{"EditCol", "甲 乙"}}, {{"EditCol", "甲 乙"}}},
         {"empty memo is an empty text", [](QWidget* p) { putText<ui::Memo>(p, "MemoCol", QString()); },
@@ -148,7 +148,7 @@ TEST_F(UFun, SaveBindersWriteEachKindAsTheirFormSays)
         {"empty combo is an empty text", [](QWidget* p) { putCombo(p, "ComboCol", false, {}); },
          {{"ComboCol", ""}}, {{"ComboCol", ""}}},
         {"unticked date picker", [day](QWidget* p) { putPicker(p, "DayCol", true, false, day); },
-         {{"DayCol", nullptr}}, {{"DayCol", "="}}},
+         {{"DayCol", nullptr}}, {{"DayCol", nullptr}}},
         {"date picker without check box", [day](QWidget* p) { putPicker(p, "DayCol", false, false, day); },
          {{"DayCol", "2024-03-05 00:00:00.000"}}, {{"DayCol", "2024-03-05 00:00:00.000"}}},
         {"code edit with code column",
@@ -168,7 +168,7 @@ TEST_F(UFun, SaveBindersWriteEachKindAsTheirFormSays)
          {{"BankName", "工行"}, {"BankNo", "B01"}}, {{"BankName", "B01"}, {"BankNo", "="}}},
         {"time edit", [](QWidget* p) { put<ui::TimeEdit>(p, "TimeCol")->setTime(QTime(10, 20, 30)); },
          {{"TimeCol", "10:20:30"}}, {{"TimeCol", "10:20:30"}}},
-        {"currency edit that is no number", [](QWidget* p) { putText<ui::CurrencyEdit>(p, "Amount", QStringLiteral("abc")); },
+        {"blank currency edit", [](QWidget* p) { putText<ui::CurrencyEdit>(p, "Amount", QStringLiteral(" ")); },
          {{"Amount", "0"}}, {{"Amount", "="}}},
         {"currency edit", [](QWidget* p) { putText<ui::CurrencyEdit>(p, "Amount", QStringLiteral("1,234.5")); },
          {{"Amount", "1234.5"}}, {{"Amount", "="}}},
@@ -243,7 +243,7 @@ TEST_F(UFun, LoadBindersFillEachKindAsTheirFormSays)
     const QString date = QStringLiteral("2024-03-05 00:00:00.000");
     const std::vector<LoadCase> cases = {
         {"NULL into an edit", {{"EditCol", null}}, [](QWidget* p) { return putText<ui::Edit>(p, "EditCol", QStringLiteral("typed")); },
-         "", "typed"},
+         "", ""},
         {"edit is trimmed", {{"EditCol", QStringLiteral("  x  ")}}, [](QWidget* p) { return put<ui::Edit>(p, "EditCol"); }, "x", "x"},
         {"date column in an edit", {{"DayCol", date}}, [](QWidget* p) { return put<ui::Edit>(p, "DayCol"); }, "2024-03-05", "2024-03-05"},
         {"memo is trimmed", {{"MemoCol", QStringLiteral("  m  ")}}, [](QWidget* p) { return put<ui::Memo>(p, "MemoCol"); }, "m", "m"},
@@ -370,6 +370,73 @@ TEST_F(UFun, OlderLoadOfACodeEditWithAListHintRaises)
     db::Record rec(db.conn());
     rec.openByKey(QStringLiteral("T_Bind"), QStringLiteral("ID"), addRow());
     EXPECT_THROW(LoadRecordToControls(rec, &panel, 2), db::DbError);
+}
+
+// No edit cuts a value it loads or is given, so a load-and-save round trip keeps it whole.
+TEST_F(UFun, LongTextsRoundTripWhole)
+{
+    const QString longText = QStringLiteral("涤棉").repeated(10000) + QString(20000, u'x');
+    ASSERT_EQ(longText.size(), 40000);
+    QWidget panel;
+    QList<QLineEdit*> typed = {putText<ui::Edit>(&panel, "EditCol", {}),
+                               putCombo(&panel, "ComboCol", true, {QStringLiteral("A")})->lineEdit(),
+                               putCode<TBtnEditA>(&panel, "CustName", QStringLiteral("CustNo"), {}, {}),
+                               putText<ui::ButtonEdit>(&panel, "BtnCol", {}), put<ui::CurrencyEdit>(&panel, "Amount")};
+    for (QLineEdit* e : typed) {
+        e->clear();
+        e->insert(longText);  // as typed or pasted
+        EXPECT_EQ(e->text().size(), longText.size()) << e->objectName().toStdString();
+    }
+    const QList<std::pair<const char*, QVariant>> values = {
+        {"EditCol", longText}, {"ComboCol", longText}, {"CustName", longText}, {"CustNo", longText}, {"BtnCol", longText}};
+    const QString id = addRow(values);
+    db::Record rec(db.conn());
+    rec.openByKey(QStringLiteral("T_Bind"), QStringLiteral("ID"), id);
+    LoadRecordToControlsEx(rec, &panel, 2);
+    qobject_cast<ui::CurrencyEdit*>(typed.last())->setValue(1);
+    rec.edit();
+    SaveControlsToRecordEx(rec, QStringLiteral("T_Bind"), &panel, 2);
+    rec.post();
+    const db::RowSet saved = row(id);
+    for (const auto& [column, value] : values)
+        EXPECT_EQ(saved.text(0, saved.indexOf(QString::fromUtf8(column))), longText) << column;
+}
+
+TEST(CurrencyTexts, GroupSeparatorsOnlyWhereTheyAreGroupSeparators)
+{
+    const std::vector<std::pair<const char*, std::optional<double>>> cases = {
+        {"", 0.0},           {"  ", 0.0},          {"1234.5", 1234.5}, {"1,234.5", 1234.5},
+        {" -1,000 ", -1000}, {"12,345,678", 12345678}, {".5", 0.5},   {"+7.", 7},
+        {"12,5", {}},        {"1,23", {}},         {"1,2345", {}},     {",123", {}},
+        {"123,", {}},        {"1.2.3", {}},        {"abc", {}},        {"12abc", {}},
+        {"1e5", {}},         {".", {}},            {"-", {}},          {"1 000", {}},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ui::readNumber(QString::fromUtf8(text)), expected);
+    }
+}
+
+TEST_F(UFun, ACurrencyTextThatIsNoNumberIsRefusedWithAMessage)
+{
+    ui::ScriptedDialogs dialogs;
+    QWidget panel;
+    auto* amount = putText<ui::CurrencyEdit>(&panel, "Amount", QStringLiteral("12,5"));
+    emit amount->editingFinished();  // the operator leaves the edit
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("“12,5”不是有效的数字！"));
+    EXPECT_EQ(amount->text(), QStringLiteral("12,5"));  // kept for the operator to mend
+
+    db::Record rec(db.conn());
+    rec.openByKey(QStringLiteral("T_Bind"), QStringLiteral("ID"), addRow());
+    rec.edit();
+    EXPECT_THROW(SaveControlsToRecordEx(rec, QStringLiteral("T_Bind"), &panel, 2), db::DbError);
+
+    amount->setText(QStringLiteral("1,250.75"));
+    emit amount->editingFinished();
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    SaveControlsToRecordEx(rec, QStringLiteral("T_Bind"), &panel, 2);
+    EXPECT_EQ(rec.field(QStringLiteral("Amount")).asFloat(), 1250.75);
 }
 
 // ---------------------------------------------------------------- working copy
@@ -526,6 +593,11 @@ TEST(PanelWhere, BuildsOneConditionPerFilledControl)
              putCode<TBtnEditC>(p, "Bank3", {}, QStringLiteral("建行"), QStringLiteral("B3"), 99);
          },
          "Bank2Name like '%农行%'"},
+        {"typed wildcards are escaped", [](QWidget* p) { putText<ui::Edit>(p, "Name", QStringLiteral("100% a_b"), 2); },
+         "Name like '%100\\%%' escape '\\'and Name like '%a\\_b%' escape '\\'"},
+        {"typed wildcards in a code prefix",
+         [](QWidget* p) { putCode<TBtnEditA>(p, "CustomerNo", {}, QStringLiteral("x"), QStringLiteral("K_[1]\\"), 99); },
+         "CustomerNo like 'K\\_\\[1]\\\\%' escape '\\'"},
         {"labels, other tags and nested edits",
          [](QWidget* p) {
              putText<ui::Label>(p, "Caption", QStringLiteral("x"), 1);
@@ -581,6 +653,48 @@ TEST_F(WorkingCopy, PanelFilterNarrowsTheCopyAndABlankOneShowsEverything)
     EXPECT_THROW(SetQueryFilter(cds, QStringLiteral("ZDYName like")), db::DbError);
     EXPECT_FALSE(cds.isFiltered());
     EXPECT_FALSE(cds.controlsDisabled());
+}
+
+// What the operator types is found as typed, by the in-memory filter and by SQL alike.
+TEST(PanelWhere, TypedWildcardsAreLiteralInMemoryAndInSql)
+{
+    TestDb db;
+    int n = 0;
+    for (const char* name : {"100% 棉", "1000 meters", "a_b", "ab", "[x]", "x", "C:\\dir"})
+        db.conn().execute(QStringLiteral("insert into KH_Zdy (ZDYNo, ZDYName, Type) values (:no, :name, 'T')"),
+                          {{QStringLiteral("no"), QStringLiteral("Z%1").arg(++n)}, {QStringLiteral("name"), QString::fromUtf8(name)}});
+    db::Query q(db.conn());
+    q.setSql(QStringLiteral("select ZDYNo, ZDYName from KH_Zdy order by ZDYNo"));
+    q.open();
+    db::DataSet cds;
+    CreateCdsLike(q, cds);
+    CopyDataSetToCds(q, cds);
+    const std::vector<std::pair<QString, QStringList>> cases = {
+        {QStringLiteral("100%"), {"Z1"}},
+        {QStringLiteral("_"), {"Z3"}},
+        {QStringLiteral("%"), {"Z1"}},
+        {QStringLiteral("[x]"), {"Z5"}},
+        {QStringLiteral("\\d"), {"Z7"}},
+        {QStringLiteral("10"), {"Z1", "Z2"}},
+    };
+    for (const auto& [typed, expected] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        QWidget panel;
+        putText<ui::Edit>(&panel, "ZDYName", typed, 2);
+        QString where;
+        BuildPanelWhere(&panel, 1, 2, where);
+        SetQueryFilter(cds, where);
+        QStringList inMemory;
+        for (cds.first(); !cds.eof(); cds.next())
+            inMemory << cds.field(QStringLiteral("ZDYNo")).trimmed();
+        EXPECT_EQ(inMemory, expected);
+        const db::RowSet sql =
+            db.conn().select(QStringLiteral("select ZDYNo from KH_Zdy where ") + where + QStringLiteral(" order by ZDYNo"));
+        QStringList inSql;
+        for (int r = 0; r < sql.rowCount(); ++r)
+            inSql << sql.text(r, 0).trimmed();
+        EXPECT_EQ(inSql, expected);
+    }
 }
 
 // ---------------------------------------------------------------- numbers and clock

@@ -3,6 +3,7 @@
 #include "module/pickers/U_FjList10.h"
 #include "module/pickers/U_FjList_RZ.h"
 #include "platform/ui/Host.h"
+#include "platform/ui/IniFile.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 
@@ -427,6 +428,47 @@ TEST_F(Attachments, UploadFailuresWriteNothing)
     EXPECT_FALSE(f->Panel2->isVisible());
 
     EXPECT_TRUE(rows().isEmpty());
+}
+
+// A blob that would expand past the limit, or a file that passes it, is refused with the
+// limit's message and leaves no file behind; raising the setting lets the same blob through.
+TEST_F(Attachments, OversizedAttachmentsAreRefusedUntilTheSettingRaisesTheLimit)
+{
+    const auto setLimitMB = [this](const char* mb) {
+        ui::IniFile ini(QDir(host.path()).filePath("File.INI"));
+        ini.writeString(QStringLiteral("附件"), QStringLiteral("大小上限MB"), QString::fromUtf8(mb));
+        ASSERT_TRUE(ini.save());
+    };
+    setLimitMB("1");
+    const QByteArray big(2 * 1024 * 1024, '\0');  // a few KB once compressed
+    insertRow("FJ1", "HT001", "合同", "big.bin", big);
+    auto f = open<TfrmFjList_RZ>(QStringLiteral("HT001"), attachments::kContract);
+    const QString limitText = QStringLiteral("附件大小超过1MB的上限！");
+
+    upload(*f, makeFile(QStringLiteral("upload.bin"), big));
+    EXPECT_EQ(dialogs.texts(), QStringList{limitText});
+    EXPECT_EQ(rows().size(), 1);
+
+    dialogs.clear();
+    const QString target = source.filePath("saved.bin");
+    dialogs.files = QStringList{target};
+    f->cxButton2->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{limitText});
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    dialogs.clear();
+    f->Tv1->setFocusedRow(0);
+    emit f->Tv1->rowDoubleClicked(0);
+    EXPECT_EQ(dialogs.texts(), QStringList{limitText});
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(attachments::ExtractionPath("FJ1", "big.bin")));
+
+    setLimitMB("3");
+    dialogs.clear();
+    dialogs.files = QStringList{target};
+    f->cxButton2->click();
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(readFile(target), big);
 }
 
 TEST_F(Attachments, CallersProtocolHidesDeleteWithoutRights)
