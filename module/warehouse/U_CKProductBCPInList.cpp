@@ -237,9 +237,10 @@ void TfrmCKProductBCPInList::LoadPutAwayList()
 
 void TfrmCKProductBCPInList::SearchByOrderNo(const QString& text)
 {
-    Reload(QStringLiteral("M.OrderNo like :pat and A.APID in (select APId from JYOrder_Sub_AnPai)"
-                          " order by A.FillTime, A.MJID"),
-           {{QStringLiteral("pat"), QStringLiteral("%") + text + QStringLiteral("%")}});
+    // The typed text matches itself: a % or _ in it is no wildcard.
+    Reload(QStringLiteral("M.OrderNo like :pat") + db::likeEscape()
+               + QStringLiteral(" and A.APID in (select APId from JYOrder_Sub_AnPai) order by A.FillTime, A.MJID"),
+           {{QStringLiteral("pat"), QStringLiteral("%") + db::likeLiteral(text) + QStringLiteral("%")}});
 }
 
 void TfrmCKProductBCPInList::TBRafreshClick()
