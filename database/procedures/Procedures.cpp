@@ -8,12 +8,14 @@ namespace database::procedures {
 
 void registerNumbering();
 void registerToDo();
+void registerPackingLists();
 void registerSamples();
 
 void registerAll()
 {
     registerNumbering();
     registerToDo();
+    registerPackingLists();
     registerSamples();
     functions::registerPinYin();
 }

@@ -193,4 +193,42 @@ TEST_F(PutAwayList, PackingListOfOneOrderOnly)
     EXPECT_EQ(scalar("select count(*) from TBSubID where SubId='KEEP'").toInt(), 1);
 }
 
+TEST_F(PutAwayList, PackingListPrintsTheTickedRollsOfOneOrder)
+{
+    ASSERT_TRUE(QDir(host.path()).mkpath("Report"));
+    for (const char* t : {"dov", "单色包装"}) {
+        const QString name = QString::fromUtf8(t) + ".rmf";
+        ASSERT_TRUE(QFile::copy(QStringLiteral(INSTALLED_REPORT_DIR "/") + name, host.filePath("Report/" + name)));
+    }
+    conn().execute("insert into TBSubID (SubId, DName) values ('OLD', 'U01')");
+    report::RecordingPrintService printer;
+    report::ScopedPrintService use(printer);
+    auto& f = open();
+    tick(f.CDS_Main, "MJID", {"R1", "R2"});
+    struct Case {
+        QString layout;
+        QStringList rolls;  // detail rows in print order
+        int summaryRows;
+    };
+    const Case cases[] = {{"dov", {"R1", "R2"}, 1}, {"单色包装", {"R1", "R2"}, 1}};
+    for (const Case& c : cases) {
+        f.ComboBox1->setCurrentText(c.layout);
+        f.TBPrintClick();
+        EXPECT_EQ(column(f.CDS_HZ, "MJID"), c.rolls) << c.layout.toStdString();
+        EXPECT_EQ(f.CDS_PRT.recordCount(), c.summaryRows);
+        const QStringList texts = printer.jobs.last().document.pageTexts(0);
+        EXPECT_TRUE(texts.contains("ORDER NO: NO-M1")) << texts.join('|').toStdString();
+        EXPECT_TRUE(texts.contains("TOTAL 2 ROLLS")) << texts.join('|').toStdString();
+    }
+    EXPECT_EQ(printer.jobs.size(), 2);
+    const db::RowSet scratch = conn().select("select SubId from TBSubID where DName='U01' order by SubId");
+    ASSERT_EQ(scratch.rowCount(), 2);
+    EXPECT_EQ(scratch.text(0, 0), "R1");
+
+    f.ComboBox1->setCurrentText("混色包装");  // no such file in the host folder
+    f.TBPrintClick();
+    EXPECT_TRUE(dialogs.last().text.startsWith("没有找"));
+    EXPECT_EQ(printer.jobs.size(), 2);
+}
+
 }  // namespace
