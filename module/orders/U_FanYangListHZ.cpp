@@ -12,7 +12,6 @@
 #include "platform/ui/Icons.h"
 
 #include <QFileInfo>
-#include <QRegularExpressionValidator>
 #include <QTabBar>
 
 namespace {
@@ -140,8 +139,6 @@ TFrmFanYangListHZ::TFrmFanYangListHZ(QWidget* owner)
         Orddefdate1->editor()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         p.label(QStringLiteral("Label_ordQty9"), QStringLiteral("收款金额"), {12, 46, 70});
         ordQty9 = p.currencyEdit(QStringLiteral("ordQty9"), {90, 42, 120});
-        ordQty9->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral(R"(-?[0-9,]*\.?[0-9]*)")), ordQty9));
         p.label(QStringLiteral("Label_OrddefNote1"), QStringLiteral("收款备注"), {12, 76, 70});
         OrddefNote1 = p.memo(QStringLiteral("OrddefNote1"), {90, 72, 210, 70});
         Button1 = p.button(QStringLiteral("Button1"), QStringLiteral("审核通过"), {90, 156, 90, 28});
