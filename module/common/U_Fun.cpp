@@ -701,3 +701,17 @@ void FillOrderColorCombo(const QString& mainId, QComboBox* combo, db::Query& que
                  QStringLiteral("select distinct PRTColor as Code from JYOrder_Sub where Mainid=")
                      + db::quoted(mainId.trimmed()));
 }
+
+int AnsiTextLength(const QString& text)
+{
+    int n = 0;
+    for (const QChar c : text)
+        n += c.unicode() < 0x80 ? 1 : 2;
+    return n;
+}
+
+QString SearchText(const QString& text, int minLength)
+{
+    const QString t = text.trimmed();
+    return AnsiTextLength(t) > minLength ? t : QString();
+}

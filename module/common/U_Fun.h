@@ -89,6 +89,12 @@ void BuildPanelWhereByHint(QWidget* panel, int exactTag, int containsTag, QStrin
 // Applies the filter text to the working copy; a blank text switches the filter off. A text
 // the filter cannot read raises the data layer's error and leaves the filter off.
 void SetQueryFilter(db::DataSet& dataSet, const QString& filterText);
+// The length of a search text as the operators' code page counts it: a character outside
+// ASCII counts two. Search boxes compare it, on the trimmed text, with their minimum.
+int AnsiTextLength(const QString& text);
+// The trimmed text when it is longer than minLength by that count, else empty: a short or
+// blank-only text never searches.
+QString SearchText(const QString& text, int minLength);
 // Ticks (or clears) SSel on every row; the cursor ends after the last row.
 void SetAllSelected(db::DataSet& rows, bool value);
 

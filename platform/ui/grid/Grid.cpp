@@ -895,6 +895,8 @@ QMenu* GridTableView::createHeaderMenu(GridColumn* c, QWidget* parent)
     QMenu* cols = m->addMenu(QStringLiteral("选择列"));
     cols->setObjectName(QStringLiteral("columns"));
     for (GridColumn* col : columns_) {
+        if (!col->isCustomizable())
+            continue;
         QAction* a = cols->addAction(col->caption());
         a->setObjectName(col->objectName());
         a->setCheckable(true);

@@ -40,6 +40,7 @@ struct ColumnSpec {
     QStringList items{};      // DropDownList and ComboBox
     bool editable = true;   // counts only while the view is editable
     bool focusable = true;  // false: Enter and Tab pass over the column and it is never edited
+    bool customizable = true;  // false: the header menu's column list leaves it out
     Qt::Alignment headerAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     Qt::Alignment alignment = {};  // none: numbers right, the rest left
     SummaryKind footerKind = SummaryKind::None;
@@ -84,6 +85,8 @@ public:
     void setEditable(bool on) { spec_.editable = on; }
     bool isFocusable() const { return spec_.focusable; }
     void setFocusable(bool on) { spec_.focusable = on; }
+    bool isCustomizable() const { return spec_.customizable; }
+    void setCustomizable(bool on) { spec_.customizable = on; }
     Qt::Alignment headerAlignment() const { return spec_.headerAlignment; }
     void setHeaderAlignment(Qt::Alignment a);
     Qt::Alignment alignment() const { return spec_.alignment; }
