@@ -108,8 +108,10 @@ create index IX_JYOrderCon_Sub_MainId on JYOrderCon_Sub (MainId);
 
 -- Production instruction orders. Written by the order entry; status and colour matcher by
 -- the order list; label settings (LBName ... KouFenQty) by the label settings screen.
--- Read by purchasing, inspection, warehouse and shipping. xsType holds the order kind the
--- entry saves and, for the inspection station, the length/weight conversion kind.
+-- Read by purchasing, inspection, warehouse and shipping. OrderKind is the kind the entry
+-- saves ("打样" for sample orders, else the list's kind, usually empty); xsType is the
+-- length/weight conversion the label settings write and the inspection station reads, so an
+-- order save never touches it.
 create table JYOrder_Main (
   MainId varchar(30) collate CI not null primary key,
   OrderNo nvarchar(50) collate CI,
@@ -174,6 +176,7 @@ create table JYOrder_Main (
   MPRTKuanNO nvarchar(200) collate CI,
   MPRTTangJin nvarchar(500) collate CI,
   SYRName nvarchar(200) collate CI,
+  OrderKind nvarchar(20) collate CI,
   xsType nvarchar(50) collate CI,
   LBName nvarchar(100) collate CI,
   NLBName nvarchar(100) collate CI,

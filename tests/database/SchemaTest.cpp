@@ -51,7 +51,7 @@ const QList<QPair<QString, QStringList>> kExpected = {
     {"TP_File", {"TFID", "WBID", "TFType", "FileName", "Filler", "TFDate", "FillTime", "Filesother"}},
     {"JYOrderCon_Main", {"MainId", "ConNo", "MPRTType", "status", "KHConNo", "SYRName", "BankNo", "CTMBankName", "condefstr10"}},
     {"JYOrderCon_Sub", {"SubId", "MainId", "PRTOrderQty", "PRTPrice", "PriceUnit", "KgQty", "KgPrice"}},
-    {"JYOrder_Main", {"MainId", "OrderNo", "ConNo", "status", "RanFactory", "xsType", "LBName", "NLBName", "PiZhong", "XS", "KouFenQty", "EditCnt", "OrdDefStr2"}},
+    {"JYOrder_Main", {"MainId", "OrderNo", "ConNo", "status", "RanFactory", "OrderKind", "xsType", "LBName", "NLBName", "PiZhong", "XS", "KouFenQty", "EditCnt", "OrdDefStr2"}},
     {"JYOrder_Sub", {"SubId", "MainId", "PRTColor", "PRTOrderQty", "Sorddefstr10", "SOrddefstr9", "SOrdFlag20", "SLbName", "PRTOrderKgQty"}},
     {"JYOrderFY_Main", {"MainId", "OrderNo", "Status", "Chker", "Chktime", "Orddefdate1", "OrdQty9", "OrddefNote1", "OrdFlag1"}},
     {"JYOrderFY_Sub", {"SubId", "MainId", "SOrdQty1", "SOrdQty2"}},
