@@ -1,5 +1,6 @@
 #include "module/pickers/U_FjList10.h"
 
+#include "module/common/OperRules.h"
 #include "module/host/U_DataLink.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Guard.h"
@@ -104,7 +105,7 @@ void ShowFjList10(QWidget* owner, const QString& ownerId, const QString& fileKin
 {
     std::unique_ptr<TfrmFjList10> form(new TfrmFjList10(owner));
     frmFjList10 = form.get();
-    form->cxButton1->setVisible(FormPara1.trimmed() == QStringLiteral("高权限"));
+    form->cxButton1->setVisible(HasHighRights());
     form->OwnerId = ownerId.trimmed();
     form->FileKind = fileKind;
     form->showModal();

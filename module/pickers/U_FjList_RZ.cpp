@@ -1,5 +1,6 @@
 #include "module/pickers/U_FjList_RZ.h"
 
+#include "module/common/OperRules.h"
 #include "module/host/U_DataLink.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Guard.h"
@@ -97,7 +98,7 @@ void ShowFjList_RZ(QWidget* owner, const QString& ownerId, const QString& fileKi
 {
     std::unique_ptr<TfrmFjList_RZ> form(new TfrmFjList_RZ(owner));
     frmFjList_RZ = form.get();
-    form->cxButton1->setVisible(FormPara1.trimmed() == QStringLiteral("高权限"));
+    form->cxButton1->setVisible(HasHighRights());
     form->OwnerId = ownerId.trimmed();
     form->FileKind = fileKind;
     form->showModal();

@@ -1,5 +1,6 @@
 #include "module/pickers/U_ZdyAttachment.h"
 
+#include "module/common/OperRules.h"
 #include "module/host/U_DataLink.h"
 
 TfrmZdyAttachment* frmZdyAttachment = nullptr;
@@ -59,7 +60,7 @@ QString TfrmZdyAttachment::ListSql() const
     QString sql = QStringLiteral("select * from KH_Zdy_Attachment where Type='KHName'"
                                  " and (khType=%1 or khType is null and %1='')")
                       .arg(category);
-    if (FormPara1.trimmed() != QStringLiteral("高权限"))
+    if (!HasHighRights())
         sql += QStringLiteral(" and Filler=") + db::quoted(DName.trimmed());
     return sql;
 }
