@@ -3,7 +3,8 @@
 
 -- Sales contracts (export, domestic and customer-processing, told apart by MPRTType).
 -- Written by the contract entries, status by the contract lists. ConNo is unique over
--- all kinds; the screens check it before saving.
+-- all kinds; the screens check it before saving. conDefstr2 is the consignee's address on
+-- every kind (production orders and shipping read it); conDefstr6 the notify party's.
 create table JYOrderCon_Main (
   MainId varchar(30) collate CI not null primary key,
   ConNo nvarchar(50) collate CI,
@@ -20,6 +21,7 @@ create table JYOrderCon_Main (
   CustomerNoName nvarchar(200) collate CI,
   CustomerNo nvarchar(100) collate CI,
   SYRName nvarchar(200) collate CI,
+  SYRCode nvarchar(100) collate CI,       -- the seller's dictionary code (domestic, processing)
   SYRAddress nvarchar(500) collate CI,
   TelNo nvarchar(100) collate CI,
   FaxNo nvarchar(100) collate CI,

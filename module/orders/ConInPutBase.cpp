@@ -2,6 +2,7 @@
 
 #include "module/common/BtnEdit.h"
 #include "module/common/GridLayout.h"
+#include "module/common/OperRules.h"
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
 #include "module/pickers/DictionaryPick.h"
@@ -18,7 +19,6 @@
 namespace {
 
 const QString kNewConNo = QStringLiteral("自动生成");
-const QString kHighRights = QStringLiteral("高权限");
 
 db::Connection& link() { return DataLink_Ombrelin->ADOLink; }
 
@@ -161,8 +161,10 @@ QString TfrmConInPutBase::headerText(const QString& name) const
 
 void TfrmConInPutBase::setHeaderText(const QString& name, const QString& text)
 {
-    if (auto* e = qobject_cast<QLineEdit*>(headerControl(name)))
+    if (auto* e = qobject_cast<QLineEdit*>(headerControl(name))) {
         e->setText(text);
+        e->setCursorPosition(0);  // a long account number reads from its first digit
+    }
 }
 
 TBtnEditC* TfrmConInPutBase::codeEdit(const QString& name) const
@@ -181,6 +183,16 @@ bool TfrmConInPutBase::eventFilter(QObject* o, QEvent* e)
 }
 
 // ---------------------------------------------------------------- opening
+
+void TfrmConInPutBase::SetViewOnly()
+{
+    viewOnly_ = true;
+    TBSave->setVisible(false);
+    ToolBar2->setVisible(false);
+    ScrollBox1->setEnabled(false);
+    Tv1->setEditable(false);
+    Tv1->setRowSelect(true);
+}
 
 void TfrmConInPutBase::FormShow()
 {
@@ -210,11 +222,16 @@ void TfrmConInPutBase::LoadSalesContract()
     ADOQuery1.setParam(QStringLiteral("id"), id);
     ADOQuery1.open();
     LoadRecordToControlsEx(ADOQuery1, ScrollBox1, 2);
+    for (QWidget* w : ui::directControls(ScrollBox1))
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setCursorPosition(0);
     if (!ADOQuery1.isEmpty()) {
         loadClassification(ADOQuery1);
         setHeaderText(QStringLiteral("CPZHName"), ADOQuery1.field(QStringLiteral("CPZHName")).trimmed());
-        if (TBtnEditC* seller = codeEdit(QStringLiteral("SYRName")))
-            seller->CodeText = ADOQuery1.field(QStringLiteral("ConDefStr2")).trimmed();
+        // The export seller's code is its Chinese name, given by the picker and not stored.
+        if (!design_.exportKind)
+            if (TBtnEditC* seller = codeEdit(QStringLiteral("SYRName")))
+                seller->CodeText = ADOQuery1.field(QStringLiteral("SYRCode")).trimmed();
     }
 
     if (EditState == 0) {
@@ -240,12 +257,9 @@ void TfrmConInPutBase::LoadSalesContract()
         EditMainId.clear();
         setHeaderText(QStringLiteral("ConPerson1"), DName.trimmed());
         setHeaderText(QStringLiteral("ConNo"), kNewConNo);
+        // Only the name goes back to the default; address, bank, contacts and code stay as
+        // copied, so the operator corrects them rather than types them again.
         setHeaderText(QStringLiteral("SYRName"), DefaultSeller);
-        // The seller's own address and bank go with the seller: a copy must not carry the
-        // source contract's letterhead details under another seller's name.
-        if (TBtnEditC* seller = codeEdit(QStringLiteral("SYRName")))
-            seller->CodeText.clear();
-        fillSellerDetails(DefaultSeller);
         for (int r = 0; r < Order_Sub.recordCount(); ++r) {
             Order_Sub.moveTo(r);
             Order_Sub.edit();
@@ -292,7 +306,7 @@ static void fillFromLatest(db::Query& q, const QString& where, const db::Params&
 {
     q.close();
     q.clearParams();
-    q.setSql(QStringLiteral("select * from JYOrderCon_Main where ") + where +
+    q.setSql(QStringLiteral("select top 1 * from JYOrderCon_Main where ") + where +
              QStringLiteral(" order by FillTime desc"));
     for (const auto& [name, value] : params)
         q.setParam(name, value);
@@ -327,6 +341,8 @@ void TfrmConInPutBase::fillCustomerBank(const QString& customerName)
 void TfrmConInPutBase::SYRNameBtnUpClick(TBtnEditC* edit)
 {
     if (!edit)
+        return;
+    if (viewOnly_)
         return;
     if (edit->objectName().compare(QLatin1String("CustomerNoName"), Qt::CaseInsensitive) == 0) {
         CustomerNoNameBtnUpClick();
@@ -364,6 +380,8 @@ void TfrmConInPutBase::SYRNameBtnUpClick(TBtnEditC* edit)
 
 void TfrmConInPutBase::CustomerNoNameBtnUpClick()
 {
+    if (viewOnly_)
+        return;
     TfrmZdyAttachment picker(this);
     picker.KhTypeFilter.clear();
     if (picker.showModal() != ui::mrOk)
@@ -390,6 +408,8 @@ void TfrmConInPutBase::CustomerNoNameBtnDnClick(TBtnEditC* edit)
 {
     if (!edit)
         return;
+    if (viewOnly_)
+        return;
     edit->clear();
     edit->CodeText.clear();
 }
@@ -408,6 +428,8 @@ void TfrmConInPutBase::setLineValue(const QString& field, const QVariant& value)
 void TfrmConInPutBase::ProductButtonClick()
 {
     if (Order_Sub.isEmpty())
+        return;
+    if (viewOnly_)
         return;
     Tv1->commitPendingEdit();
     TfrmZdyAttachCP picker(this);
@@ -436,12 +458,12 @@ void TfrmConInPutBase::LineListButtonClick(const QString& field)
     for (const ListOf& l : lists) {
         if (field.compare(QLatin1String(l.field), Qt::CaseInsensitive) != 0)
             continue;
-        if (Order_Sub.isEmpty())
+        if (Order_Sub.isEmpty() || viewOnly_)
             return;
         Tv1->commitPendingEdit();
         const bool priceUnit = field.compare(QLatin1String("PriceUnit"), Qt::CaseInsensitive) == 0;
         const auto pick = PickZdyItem(QString::fromUtf8(l.type), QString::fromUtf8(l.caption), [&](TfrmZDYHelp& p) {
-            if (priceUnit && FormPara1.trimmed() != kHighRights) {
+            if (priceUnit && !HasHighRights()) {
                 p.TBAdd->setVisible(false);
                 p.TBEdit->setVisible(false);
                 p.TBDel->setVisible(false);
@@ -469,6 +491,8 @@ void TfrmConInPutBase::onLineEdited(ui::GridColumn* column, int dataRow)
 
 void TfrmConInPutBase::ToolButton1Click()
 {
+    if (viewOnly_)
+        return;
     if (headerText(QStringLiteral("ConNo")).trimmed().isEmpty()) {
         ui::showMessage(QStringLiteral("合同号不能为空!"));
         return;
@@ -489,6 +513,8 @@ void TfrmConInPutBase::ToolButton1Click()
 void TfrmConInPutBase::ToolButton2Click()
 {
     if (Order_Sub.isEmpty())
+        return;
+    if (viewOnly_)
         return;
     Tv1->commitPendingEdit();
     const QString subId = Order_Sub.field(QStringLiteral("SubId")).trimmed();
@@ -520,6 +546,8 @@ void TfrmConInPutBase::ToolButton3Click()
 {
     if (Order_Sub.isEmpty())
         return;
+    if (viewOnly_)
+        return;
     Tv1->commitPendingEdit();
     FillColumnDown(Tv1, Order_Sub);
 }
@@ -528,6 +556,8 @@ void TfrmConInPutBase::ToolButton3Click()
 
 void TfrmConInPutBase::TBSaveClick()
 {
+    if (viewOnly_)
+        return;
     if (QWidget* d = headerControl(QStringLiteral("OrdDate")))
         d->setFocus();
     Tv1->commitPendingEdit();
@@ -538,6 +568,18 @@ void TfrmConInPutBase::TBSaveClick()
     if (headerText(QStringLiteral("condefstr10")).trimmed().isEmpty()) {
         ui::showMessage(QStringLiteral("客户简称不能为空！"));
         return;
+    }
+    // A contract sells: a negative quantity or price is a typing error, never a return.
+    for (int r = 0; r < Order_Sub.recordCount(); ++r) {
+        Order_Sub.moveTo(r);
+        if (Order_Sub.field(QStringLiteral("PRTOrderQty")).asFloat() < 0) {
+            ui::showMessage(QStringLiteral("数量不能为负数！"));
+            return;
+        }
+        if (Order_Sub.field(QStringLiteral("PRTPrice")).asFloat() < 0) {
+            ui::showMessage(QStringLiteral("单价不能为负数！"));
+            return;
+        }
     }
     if (SaveSalesContract())
         ui::showMessage(QStringLiteral("保存成功！"));
@@ -602,7 +644,7 @@ bool TfrmConInPutBase::SaveSalesContract()
         saveClassification(main);
         if (!design_.exportKind)
             if (TBtnEditC* seller = codeEdit(QStringLiteral("SYRName")))
-                main.setValue(QStringLiteral("ConDefStr2"), seller->CodeText.trimmed());
+                main.setValue(QStringLiteral("SYRCode"), seller->CodeText.trimmed());
         if (!isNew) {
             main.setValue(QStringLiteral("Editer"), DName.trimmed());
             main.setValue(QStringLiteral("EditTime"), GetServerDateTime(ADOTemp));

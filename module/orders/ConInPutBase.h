@@ -3,8 +3,8 @@
 // JYOrderCon_Sub (lines). The export, domestic and customer-processing contracts differ
 // only in the data of their ConInPutDesign; every business rule lives here once.
 //
-// Calling protocol: create, set EditState / EditMainId / CopyMode, showModal(), free.
-// For a read-only view the caller hides TBSave and ToolBar2 and disables ScrollBox1.
+// Calling protocol: create, set EditState / EditMainId / CopyMode (and SetViewOnly() for
+// 查看), showModal(), free.
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/Record.h"
@@ -100,6 +100,9 @@ public:
 
     bool SaveSalesContract();
     void LoadSalesContract();
+    // 查看: nothing to save, no header or line edit, no picker (pickers can add dictionary items).
+    void SetViewOnly();
+    bool viewOnly() const { return viewOnly_; }
 
     const ConInPutDesign& design() const { return design_; }
 
@@ -121,4 +124,5 @@ private:
     QString layoutFolder() const;
 
     ConInPutDesign design_;
+    bool viewOnly_ = false;
 };

@@ -3,6 +3,7 @@
 #include "module/common/AmountWords.h"
 #include "module/common/GridExport.h"
 #include "module/common/GridLayout.h"
+#include "module/common/OperRules.h"
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
 #include "module/pickers/U_FjList_RZ.h"
@@ -11,18 +12,9 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Icons.h"
 
-#if __has_include("module/orders/U_ConInPut.h")
 #include "module/orders/U_ConInPut.h"
-#define HAVE_CONINPUT 1
-#endif
-#if __has_include("module/orders/U_ConInPutNX.h")
-#include "module/orders/U_ConInPutNX.h"
-#define HAVE_CONINPUT_NX 1
-#endif
-#if __has_include("module/orders/U_ConInPutJG.h")
 #include "module/orders/U_ConInPutJG.h"
-#define HAVE_CONINPUT_JG 1
-#endif
+#include "module/orders/U_ConInPutNX.h"
 
 #include <QFileInfo>
 #include <QTabBar>
@@ -35,7 +27,6 @@ constexpr int kExactTag = 1;
 constexpr int kContainsTag = 2;
 const QString kLayoutFolder = QStringLiteral("生产指示单管理");
 const QString kAttachKind = QStringLiteral("合同");
-const QString kHighRights = QStringLiteral("高权限");
 const QString kPrintDataSet = QStringLiteral("RMDBDataSet1");
 
 enum Tab { TabOpen = 0, TabDone = 1, TabAll = 2 };
@@ -46,6 +37,7 @@ struct Col {
     int width = 80;
     bool visible = true;
     bool sum = false;
+    const char* unit = nullptr;  // the sum is shown only under one unit (or currency)
 };
 
 QList<ui::ColumnSpec> columns(const char* prefix, std::initializer_list<Col> cols)
@@ -69,6 +61,8 @@ QList<ui::ColumnSpec> columns(const char* prefix, std::initializer_list<Col> col
         if (c.sum) {
             s.footerKind = ui::SummaryKind::Sum;
             s.footerFormat = QStringLiteral("#,0.00");
+            if (c.unit)
+                s.footerUnitField = QString::fromUtf8(c.unit);
         }
         specs.append(s);
     }
@@ -82,7 +76,7 @@ ContractListDesign exportDesign()
     d.formName = QStringLiteral("frmContractList");
     d.kind = QStringLiteral("外销");
     d.layoutName = QStringLiteral("订单合同列表");
-    d.entryClass = QStringLiteral("TfrmConInPut");
+    d.makeEntry = [](QWidget* owner) -> TfrmConInPutBase* { return new TfrmConInPut(owner); };
     d.khConLabel = QStringLiteral("PO#");
     d.completeButton = QStringLiteral("Tchk");
     d.attachButton = QStringLiteral("ToolButton3");
@@ -102,11 +96,11 @@ ContractListDesign exportDesign()
         {"交货日期", "DlyDate", 80},
         {"交期说明", "DlyNote", 90},
         {"价格术语", "PriceNote", 90},
-        {"数量", "PRTOrderQty", 80, true, true},
+        {"数量", "PRTOrderQty", 80, true, true, "OrderUnit"},
         {"数量单位", "OrderUnit", 60},
         {"status", "status", 40, false},
         {"合同附件", "ISSC", 60},
-        {"金额", "ConMoney", 90, true, true},
+        {"金额", "ConMoney", 90, true, true, "PriceUnit"},
     });
     d.detailColumns = columns("v2", {
         {"产品编号", "PRTCode", 90},
@@ -117,7 +111,7 @@ ContractListDesign exportDesign()
         {"花型花号", "PRTHX", 80},
         {"门幅", "PRTMF", 60},
         {"克重", "PRTKZ", 60},
-        {"数量", "PRTOrderQty", 80, true, true},
+        {"数量", "PRTOrderQty", 80, true, true, "OrderUnit"},
         {"数量单位", "OrderUnit", 60},
         {"单价", "PRTPrice", 70},
         {"币种", "PriceUnit", 50},
@@ -137,7 +131,10 @@ ContractListDesign domesticDesign(int type)
     d.formName = processing ? QStringLiteral("frmContractListJG") : QStringLiteral("frmContractListNX");
     d.kind = processing ? QStringLiteral("加工") : QStringLiteral("内销");
     d.layoutName = processing ? QStringLiteral("客户加工合同列表内销") : QStringLiteral("订单合同列表内销");
-    d.entryClass = processing ? QStringLiteral("TfrmConInPutJG") : QStringLiteral("TfrmConInPutNX");
+    if (processing)
+        d.makeEntry = [](QWidget* owner) -> TfrmConInPutBase* { return new TfrmConInPutJG(owner); };
+    else
+        d.makeEntry = [](QWidget* owner) -> TfrmConInPutBase* { return new TfrmConInPutNX(owner); };
     d.khConLabel = QStringLiteral("客户合同号");
     d.completeButton = QStringLiteral("tchk");
     d.attachButton = QStringLiteral("ToolButton5");
@@ -161,7 +158,7 @@ ContractListDesign domesticDesign(int type)
         {"数量说明", "QtyNote", 90},
         {"status", "status", 40, false},
         {"合同附件", "ISSC", 60},
-        {"金额", "ConMoney", 90, true, true},
+        {"金额", "ConMoney", 90, true, true, "PriceUnit"},
     });
     d.detailColumns = columns("v2", {
         {"产品编号", "PRTCode", 90},
@@ -172,7 +169,7 @@ ContractListDesign domesticDesign(int type)
         {"门幅", "PRTMF", 60},
         {"克重", "PRTKZ", 60},
         {"花型花号", "PRTHX", 80},
-        {"数量", "PRTOrderQty", 80, true, true},
+        {"数量", "PRTOrderQty", 80, true, true, "OrderUnit"},
         {"数量单位", "OrderUnit", 60},
         {"单价", "PRTPrice", 70},
         {"币种", "PriceUnit", 50},
@@ -189,43 +186,16 @@ db::Connection& link()
     return DataLink_Ombrelin->ADOLink;
 }
 
-// The dialogs share the calling protocol; the view hides what writes.
-template <class T>
-void runEntry(QWidget* owner, const ContractEntryCall& call)
+// The dialogs share the calling protocol; the view leaves nothing to change.
+void defaultEntryRunner(QWidget* owner, const ContractEntryCall& call)
 {
-    std::unique_ptr<T> f(new T(owner));
+    std::unique_ptr<TfrmConInPutBase> f(call.makeEntry(owner));
     f->EditState = call.EditState;
     f->EditMainId = call.EditMainId;
     f->CopyMode = call.CopyMode;
-    if (call.viewOnly) {
-        if (f->TBSave)
-            f->TBSave->setVisible(false);
-        if (f->ToolBar2)
-            f->ToolBar2->setVisible(false);
-        if (f->ScrollBox1)
-            f->ScrollBox1->setEnabled(false);
-        if (f->Tv1)
-            f->Tv1->setRowSelect(true);
-    }
+    if (call.viewOnly)
+        f->SetViewOnly();
     f->showModal();
-}
-
-void defaultEntryRunner(QWidget* owner, const ContractEntryCall& call)
-{
-#ifdef HAVE_CONINPUT
-    if (call.entryClass == u"TfrmConInPut")
-        return runEntry<TfrmConInPut>(owner, call);
-#endif
-#ifdef HAVE_CONINPUT_NX
-    if (call.entryClass == u"TfrmConInPutNX")
-        return runEntry<TfrmConInPutNX>(owner, call);
-#endif
-#ifdef HAVE_CONINPUT_JG
-    if (call.entryClass == u"TfrmConInPutJG")
-        return runEntry<TfrmConInPutJG>(owner, call);
-#endif
-    (void)owner;
-    throw db::DbError(QStringLiteral("%1 is not available").arg(call.entryClass));
 }
 
 ContractEntryRunner& entryRunner()
@@ -401,29 +371,28 @@ TfrmContractListBase::~TfrmContractListBase()
 
 QString TfrmContractListBase::ListSql(const QString& where) const
 {
-    // The unit, currency and price shown are those of the contract's first line.
-    return QStringLiteral(
-               "select A.*,"
-               " (select sum(B.PRTOrderQty) from JYOrderCon_Sub B where B.MainId=A.MainId) as PRTOrderQty,"
-               " (select sum(B.PRTOrderQty*B.PRTPrice) from JYOrderCon_Sub B where B.MainId=A.MainId) as ConMoney,"
-               " (select B.OrderUnit from JYOrderCon_Sub B where B.SubId=(select min(C.SubId) from JYOrderCon_Sub C"
-               " where C.MainId=A.MainId)) as OrderUnit,"
-               " (select B.PriceUnit from JYOrderCon_Sub B where B.SubId=(select min(C.SubId) from JYOrderCon_Sub C"
-               " where C.MainId=A.MainId)) as PriceUnit,"
-               " (select B.PRTPrice from JYOrderCon_Sub B where B.SubId=(select min(C.SubId) from JYOrderCon_Sub C"
-               " where C.MainId=A.MainId)) as PRTPrice,"
-               " case when exists(select 1 from TP_File F where F.WBID=A.MainId and F.TFType=:FileKind)"
-               " then 1 else 0 end as ISSC"
-               " from JYOrderCon_Main A where ")
+    // A unit, currency or price is shown only when every line of the contract has the same
+    // one, and quantities and amounts are added up only under one unit and one currency: a
+    // contract in metres and kilograms shows no quantity rather than a wrong one.
+    const QString lines = QStringLiteral(" from JYOrderCon_Sub B where B.MainId=A.MainId)");
+    const QString oneUnit = QStringLiteral("min(isnull(B.OrderUnit,''))=max(isnull(B.OrderUnit,''))");
+    const QString oneCurrency = QStringLiteral("min(isnull(B.PriceUnit,''))=max(isnull(B.PriceUnit,''))");
+    return QStringLiteral("select A.*,")
+        + QStringLiteral(" (select case when %1 then sum(B.PRTOrderQty) end").arg(oneUnit) + lines
+        + QStringLiteral(" as PRTOrderQty,")
+        + QStringLiteral(" (select case when %1 then sum(B.PRTOrderQty*B.PRTPrice) end").arg(oneCurrency) + lines
+        + QStringLiteral(" as ConMoney,")
+        + QStringLiteral(" (select case when %1 then max(B.OrderUnit) end").arg(oneUnit) + lines
+        + QStringLiteral(" as OrderUnit,")
+        + QStringLiteral(" (select case when %1 then max(B.PriceUnit) end").arg(oneCurrency) + lines
+        + QStringLiteral(" as PriceUnit,")
+        + QStringLiteral(" (select case when %1 and min(B.PRTPrice)=max(B.PRTPrice) then max(B.PRTPrice) end")
+              .arg(oneCurrency)
+        + lines + QStringLiteral(" as PRTPrice,")
+        + QStringLiteral(" case when exists(select 1 from TP_File F where F.WBID=A.MainId and F.TFType=:FileKind)"
+                         " then 1 else 0 end as ISSC"
+                         " from JYOrderCon_Main A where ")
         + where;
-}
-
-QString TfrmContractListBase::OwnerCondition()
-{
-    if (FormPara1.trimmed() == kHighRights)
-        return {};
-    ADOQueryMain.setParam(QStringLiteral("Filler"), DName.trimmed());
-    return QStringLiteral(" and A.Filler=:Filler");
 }
 
 void TfrmContractListBase::FillWorkingCopy()
@@ -456,7 +425,7 @@ void TfrmContractListBase::QuerySalesContracts()
     QString where = QStringLiteral("A.OrdDate>=%1 and A.OrdDate<%2 and A.MPRTType=:Kind")
                         .arg(db::quoted(BegDate->date().toString(QStringLiteral("yyyy-MM-dd"))),
                              db::quoted(EndDate->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"))));
-    where += OwnerCondition();
+    where += OwnerCondition(ADOQueryMain, QStringLiteral("A.Filler"));
     const int tab = cxTabControl1->currentIndex();
     if (tab == TabOpen || tab == TabDone)
         where += QStringLiteral(" and isnull(A.status,'0')='%1'").arg(tab);
@@ -529,20 +498,7 @@ bool TfrmContractListBase::HasFocusedContract() const
 bool TfrmContractListBase::OwnerAllows()
 {
     // Whatever the rights: another operator's contract is changed only by its owner.
-    if (Order_Main.field(QStringLiteral("Filler")).trimmed() != DName.trimmed()) {
-        ui::showMessage(kContractNotOwner, ui::kTitleHint);
-        return false;
-    }
-    return true;
-}
-
-QString TfrmContractListBase::LogInsert(const QString& action, const QString& conNo) const
-{
-    return QStringLiteral("insert into SY_SysLog(operor,opertime,Model,acction,opevent,result) values( ")
-        + db::quoted(DName.trimmed()) + QStringLiteral(",getdate(),") + db::quoted(caption().trimmed())
-        + QStringLiteral(",") + db::quoted(action) + QStringLiteral(",")
-        + db::quoted(QStringLiteral("合同号：") + conNo) + QStringLiteral(",")
-        + db::quoted(QStringLiteral("成功")) + QStringLiteral(")");
+    return CheckOwner(Order_Main.field(QStringLiteral("Filler")).asString());
 }
 
 // ---- handlers
@@ -584,7 +540,7 @@ void TfrmContractListBase::ConNoKeyPress(ui::Edit* edit)
     ADOQueryMain.setParam(QStringLiteral("Kind"), design_.kind);
     ADOQueryMain.setParam(QStringLiteral("Search"), QStringLiteral("%") + db::likeLiteral(text) + QStringLiteral("%"));
     QString where = QStringLiteral("A.OrdDate>='1899-01-01' and A.OrdDate<'2050-01-01' and A.MPRTType=:Kind");
-    where += OwnerCondition();
+    where += OwnerCondition(ADOQueryMain, QStringLiteral("A.Filler"));
     where += QStringLiteral(" and A.%1 like :Search").arg(edit->objectName()) + db::likeEscape();
     ADOQueryMain.setSql(ListSql(where));
     ADOQueryMain.open();
@@ -600,7 +556,7 @@ void TfrmContractListBase::cxTabControl1Change()
 void TfrmContractListBase::OpenEntry(int editState, int copyMode, bool viewOnly)
 {
     ContractEntryCall call;
-    call.entryClass = design_.entryClass;
+    call.makeEntry = design_.makeEntry;
     call.EditState = editState;
     call.CopyMode = copyMode;
     call.viewOnly = viewOnly;
@@ -670,8 +626,10 @@ void TfrmContractListBase::DeleteSalesContract()
         } else {
             conn.execute(QStringLiteral("delete from JYOrderCon_Sub where MainId=:MainId"), key);
             conn.execute(QStringLiteral("delete from JYOrderCon_Main where MainId=:MainId"), key);
+            conn.execute(QStringLiteral("delete from TP_File where WBID=:MainId and TFType=:FileKind"),
+                         {{QStringLiteral("MainId"), mainId}, {QStringLiteral("FileKind"), kAttachKind}});
             if (!design_.deleteWord.isEmpty())
-                conn.execute(LogInsert(design_.deleteWord, conNo));
+                WriteSysLog(conn, caption(), design_.deleteWord, QStringLiteral("合同号：") + conNo);
             t.commit();
         }
     } catch (const db::DbError&) {
@@ -691,18 +649,20 @@ void TfrmContractListBase::SetStatus(const QString& status)
     if (!HasFocusedContract())
         return;
     const bool complete = status == u"1";
-    const QString mainId = Order_Main.field(QStringLiteral("MainId")).trimmed();
     const QString conNo = Order_Main.field(QStringLiteral("ConNo")).trimmed();
-    db::Connection& conn = ADOQueryCmd.connection();
-    try {
-        // Status and its log row together: a status change is never left unlogged.
-        db::Transaction t(conn);
-        conn.execute(QStringLiteral("update JYOrderCon_Main set status=:Status where MainId=:MainId"),
-                     {{QStringLiteral("Status"), status}, {QStringLiteral("MainId"), mainId}});
-        conn.execute(LogInsert(complete ? design_.completeWord : design_.reopenWord, conNo));
-        t.commit();
-    } catch (const db::DbError&) {
+    StatusChange change;
+    change.table = QStringLiteral("JYOrderCon_Main");
+    change.keyColumn = QStringLiteral("MainId");
+    change.key = Order_Main.field(QStringLiteral("MainId")).trimmed();
+    change.from = complete ? QStringLiteral("0") : QStringLiteral("1");
+    change.to = status;
+    change.log = {caption(), complete ? design_.completeWord : design_.reopenWord, QStringLiteral("合同号：") + conNo};
+    const StatusResult result = ChangeStatus(ADOQueryCmd.connection(), change);
+    if (result != StatusResult::Changed) {
         ui::showMessage(complete ? kContractCompleteFailed : kContractReopenFailed, ui::kTitleInfo);
+        // Already completed (or reopened) here or at another station: the list shows it anew.
+        if (result == StatusResult::Stale)
+            TBRafreshClick();
         return;
     }
     ui::showMessage(complete ? kContractCompleted : kContractReopened, ui::kTitleInfo);

@@ -16,12 +16,15 @@
 
 class QTabBar;
 
+class TfrmConInPutBase;
+using ContractEntryFactory = std::function<TfrmConInPutBase*(QWidget* owner)>;
+
 struct ContractListDesign {
     int screenType = 0;
     QString formName;        // objectName of the screen
     QString kind;            // MPRTType of the listed contracts
     QString layoutName;      // Layout/生产指示单管理/<layoutName>.dbg; also the export name
-    QString entryClass;      // the entry dialog opened by 新增/修改/复制/查看
+    ContractEntryFactory makeEntry;  // the entry dialog opened by 新增/修改/复制/查看
     QString khConLabel;      // caption of the KHConNO filter
     QString completeButton;  // name of the "合同完成" button
     QString attachButton;    // name of the "合同附件" button
@@ -37,7 +40,7 @@ struct ContractListDesign {
 const ContractListDesign& ContractListDesignOf(int screenType);  // 0, 1 or -1
 
 // Messages of the lists.
-inline const QString kContractNotOwner = QStringLiteral("不能操作他人的数据!");
+inline const QString kContractNotOwner = QStringLiteral("不能操作他人的数据!");  // as CheckOwner says
 inline const QString kContractAskDelete = QStringLiteral("确定要删除数据吗？");
 inline const QString kContractDeleteFailed = QStringLiteral("数据删除异常！");
 inline const QString kContractHasOrders = QStringLiteral("该合同已生成生产指示单,不能删除!");
@@ -50,10 +53,10 @@ inline const QString kContractReopenFailed = QStringLiteral("撤销合同完成�
 // case; empty for a contract without lines (a NULL total).
 QString ContractAmountInWords(const QVariant& total);
 
-// How the lists open the entry dialogs. The default runner creates the dialog named by
-// entryClass, sets the fields, shows it modally and frees it; tests put their own in place.
+// How the lists open the entry dialogs. The default runner creates the dialog by the
+// design's factory, sets the fields, shows it modally and frees it; tests put their own in place.
 struct ContractEntryCall {
-    QString entryClass;
+    ContractEntryFactory makeEntry;
     int EditState = 0;
     QString EditMainId;
     int CopyMode = 0;
@@ -139,14 +142,12 @@ protected:
 
 private:
     QString ListSql(const QString& where) const;
-    QString OwnerCondition();
     void FillWorkingCopy();
     void ApplyPanelFilter();
     bool HasFocusedContract() const;
     bool OwnerAllows();
     void SetStatus(const QString& status);
     void OpenEntry(int editState, int copyMode, bool viewOnly);
-    QString LogInsert(const QString& action, const QString& conNo) const;
 
     const ContractListDesign& design_;
 };

@@ -1,5 +1,7 @@
 #include "platform/data/SqlText.h"
 
+#include <QRegularExpression>
+
 namespace db::sqltext {
 
 QStringList splitBatch(const QString& sql)
@@ -42,7 +44,22 @@ QStringList splitBatch(const QString& sql)
     return out;
 }
 
-QString rewriteForSqlite(const QString& sql)
+namespace {
+
+// "select [distinct] top N ..." -> "select [distinct] ... limit N" (the statement's own select
+// only; the limit goes on a line of its own so a trailing comment cannot swallow it).
+QString topToLimit(const QString& sql)
+{
+    static const QRegularExpression top(
+        QStringLiteral("^(\\s*select\\s+(?:distinct\\s+)?)top\\s+(\\d+)\\s+"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = top.match(sql);
+    if (!m.hasMatch())
+        return sql;
+    return m.captured(1) + sql.mid(m.capturedEnd(0)) + QStringLiteral("\nlimit ") + m.captured(2);
+}
+
+QString rewriteCalls(const QString& sql)
 {
     QString out;
     const qsizetype n = sql.size();
@@ -92,6 +109,13 @@ QString rewriteForSqlite(const QString& sql)
         i = j;
     }
     return out;
+}
+
+}  // namespace
+
+QString rewriteForSqlite(const QString& sql)
+{
+    return rewriteCalls(topToLimit(sql));
 }
 
 QVariant paramValue(const Params& params, QStringView name)

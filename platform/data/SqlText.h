@@ -18,7 +18,8 @@ bool parseExec(const QString& statement, const Params& params, ExecCall* out);
 
 // T-SQL forms SQLite's grammar cannot read, rewritten outside quotes and comments:
 // isnull(a, b) -> ifnull(a, b) (isnull is a postfix operator there); left( and right(
-// -> tsql_left( and tsql_right( (keywords of joins there).
+// -> tsql_left( and tsql_right( (keywords of joins there); a statement's leading
+// "select top N" -> "select ... limit N".
 QString rewriteForSqlite(const QString& statement);
 
 // The value bound to :name, looked up without case; throws when it was never set.

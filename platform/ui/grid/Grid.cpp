@@ -705,6 +705,19 @@ QVariant GridTableView::footerValue(const GridColumn* c) const
     const int f = ds_->indexOf(c->fieldName().trimmed());
     if (f < 0)
         return {};
+    // Metres and kilograms, or dollars and euros, make no total.
+    if (!c->footerUnitField().isEmpty()) {
+        const int u = ds_->indexOf(c->footerUnitField());
+        if (u < 0)
+            return {};
+        QString unit;
+        for (int r = 0; r < ds_->recordCount(); ++r) {
+            const QString t = ds_->text(r, u).trimmed();
+            if (t.isEmpty() || (r > 0 && t != unit))
+                return {};
+            unit = t;
+        }
+    }
     return ds_->summary(f, toDb(c->footerKind()));
 }
 

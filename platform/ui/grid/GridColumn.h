@@ -14,6 +14,9 @@ class GridTableView;
 
 enum class SummaryKind { None, Sum, Count, Average, Min, Max };
 
+// What a number cell says to text that is no number (%1: the text).
+inline const QString kNotANumberText = QStringLiteral("“%1”不是有效的数字！");
+
 enum class EditorKind {
     Text,          // single-line text
     CheckBox,      // a Boolean field; NULL shows unticked
@@ -45,6 +48,7 @@ struct ColumnSpec {
     Qt::Alignment alignment = {};  // none: numbers right, the rest left
     SummaryKind footerKind = SummaryKind::None;
     QString footerFormat;
+    QString footerUnitField;  // the footer shows a value only when every row has one same unit here
     SummaryKind groupKind = SummaryKind::None;  // summary in the group rows of this column's groups
     QString groupFormat;                        // also the companion-field marker of the row binders
     SummaryKind groupFooterKind = SummaryKind::None;
@@ -96,6 +100,7 @@ public:
 
     SummaryKind footerKind() const { return spec_.footerKind; }
     QString footerFormat() const { return spec_.footerFormat; }
+    QString footerUnitField() const { return spec_.footerUnitField; }
     void setFooter(SummaryKind k, const QString& format = {});
     SummaryKind groupKind() const { return spec_.groupKind; }
     QString groupFormat() const { return spec_.groupFormat; }

@@ -3,11 +3,13 @@
 #include "platform/data/DataSet.h"
 #include "platform/report/Format.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Styles.h"
 
 #include <QBrush>
 #include <QDate>
+#include <QLocale>
 
 #include <string>
 
@@ -712,6 +714,22 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     QVariant v = value;
     if (role == Qt::CheckStateRole)
         v = value.toInt() == Qt::Checked;
+    else if (c->editor() == EditorKind::Number && v.typeId() == QMetaType::QString) {
+        // An emptied number cell is NULL (the screen decides whether that means 0); text that
+        // is no number is refused with a word to the operator, never dropped in silence.
+        const QString text = v.toString().trimmed();
+        if (text.isEmpty()) {
+            v = QVariant();
+        } else {
+            bool ok = false;
+            const double d = QLocale::c().toDouble(text, &ok);
+            if (!ok) {
+                showMessage(kNotANumberText.arg(text));
+                return false;
+            }
+            v = d;
+        }
+    }
     const bool ok = guard([&] {
         try {
             if (ds_->recNo() != dataRow)

@@ -6,7 +6,6 @@
 #include "platform/ui/grid/GridModel.h"
 
 #include <QApplication>
-#include <QDoubleValidator>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -455,11 +454,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         w = new Edit(parent);
         break;
     case EditorKind::Number: {
+        // No validator: typed text reaches the model, which names what is no number.
         auto* e = new Edit(parent);
-        auto* v = new QDoubleValidator(e);
-        v->setLocale(QLocale::c());
-        v->setNotation(QDoubleValidator::StandardNotation);
-        e->setValidator(v);
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         w = e;
         break;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QTableView>
 #include <QToolButton>
 
 #include <functional>
@@ -185,37 +186,46 @@ TEST_F(ConInPut, SaveRefusesWithoutCustomerShortName)
     EXPECT_EQ(count("select count(*) from JYOrderCon_Main"), 0);
 }
 
-TEST_F(ConInPut, CopyGetsNewKeysAndTheDefaultSellersOwnDetails)
+TEST_F(ConInPut, CopyGetsNewKeysTheDefaultSellerNameAndKeepsTheCopiedSellerDetails)
 {
-    // The default seller's latest contract carries its address; another seller's contract is copied.
-    db.conn().execute(QStringLiteral(
-        "insert into JYOrderCon_Main (MainId, ConNo, MPRTType, SYRName, SYRAddress, BankNo, FillTime) values "
-        "('JW0', 'XV0', '外销', 'SHAOXING TEXTILE CO.,LTD', '绍兴路1号', 'ACC-1', '2026-01-01 00:00:00.000')"));
-    db.conn().execute(QStringLiteral(
-        "insert into JYOrderCon_Main (MainId, ConNo, MPRTType, SYRName, SYRAddress, BankNo, condefstr10, OrdDate, "
-        "ConPerson1) values ('JWS', 'XVS', '外销', 'OTHER CO', '杭州路9号', 'ACC-9', 'YG', '2026-03-04', '王五')"));
-    db.conn().execute(QStringLiteral(
-        "insert into JYOrderCon_Sub (SubId, MainId, XHNo, PRTCode, PRTOrderQty, PRTPrice) values "
-        "('JBS1', 'JWS', '1', 'P1', 10, 2), ('JBS2', 'JWS', '2', 'P2', 20, 3)"));
-    TfrmConInPut d;
-    d.EditState = 1;
-    d.CopyMode = 99;
-    d.EditMainId = QStringLiteral("JWS");
-    run(d, [&] {
-        EXPECT_EQ(d.headerText("SYRName"), QStringLiteral("SHAOXING TEXTILE CO.,LTD"));
-        EXPECT_EQ(d.headerText("SYRAddress"), QStringLiteral("绍兴路1号"));
-        EXPECT_EQ(d.headerText("BankNo"), QStringLiteral("ACC-1"));
-        click(d.TBSave);
-    });
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("保存成功！"));
-    ASSERT_NE(d.EditMainId, QStringLiteral("JWS"));
-    const QString where = QStringLiteral(" where MainId='%1'").arg(d.EditMainId);
-    EXPECT_NE(value("select ConNo from JYOrderCon_Main" + where).toString(), QStringLiteral("XVS"));
-    EXPECT_EQ(value("select ConPerson1 from JYOrderCon_Main" + where).toString(), QStringLiteral("李明"));
-    EXPECT_TRUE(value("select OrdDate from JYOrderCon_Main" + where).toString().startsWith("2026-03-04"));
-    EXPECT_EQ(count("select count(*) from JYOrderCon_Sub" + where + " and SubId like 'JB%' and SubId not like 'JBS%'"),
-              2);
-    EXPECT_EQ(count("select count(*) from JYOrderCon_Sub where MainId='JWS'"), 2);
+    for (int kind : {0, 1}) {
+        SCOPED_TRACE(kKinds[kind].name);
+        db.conn().execute(QStringLiteral("delete from JYOrderCon_Main"));
+        db.conn().execute(QStringLiteral("delete from JYOrderCon_Sub"));
+        db.conn().execute(QStringLiteral(
+            "insert into JYOrderCon_Main (MainId, ConNo, MPRTType, SYRName, SYRCode, SYRAddress, BankNo, BankName,"
+            " condefstr10, OrdDate, ConPerson1) values ('JWS', 'XVS', :k, 'OTHER CO', 'Z9', '杭州路9号', 'ACC-9',"
+            " '杭州银行', 'YG', '2026-03-04', '王五')"),
+            {{QStringLiteral("k"), QString::fromUtf8(kKinds[kind].type)}});
+        db.conn().execute(QStringLiteral(
+            "insert into JYOrderCon_Sub (SubId, MainId, XHNo, PRTCode, PRTOrderQty, PRTPrice) values "
+            "('JBS1', 'JWS', '1', 'P1', 10, 2), ('JBS2', 'JWS', '2', 'P2', 20, 3)"));
+        std::unique_ptr<TfrmConInPutBase> d(kKinds[kind].make());
+        d->EditState = 1;
+        d->CopyMode = 99;
+        d->EditMainId = QStringLiteral("JWS");
+        run(*d, [&] {
+            EXPECT_EQ(d->headerText("SYRName"), d->DefaultSeller);
+            EXPECT_EQ(d->headerText("SYRAddress"), QStringLiteral("杭州路9号"));
+            EXPECT_EQ(d->headerText("BankNo"), QStringLiteral("ACC-9"));
+            EXPECT_EQ(d->headerText("BankName"), QStringLiteral("杭州银行"));
+            click(d->TBSave);
+        });
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("保存成功！"));
+        ASSERT_NE(d->EditMainId, QStringLiteral("JWS"));
+        const QString where = QStringLiteral(" where MainId='%1'").arg(d->EditMainId);
+        EXPECT_NE(value("select ConNo from JYOrderCon_Main" + where).toString(), QStringLiteral("XVS"));
+        EXPECT_EQ(value("select ConPerson1 from JYOrderCon_Main" + where).toString(), QStringLiteral("李明"));
+        EXPECT_EQ(value("select BankNo from JYOrderCon_Main" + where).toString(), QStringLiteral("ACC-9"));
+        // The domestic seller's code is carried; the export seller has none stored.
+        EXPECT_EQ(value("select isnull(SYRCode,'') from JYOrderCon_Main" + where).toString(),
+                  kind == 1 ? QStringLiteral("Z9") : QString());
+        EXPECT_TRUE(value("select OrdDate from JYOrderCon_Main" + where).toString().startsWith("2026-03-04"));
+        EXPECT_EQ(count("select count(*) from JYOrderCon_Sub" + where +
+                        " and SubId like 'JB%' and SubId not like 'JBS%'"),
+                  2);
+        EXPECT_EQ(count("select count(*) from JYOrderCon_Sub where MainId='JWS'"), 2);
+    }
 }
 
 TEST_F(ConInPut, DuplicateNumberRollsBackKeepsTheScreenAndAFixedSaveSucceeds)
@@ -369,26 +379,59 @@ TEST_F(ConInPut, RemovingLines)
     EXPECT_EQ(count("select count(*) from JYOrderCon_Sub where SubId='JB1'"), 1);
 }
 
-TEST_F(ConInPut, QuantityCellTakesNumbersOnly)
+TEST_F(ConInPut, NumberCellsTakeNumbersAndAnEmptyCellSavesZero)
 {
-    TfrmConInPut d;
-    run(d, [&] {
-        click(d.ToolButton1);
-        ui::GridColumn* qty = d.Tv1->columnByField("PRTOrderQty");
-        QAbstractItemModel* m = reinterpret_cast<QAbstractItemModel*>(d.Tv1->model());
-        EXPECT_EQ(qty->editor(), ui::EditorKind::Number);
-        m->setData(m->index(0, qty->index()), QStringLiteral("十米"), Qt::EditRole);
-        d.Order_Sub.first();
-        EXPECT_TRUE(d.Order_Sub.field("PRTOrderQty").isNull());
-        m->setData(m->index(0, qty->index()), QStringLiteral("12.5"), Qt::EditRole);
-        d.Order_Sub.first();
-        EXPECT_EQ(d.Order_Sub.field("PRTOrderQty").asFloat(), 12.5);
-        // The export grid stores an emptied quantity as 0 at once.
-        m->setData(m->index(0, qty->index()), QString(), Qt::EditRole);
-        d.Order_Sub.first();
-        EXPECT_FALSE(d.Order_Sub.field("PRTOrderQty").isNull());
-        EXPECT_EQ(d.Order_Sub.field("PRTOrderQty").asFloat(), 0.0);
-    });
+    db.conn().execute(QStringLiteral("insert into JYOrderCon_Main (MainId, ConNo, condefstr10) values ('J1', 'XV1', 'YG')"));
+    db.conn().execute(QStringLiteral(
+        "insert into JYOrderCon_Sub (SubId, MainId, XHNo, PRTOrderQty, PRTPrice) values ('JB1', 'J1', '1', 8, 3.5)"));
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* message;  // empty: taken
+        QVariant cell;        // in the grid after typing
+        double saved;         // -1: the save is refused
+    };
+    const Case cases[] = {
+        {"PRTPrice", "", "", QVariant(), 0},
+        {"PRTOrderQty", " 12.5 ", "", 12.5, 12.5},
+        {"PRTOrderQty", "十米", "“十米”不是有效的数字！", 8.0, 8},
+        {"PRTOrderQty", "-5", "", -5.0, -1},
+        {"PRTPrice", "-0.1", "", -0.1, -1},
+    };
+    for (const Kind& k : kKinds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(k.name) + " " + c.field + " " + c.typed);
+            db.conn().execute(QStringLiteral("update JYOrderCon_Sub set PRTOrderQty=8, PRTPrice=3.5"));
+            std::unique_ptr<TfrmConInPutBase> d(k.make());
+            d->EditState = 1;
+            d->EditMainId = QStringLiteral("J1");
+            dialogs.clear();
+            run(*d, [&] {
+                ui::GridColumn* col = d->Tv1->columnByField(QString::fromLatin1(c.field));
+                EXPECT_EQ(col->editor(), ui::EditorKind::Number);
+                QAbstractItemModel* m = d->Tv1->table()->model();
+                m->setData(m->index(0, col->index()), QString::fromUtf8(c.typed), Qt::EditRole);
+                EXPECT_EQ(dialogs.texts(), *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
+                d->Order_Sub.first();
+                const db::DataField cell = d->Order_Sub.field(QString::fromLatin1(c.field));
+                // The export grid stores an emptied cell as 0 at once; the others at the save.
+                if (c.cell.isNull() && !d->design().storeCellsAtOnce)
+                    EXPECT_TRUE(cell.isNull());
+                else
+                    EXPECT_DOUBLE_EQ(cell.asFloat(), c.cell.toDouble());
+                click(d->TBSave);
+            });
+            const QVariant saved = value(QStringLiteral("select %1 from JYOrderCon_Sub").arg(c.field));
+            if (c.saved < 0) {
+                EXPECT_TRUE(dialogs.last().text.endsWith(QStringLiteral("不能为负数！")));
+                EXPECT_DOUBLE_EQ(saved.toDouble(), QString::fromLatin1(c.field) == "PRTPrice" ? 3.5 : 8);
+            } else {
+                EXPECT_EQ(dialogs.last().text, QStringLiteral("保存成功！"));
+                EXPECT_FALSE(saved.isNull());
+                EXPECT_DOUBLE_EQ(saved.toDouble(), c.saved);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "module/common/AmountWords.h"
 #include "module/host/U_DataLink.h"
+#include "module/orders/ConInPutBase.h"
 #include "module/orders/U_ContractList.h"
 #include "platform/report/PrintService.h"
 #include "platform/ui/Host.h"
@@ -140,11 +141,6 @@ TEST_F(ContractList, ComputedColumnsAndLines)
     ASSERT_EQ(listed(), (QStringList{"K1", "K2"}));
 
     ASSERT_TRUE(focus("K1"));
-    EXPECT_DOUBLE_EQ(f.Order_Main.field("PRTOrderQty").asFloat(), 14);
-    EXPECT_DOUBLE_EQ(f.Order_Main.field("ConMoney").asFloat(), 37);
-    EXPECT_EQ(f.Order_Main.field("OrderUnit").asString(), "M");  // of the first line
-    EXPECT_EQ(f.Order_Main.field("PriceUnit").asString(), "USD");
-    EXPECT_DOUBLE_EQ(f.Order_Main.field("PRTPrice").asFloat(), 2.5);
     EXPECT_EQ(f.Order_Main.field("ISSC").asInt(), 1);
     // The detail follows the focused contract; a line made into order lines counts them.
     ASSERT_EQ(f.CDS_Sub.recordCount(), 2);
@@ -175,6 +171,52 @@ TEST_F(ContractList, ComputedColumnsAndLines)
     f.ConNo->setText("x' or 1=1 --");
     f.ConNoKeyPress(f.ConNo);
     EXPECT_TRUE(listed().isEmpty());
+}
+
+TEST_F(ContractList, UnitsCurrenciesAndPricesShownOnlyWhenTheLinesAgree)
+{
+    struct Line {
+        double qty, price;
+        const char* unit;
+        const char* currency;
+    };
+    struct Case {
+        const char* id;
+        QList<Line> lines;
+        QVariant qty, unit, money, currency, price;
+    };
+    const Case cases[] = {
+        {"U1", {{10, 2.5, "M", "USD"}, {4, 2.5, "M", "USD"}}, 14.0, "M", 35.0, "USD", 2.5},
+        {"U2", {{10, 2.5, "M", "USD"}, {4, 3, "KG", "USD"}}, {}, {}, 37.0, "USD", {}},
+        {"U3", {{10, 2.5, "M", "USD"}, {4, 2.5, "M", "EUR"}}, 14.0, "M", {}, {}, {}},
+        {"U4", {{10, 2.5, "M", "USD"}, {4, 2.5, "", "USD"}}, {}, {}, 35.0, "USD", 2.5},
+    };
+    for (const Case& c : cases) {
+        contract(c.id, "外销", kMe);
+        int n = 0;
+        for (const Line& l : c.lines)
+            line(QStringLiteral("%1-%2").arg(c.id).arg(++n), c.id, l.qty, l.price, l.unit, l.currency);
+    }
+    auto& f = open(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_TRUE(focus(c.id));
+        for (const auto& [field, want] : {std::pair{"PRTOrderQty", c.qty}, {"OrderUnit", c.unit}, {"ConMoney", c.money},
+                                          {"PriceUnit", c.currency}, {"PRTPrice", c.price}}) {
+            const db::DataField got = f.Order_Main.field(QString::fromLatin1(field));
+            EXPECT_EQ(got.isNull(), want.isNull()) << field;
+            if (!want.isNull())
+                EXPECT_EQ(got.asString(), want.toString()) << field;
+        }
+    }
+    // The footer adds no metres to kilograms and no dollars to euros.
+    ui::GridColumn* qty = f.Tv1->columnByField("PRTOrderQty");
+    ui::GridColumn* money = f.Tv1->columnByField("ConMoney");
+    EXPECT_TRUE(f.Tv1->footerValue(qty).isNull());
+    EXPECT_TRUE(f.Tv1->footerValue(money).isNull());
+    f.ConNo->setText("HT-U1");
+    EXPECT_DOUBLE_EQ(f.Tv1->footerValue(qty).toDouble(), 14);
+    EXPECT_DOUBLE_EQ(f.Tv1->footerValue(money).toDouble(), 35);
 }
 
 TEST_F(ContractList, TabsByStatus)
@@ -234,7 +276,10 @@ TEST_F(ContractList, OwnerRuleHoldsEvenWithHighRights)
     f.ToolButton1Click();
     f.TBAddClick();
     ASSERT_EQ(entries.size(), 3u);
-    EXPECT_EQ(entries[0].entryClass, "TfrmConInPut");
+    for (const ContractEntryCall& e : entries) {
+        std::unique_ptr<TfrmConInPutBase> dialog(e.makeEntry(nullptr));
+        EXPECT_EQ(dialog->objectName(), "frmConInPut");
+    }
     EXPECT_EQ(entries[0].EditState, 1);
     EXPECT_EQ(entries[0].CopyMode, 99);
     EXPECT_EQ(entries[0].EditMainId, "O1");
@@ -258,6 +303,8 @@ TEST_F(ContractList, DeleteLogsPerKind)
         contract("D1", c.kind, kMe);
         line("D1-1", "D1", 2, 3);
         contract("D2", c.kind, kMe);
+        db.conn().execute("insert into TP_File (TFID, WBID, TFType, FileName) values ('F1', 'D1', '合同', 'a.pdf'),"
+                          " ('F2', 'D2', '合同', 'b.pdf'), ('F3', 'D1', '指示单', 'c.pdf')");
         auto& f = open(c.type);
 
         dialogs.answers = {ui::mrNo};
@@ -271,12 +318,16 @@ TEST_F(ContractList, DeleteLogsPerKind)
         EXPECT_EQ(dialogs.texts(), (QStringList{kContractAskDelete}));
         EXPECT_EQ(count("select count(*) from JYOrderCon_Main where MainId='D1'"), 0);
         EXPECT_EQ(count("select count(*) from JYOrderCon_Sub where MainId='D1'"), 0);
+        // Its attachments go with it; another contract's and an order's file of that key stay.
+        EXPECT_EQ(count("select count(*) from TP_File where TFID in ('F2', 'F3')"), 2);
+        EXPECT_EQ(count("select count(*) from TP_File"), 2);
         EXPECT_EQ(listed(), (QStringList{"D2"}));
         if (c.logged)
             EXPECT_EQ(logRows(), (QList<QStringList>{{kMe, "销售合同", "外销合同删除", "合同号：HT-D1", "成功"}}));
         else
             EXPECT_TRUE(logRows().isEmpty());
         db.conn().execute("delete from JYOrderCon_Main");
+        db.conn().execute("delete from TP_File");
         dialogs.clear();
     }
 }
@@ -327,6 +378,17 @@ TEST_F(ContractList, CompleteAndReopenWriteTheirLogRows)
         EXPECT_EQ(count("select count(*) from JYOrderCon_Main where status='0'"), 1);
         EXPECT_EQ(logRows(), (QList<QStringList>{{kMe, "销售合同", c.done, "合同号：HT-C1", "成功"},
                                                  {kMe, "销售合同", c.undone, "合同号：HT-C1", "成功"}}));
+
+        // The search ignores the tab: a completed contract found there is not completed twice.
+        db.conn().execute("update JYOrderCon_Main set status='1'");
+        f.cxTabControl1->setCurrentIndex(0);
+        f.ConNo->setText("HT-C1");
+        f.ConNoKeyPress(f.ConNo);
+        ASSERT_TRUE(focus("C1"));
+        f.TchkClick();
+        EXPECT_EQ(dialogs.last().text, kContractCompleteFailed);
+        EXPECT_EQ(logRows().size(), 2);
+        f.ConNo->clear();
         db.conn().execute("delete from JYOrderCon_Main");
         dialogs.clear();
     }

@@ -169,6 +169,14 @@ TEST_F(DataLayer, TsqlFunctions)
         SCOPED_TRACE(c.expr);
         EXPECT_EQ(t.conn().select(QStringLiteral("select ") + c.expr).text(0, 0), c.result);
     }
+    // One row asked for, whatever the order or a trailing comment.
+    for (const char* sql : {"select top 1 v from (select 'a' as v union all select 'b') order by v desc",
+                            "SELECT DISTINCT TOP 1 v from (select 'b' as v union all select 'b') -- x"}) {
+        SCOPED_TRACE(sql);
+        const RowSet r = t.conn().select(QString::fromUtf8(sql));
+        ASSERT_EQ(r.rowCount(), 1);
+        EXPECT_EQ(r.text(0, 0), "b");
+    }
     Query q(t.conn());
     q.setSql("select getDate()as dt");
     q.open();
