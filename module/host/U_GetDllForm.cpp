@@ -76,6 +76,8 @@ uintptr_t GetDllForm(void* HostApplication, int /*HostReserved1*/, int FormID, i
         // One Qt runs in the process, so the host's application object is already ours.
         auto* app = HostApplication ? static_cast<QCoreApplication*>(HostApplication) : QCoreApplication::instance();
         ConnStr = text(aConnStr);
+        // Standard buttons and file dialogs speak the operators' language.
+        ui::loadQtTranslations();
 
         database::install();
         if (!ConnectDataModule(app))

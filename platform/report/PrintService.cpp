@@ -1,6 +1,8 @@
 #include "platform/report/PrintService.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QScreen>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -32,13 +34,35 @@ PrintService* setPrintService(PrintService* service)
     return previous;
 }
 
+namespace {
+
+// A whole page at the screen's resolution, with the toolbar uncut, as far as the screen
+// allows; centred on the screen.
+void sizeToPage(QDialog& dialog, const QSizeF& pageMm)
+{
+    QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect avail = screen->availableGeometry();
+    const double dpi = screen->logicalDotsPerInch();
+    QSize want(qRound(pageMm.width() / 25.4 * dpi) + 80, qRound(pageMm.height() / 25.4 * dpi) + 120);
+    if (QToolBar* bar = dialog.findChild<QToolBar*>())
+        want.setWidth(qMax(want.width(), bar->sizeHint().width() + 40));
+    const QSize size = want.boundedTo(avail.size() * 0.95);
+    dialog.resize(size);
+    dialog.move(avail.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+}  // namespace
+
 void QtPrintService::preview(const Document& doc)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setPageLayout(doc.pageLayout());
     printer.setDocName(doc.title());
-    QPrintPreviewDialog dialog(&printer);
+    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    QPrintPreviewDialog dialog(&printer, owner);
     dialog.setWindowTitle(doc.title());
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&doc](QPrinter* p) { doc.print(*p, 1); });
@@ -53,6 +77,7 @@ void QtPrintService::preview(const Document& doc)
                 QMessageBox::warning(&dialog, QStringLiteral("提示"), QStringLiteral("创建失败：") + path);
         });
     }
+    sizeToPage(dialog, doc.pageSizeMm());
     dialog.exec();
 }
 

@@ -3,10 +3,14 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Host.h"
 
+#include <QApplication>
 #include <QFileDialog>
-#include <QGuiApplication>
+#include <QGridLayout>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -21,6 +25,30 @@ bool headless()
     return QGuiApplication::platformName() == QLatin1String("offscreen");
 }
 
+// The window that raised the box or dialog: the modal dialog or picker on top, else the
+// active window, else the host's main window. A box owned by the main window would put
+// the dialog that asked behind the main window while it shows.
+QWidget* raisingWindow()
+{
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    if (QWidget* w = QApplication::activeWindow())
+        return w;
+    return hostMainWindow();
+}
+
+// A message box is as wide as its text needs, which can cut its title; the title and the
+// frame's buttons decide the least width.
+void fitTitle(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 140;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 class InteractiveDialogs : public DialogService {
 public:
     int message(const MessageShown& m) override
@@ -29,7 +57,7 @@ public:
             std::fprintf(stderr, "%s: %s\n", qPrintable(m.title), qPrintable(m.text));
             return m.buttons == MsgButtons::Ok ? mrOk : m.buttons == MsgButtons::OkCancel ? mrCancel : mrNo;
         }
-        QMessageBox box(hostMainWindow());
+        QMessageBox box(raisingWindow());
         box.setWindowTitle(m.title);
         box.setText(m.text);
         switch (m.icon) {
@@ -50,6 +78,7 @@ public:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             break;
         }
+        fitTitle(box);
         switch (box.exec()) {
         case QMessageBox::Ok: return mrOk;
         case QMessageBox::Yes: return mrYes;
@@ -71,7 +100,7 @@ public:
     {
         if (headless())
             return {};
-        QWidget* owner = hostMainWindow();
+        QWidget* owner = raisingWindow();
         switch (r.kind) {
         case FileRequest::Open:
             return QFileDialog::getOpenFileName(owner, r.caption, r.path, r.filter);
@@ -134,6 +163,26 @@ bool confirm(const QString& text, const QString& title, MsgIcon icon)
 bool askYesNo(const QString& text, const QString& title, MsgIcon icon)
 {
     return messageBox(text, title, icon, MsgButtons::YesNo) == mrYes;
+}
+
+bool loadQtTranslations()
+{
+    auto* app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    // Once per application object, however many screens are opened.
+    static const char* const kLoaded = "textileQtTranslations";
+    if (app->property(kLoaded).toBool())
+        return true;
+    auto* t = new QTranslator(app);
+    if (!t->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    app->setProperty(kLoaded, true);
+    return true;
 }
 
 QString openFileName(const QString& caption, const QString& folder, const QString& filter)

@@ -61,6 +61,10 @@ bool confirm(const QString& text, const QString& title = kTitleInfo, MsgIcon ico
 // Yes / No; true on Yes.
 bool askYesNo(const QString& text, const QString& title = kTitleHint, MsgIcon icon = MsgIcon::Question);
 
+// Loads Qt's own Chinese texts (standard buttons "是"/"否", file dialogs) into the running
+// application, once. False when the translation files are not installed.
+bool loadQtTranslations();
+
 QString openFileName(const QString& caption, const QString& folder = {}, const QString& filter = {});
 QString saveFileName(const QString& caption, const QString& presetPath = {}, const QString& filter = {});
 QString directoryName(const QString& caption, const QString& folder = {});

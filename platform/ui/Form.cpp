@@ -3,6 +3,8 @@
 #include "platform/ui/Guard.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -98,6 +100,7 @@ int Form::execModal()
 {
     beginModal();
     setWindowModality(Qt::ApplicationModal);
+    centreOnOwner();
     show();
     QEventLoop loop;
     connect(this, &Form::modalFinished, &loop, &QEventLoop::quit);
@@ -105,6 +108,18 @@ int Form::execModal()
         loop.exec(QEventLoop::DialogExec);
     setWindowModality(Qt::NonModal);
     return endModal();
+}
+
+void Form::centreOnOwner()
+{
+    // Over the window that opened it, or in the middle of the screen without one.
+    QRect area;
+    if (QWidget* owner = parentWidget())
+        area = owner->window()->frameGeometry();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
 void Form::showEvent(QShowEvent* e)
@@ -130,6 +145,11 @@ void Form::closeEvent(QCloseEvent* e)
     guard([this] { FormClose(); });
     e->accept();
     showHandled_ = false;
+    // Closed by its own button rather than the frame's close box: the frame goes too, or an
+    // empty maximized frame stays behind in the MDI area. When the frame is the one closing
+    // us, this call returns at once (a closing widget is not closed twice).
+    if (QMdiSubWindow* sub = mdiSubWindow())
+        sub->close();
     if (inModal_) {
         if (modalResult_ == mrNone)
             modalResult_ = mrCancel;  // the close box

@@ -44,6 +44,8 @@ public:
     int execModal();
     void beginModal();
     int endModal();
+    // Places the form over the middle of its owner's window (the screen without an owner).
+    void centreOnOwner();
 
     // Finds a control or toolbar action by its name among the form's descendants.
     template <class T = QWidget>
