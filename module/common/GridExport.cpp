@@ -429,11 +429,16 @@ void ExportGridToXls(const QString& defaultFileName, ui::GridTableView* view)
     QString preset = defaultFileName;
     if (!preset.isEmpty() && QFileInfo(preset).suffix().isEmpty())
         preset += u'.' + kExportExtension;
-    QString path = ui::saveFileName(QString(), preset, kExportFilter);
+    QString path = ui::saveFileName(QString(), preset, kExportFilter, kExportExtension);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
+    // The dialog adds the extension and asks before replacing; a name that comes back
+    // without one still never replaces a workbook unasked.
+    if (QFileInfo(path).suffix().isEmpty()) {
         path += u'.' + kExportExtension;
+        if (QFileInfo::exists(path) && !ui::askYesNo(kExportReplace.arg(QDir::toNativeSeparators(path))))
+            return;
+    }
     if (!view) {
         tellOperator(kExportNoGrid, ui::MsgIcon::Warning);
         return;

@@ -21,6 +21,7 @@ inline const QString kExportNoGrid = QStringLiteral("导出失败!");
 
 // The save dialog's filter and the extension added to a name chosen without one.
 inline const QString kExportFilter = QStringLiteral("xlsx(*.xlsx);;全部(*.*)");
+inline const QString kExportReplace = QStringLiteral("文件%1已存在，是否替换？");
 inline const QString kExportExtension = QStringLiteral("xlsx");
 
 // Choice file: section "导出设置", key "导出字段", value "Begin" then "/caption" per ticked column.

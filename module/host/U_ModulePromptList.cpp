@@ -133,8 +133,12 @@ void TfrmModulePromptList::Tv1CellDblClick(int dataRow)
     ADOQueryTemp.setParam(QStringLiteral("ModuleId"), moduleId);
     ADOQueryTemp.setParam(QStringLiteral("ModuleSubId"), moduleSubId);
     ADOQueryTemp.open();
-    if (ADOQueryTemp.isEmpty())
+    if (ADOQueryTemp.isEmpty()) {
+        // The task names a module the launch table no longer defines: say so rather than
+        // leave the double click without an answer.
+        ui::showError(kTaskNotDefined.arg(moduleId, moduleSubId));
         return;
+    }
 
     // The batches count as seen only once the screen that shows them has opened; a task
     // that could not be opened stays on every operator's list.
@@ -165,7 +169,15 @@ bool TfrmModulePromptList::ModuleLaunch()
         ui::showError(QStringLiteral("打不开文件") + formFile + QStringLiteral("！"));
         return false;
     }
-    return result.called() && result.window != 0;
+    if (result.status == devices::ModuleCallResult::Status::NoEntry) {
+        ui::showError(kNotAModule.arg(formFile));
+        return false;
+    }
+    if (result.window == 0) {
+        ui::showError(kNoScreenOpened.arg(formFile).arg(args.formId));
+        return false;
+    }
+    return true;
 }
 
 void TfrmModulePromptList::AcknowledgeBatches()

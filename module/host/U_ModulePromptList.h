@@ -7,6 +7,11 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/grid/Grid.h"
 
+// Why a task's screen did not open (titled "错误"); the task stays unacknowledged.
+inline const QString kTaskNotDefined = QStringLiteral("没有找到该事项的打开方式（%1-%2）！");
+inline const QString kNotAModule = QStringLiteral("文件%1不是可调用的模块！");
+inline const QString kNoScreenOpened = QStringLiteral("%1没有打开画面%2！");
+
 class TfrmModulePromptList : public ui::Form {
     Q_OBJECT
 public:

@@ -104,8 +104,14 @@ public:
         switch (r.kind) {
         case FileRequest::Open:
             return QFileDialog::getOpenFileName(owner, r.caption, r.path, r.filter);
-        case FileRequest::Save:
-            return QFileDialog::getSaveFileName(owner, r.caption, r.path, r.filter);
+        case FileRequest::Save: {
+            QFileDialog dialog(owner, r.caption, r.path, r.filter);
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setDefaultSuffix(r.defaultSuffix);
+            return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                       ? dialog.selectedFiles().constFirst()
+                       : QString();
+        }
         case FileRequest::Directory:
             return QFileDialog::getExistingDirectory(owner, r.caption, r.path);
         }
@@ -190,9 +196,10 @@ QString openFileName(const QString& caption, const QString& folder, const QStrin
     return dialogs().fileName({FileRequest::Open, caption, folder, filter});
 }
 
-QString saveFileName(const QString& caption, const QString& presetPath, const QString& filter)
+QString saveFileName(const QString& caption, const QString& presetPath, const QString& filter,
+                     const QString& defaultSuffix)
 {
-    return dialogs().fileName({FileRequest::Save, caption, presetPath, filter});
+    return dialogs().fileName({FileRequest::Save, caption, presetPath, filter, defaultSuffix});
 }
 
 QString directoryName(const QString& caption, const QString& folder)

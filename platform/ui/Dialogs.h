@@ -27,6 +27,7 @@ struct FileRequest {
     QString caption;
     QString path;    // preset folder or file name
     QString filter;  // "Excel 文件 (*.xlsx)"
+    QString defaultSuffix;  // save: added by the dialog itself, so its overwrite question sees the final name
 };
 
 class DialogService {
@@ -66,7 +67,8 @@ bool askYesNo(const QString& text, const QString& title = kTitleHint, MsgIcon ic
 bool loadQtTranslations();
 
 QString openFileName(const QString& caption, const QString& folder = {}, const QString& filter = {});
-QString saveFileName(const QString& caption, const QString& presetPath = {}, const QString& filter = {});
+QString saveFileName(const QString& caption, const QString& presetPath = {}, const QString& filter = {},
+                     const QString& defaultSuffix = {});
 QString directoryName(const QString& caption, const QString& folder = {});
 
 }  // namespace ui

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 QT_BEGIN_NAMESPACE
@@ -185,6 +186,23 @@ TEST_F(Export, SaveDialogAndMessages)
     // Nothing half-written is left behind by the failure.
     EXPECT_EQ(QDir(host.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"b.xlsx", "c.xlsx"}));
+
+    // The dialog adds the extension itself, so its overwrite question sees the final name;
+    // a bare name that comes back anyway asks before an existing workbook is replaced.
+    for (const int answer : {ui::mrNo, ui::mrYes}) {
+        dialogs.clear();
+        QFile stale(file("b.xlsx"));
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("old");
+        stale.close();
+        dialogs.files = {file("b")};
+        dialogs.answers = {answer};
+        ExportGridToXls(QStringLiteral("合同列表"), &grid);
+        EXPECT_EQ(dialogs.fileRequests[0].defaultSuffix, "xlsx");
+        ASSERT_FALSE(dialogs.shown.empty());
+        EXPECT_TRUE(dialogs.shown[0].text.contains("b.xlsx"));
+        EXPECT_EQ(QFileInfo(file("b.xlsx")).size() == 3, answer == ui::mrNo);
+    }
 }
 
 // The selection dialog over a query with one more line than the list shows.

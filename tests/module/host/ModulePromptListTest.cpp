@@ -178,10 +178,10 @@ TEST_F(ModulePromptListTest, TasksThatCannotBeOpened)
         {"sub\\TestModule.dll", 10, "打不开文件sub\\TestModule.dll！", 0},
         {folder.filePath("TestModule.so"), 10, "打不开文件" + folder.filePath("TestModule.so") + "！", 0},
         {"../TestModule.dll", 10, "打不开文件../TestModule.dll！", 0},
-        // Loads, but is no module: silently nothing.
-        {"NotAModule.dll", 10, "", 0},
-        // The module ran but opened no screen.
-        {"TestModule.dll", 0, "", 1},
+        // Loads, but is no module.
+        {"NotAModule.dll", 10, "文件NotAModule.dll不是可调用的模块！", 0},
+        // The module ran but opened no screen (an unknown type).
+        {"TestModule.dll", 0, "TestModule.dll没有打开画面0！", 1},
     };
     TfrmModulePromptList* f = open();
     ASSERT_NE(f, nullptr);
@@ -204,11 +204,11 @@ TEST_F(ModulePromptListTest, TasksThatCannotBeOpened)
         EXPECT_EQ(pendingBatches(), 2);
     }
 
-    // The definition gone since the list was refreshed: nothing at all.
+    // The definition gone since the list was refreshed.
     t.conn().execute("delete from SY_ModuleSub");
     dialogs.clear();
     doubleClick(f, 0);
-    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.texts(), QStringList{"没有找到该事项的打开方式（05-04）！"});
     EXPECT_EQ(pendingBatches(), 2);
 }
 
