@@ -10,6 +10,7 @@ void registerNumbering();
 void registerToDo();
 void registerPackingLists();
 void registerSamples();
+void registerClothContracts();
 
 void registerAll()
 {
@@ -17,6 +18,7 @@ void registerAll()
     registerToDo();
     registerPackingLists();
     registerSamples();
+    registerClothContracts();
     functions::registerPinYin();
 }
 

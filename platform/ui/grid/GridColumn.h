@@ -41,6 +41,7 @@ struct ColumnSpec {
     EditorKind editor = EditorKind::Text;
     QString displayFormat{};  // number picture, or a date picture for date fields
     QStringList items{};      // DropDownList and ComboBox
+    bool buttonOnly = false;  // Button: the text is changed through the button only
     bool editable = true;   // counts only while the view is editable
     bool focusable = true;  // false: Enter and Tab pass over the column and it is never edited
     bool customizable = true;  // false: the header menu's column list leaves it out

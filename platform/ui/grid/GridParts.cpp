@@ -473,6 +473,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     }
     case EditorKind::Button: {
         auto* be = new ButtonEdit(parent);
+        be->setReadOnly(c->spec().buttonOnly);
         connect(be, &ButtonEdit::buttonClicked, view_, [v = view_, c](int i) { emit v->buttonClicked(c, i); });
         w = be;
         break;

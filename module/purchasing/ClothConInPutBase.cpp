@@ -1,0 +1,635 @@
+#include "module/purchasing/ClothConInPutBase.h"
+
+#include "module/common/GridLayout.h"
+#include "module/common/U_Fun.h"
+#include "module/host/U_DataLink.h"
+#include "module/pickers/DictionaryPick.h"
+#include "module/pickers/U_ZdyAttachGYS.h"
+#include "module/purchasing/OrderLinePick.h"
+#include "platform/data/Record.h"
+#include "platform/ui/Builder.h"
+#include "platform/ui/Guard.h"
+
+#include <QEvent>
+
+#include <cmath>
+
+namespace {
+
+db::Connection& link()
+{
+    return DataLink_Ombrelin->ADOLink;
+}
+
+QString fromUtf8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+bool same(const QString& a, const char* b)
+{
+    return a.compare(fromUtf8(b), Qt::CaseInsensitive) == 0;
+}
+
+// "%.2f" and back: the amounts are kept as the two decimals the operator sees.
+double twoDecimals(double v)
+{
+    return QString::number(v, 'f', 2).toDouble();
+}
+
+bool isNumberText(const QString& t)
+{
+    bool ok = false;
+    t.trimmed().toDouble(&ok);
+    return ok;
+}
+
+double numberOf(const QVariant& v)
+{
+    return v.isNull() || !v.isValid() ? 0.0 : v.toString().trimmed().toDouble();
+}
+
+int arrivalsOf(db::Connection& conn, const QString& subId)
+{
+    return int(conn.select(QStringLiteral("select count(*) from Contract_Sub_Mx where SubId=:SubId"),
+                           {{QStringLiteral("SubId"), subId}})
+                   .toInt(0, 0));
+}
+
+}  // namespace
+
+TfrmClothConInPutBase::TfrmClothConInPutBase(const ClothConInPutDesign& design, QWidget* owner)
+    : ui::Form(owner), ADOQueryCmd(link()), ADOQueryTemp(link()), ADOQuery1(link()), design_(design)
+{
+    setObjectName(design_.formName);
+    setCaption(design_.caption);
+    resize(1100, 680);
+
+    ui::Builder b(this);
+    ToolBar1 = b.toolBar(QStringLiteral("ToolBar1"));
+    TBSave = ToolBar1->addButton(QStringLiteral("TBSave"), QStringLiteral("保存"), 7);
+    TBClose = ToolBar1->addButton(QStringLiteral("TBClose"), QStringLiteral("关闭"), 21);
+    ScrollBox1 = b.scrollBox(QStringLiteral("ScrollBox1"), {0, 0, 1100, 230}).align(ui::Align::Top);
+    ToolBar2 = b.toolBar(QStringLiteral("ToolBar2"));
+    ToolButton1 = ToolBar2->addButton(QStringLiteral("ToolButton1"), QStringLiteral("增行"), 3);
+    ToolButton2 = ToolBar2->addButton(QStringLiteral("ToolButton2"), QStringLiteral("删行"), 17);
+    cxGrid1 = b.add<ui::Grid>(QStringLiteral("cxGrid1")).align(ui::Align::Client);
+    Tv1 = cxGrid1->view();
+    Tv1->setObjectName(QStringLiteral("Tv1"));
+
+    buildHeader();
+    buildLines();
+
+    ui::connectGuarded(TBSave, &QAction::triggered, this, &TfrmClothConInPutBase::TBSaveClick);
+    ui::connectGuarded(TBClose, &QAction::triggered, this, &TfrmClothConInPutBase::TBCloseClick);
+    ui::connectGuarded(ToolButton1, &QAction::triggered, this, &TfrmClothConInPutBase::ToolButton1Click);
+    ui::connectGuarded(ToolButton2, &QAction::triggered, this, &TfrmClothConInPutBase::ToolButton2Click);
+}
+
+TfrmClothConInPutBase::~TfrmClothConInPutBase()
+{
+    Tv1->setDataSet(nullptr);
+}
+
+// ---------------------------------------------------------------- design
+
+void TfrmClothConInPutBase::buildHeader()
+{
+    QWidget* box = ScrollBox1->contents();
+    ui::Builder b(box);
+    constexpr int kColumns = 3, kCell = 360, kLabel = 150, kRow = 28, kMemoRows = 3;
+    int slot = 0;
+    for (const ClothHeaderField& f : design_.header) {
+        const QString name = fromUtf8(f.name);
+        // A memo takes a row of its own, kMemoRows high.
+        if (f.kind == ClothHeaderField::Memo && slot % kColumns != 0)
+            slot += kColumns - slot % kColumns;
+        const int x = (slot % kColumns) * kCell + 6, y = (slot / kColumns) * kRow + 6;
+        b.label(QStringLiteral("Label_") + name, fromUtf8(f.label), {x, y + 3, kLabel, 20});
+        const ui::Geom g{x + kLabel, y, kCell - kLabel - 10, 22};
+        QWidget* w = nullptr;
+        switch (f.kind) {
+        case ClothHeaderField::Text:
+            w = b.edit(name, g);
+            break;
+        case ClothHeaderField::Pick:
+        case ClothHeaderField::Order:
+        case ClothHeaderField::Factory: {
+            auto e = b.buttonEdit(name, g);
+            e->setReadOnly(f.kind == ClothHeaderField::Factory);
+            ui::connectGuarded(e.get(), &ui::ButtonEdit::buttonClicked, this,
+                               [this, name](int) { HeaderButtonClick(name); });
+            w = e;
+            break;
+        }
+        case ClothHeaderField::TickDate:
+        case ClothHeaderField::Date: {
+            auto d = b.datePicker(name, g, f.kind == ClothHeaderField::TickDate);
+            d->editor()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            w = d;
+            break;
+        }
+        case ClothHeaderField::Memo: {
+            auto m = b.memo(name, {x + kLabel, y, kColumns * kCell - kLabel - 16, kRow * kMemoRows - 6});
+            m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            m->viewport()->installEventFilter(this);
+            w = m;
+            slot += kColumns * kMemoRows - 1;
+            break;
+        }
+        }
+        ui::setTag(w, 0);
+        ++slot;
+    }
+    box->setMinimumSize(kColumns * kCell + 12, (slot + kColumns - 1) / kColumns * kRow + 12);
+}
+
+void TfrmClothConInPutBase::buildLines()
+{
+    Tv1->addColumns(design_.lines);
+    Tv1->setEditable(true);
+    Tv1->setShowFooter(true);
+    Tv1->setEnterMovesNext(true);
+    ui::connectGuarded(Tv1, &ui::GridTableView::buttonClicked, this,
+                       [this](ui::GridColumn* c, int) { LineButtonClick(c->fieldName()); });
+    ui::connectGuarded(Tv1, &ui::GridTableView::editCommitted, this, &TfrmClothConInPutBase::onLineEdited);
+}
+
+QWidget* TfrmClothConInPutBase::headerControl(const QString& name) const
+{
+    for (QWidget* w : ui::directControls(ScrollBox1))
+        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0 && ui::kindOf(w) != ui::ControlKind::Label)
+            return w;
+    return nullptr;
+}
+
+QString TfrmClothConInPutBase::headerText(const QString& name) const
+{
+    QWidget* w = headerControl(name);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* m = qobject_cast<ui::Memo*>(w))
+        return m->text();
+    return {};
+}
+
+void TfrmClothConInPutBase::setHeaderText(const QString& name, const QString& text)
+{
+    QWidget* w = headerControl(name);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(text);
+    else if (auto* m = qobject_cast<ui::Memo*>(w))
+        m->setText(text);
+}
+
+void TfrmClothConInPutBase::setViewOnly()
+{
+    viewOnly_ = true;
+    ToolBar1->setEnabled(false);
+    ToolBar2->setEnabled(false);
+    Tv1->setEditable(false);
+}
+
+bool TfrmClothConInPutBase::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress && !viewOnly_)
+        for (const ClothHeaderField& f : design_.header)
+            if (f.kind == ClothHeaderField::Memo)
+                if (auto* m = qobject_cast<ui::Memo*>(headerControl(fromUtf8(f.name))); m && m->viewport() == o) {
+                    ui::guard([&] { HeaderButtonClick(m->objectName()); });
+                    return true;
+                }
+    return ui::Form::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------- opening
+
+void TfrmClothConInPutBase::FormShow()
+{
+    RestoreGridLayout(design_.layoutName, Tv1, design_.layoutFolder);
+    LoadContract();
+}
+
+void TfrmClothConInPutBase::LoadContract()
+{
+    ADOQuery1.close();
+    ADOQuery1.clearParams();
+    ADOQuery1.setSql(QStringLiteral("exec ClothContract_QryList :MainId,:WSql"));
+    ADOQuery1.setParam(QStringLiteral("MainId"), EditMainId.trimmed());
+    ADOQuery1.setParam(QStringLiteral("WSql"), EditState == 1 ? QString() : QStringLiteral(" and 1<>1 "));
+    ADOQuery1.open();
+    Tv1->setDataSet(nullptr);
+    CreateCdsLike(ADOQuery1, Order_Sub);
+    CopyDataSetToCds(ADOQuery1, Order_Sub);
+    Tv1->setDataSet(&Order_Sub);
+    ADOQuery1.first();
+    LoadRecordToControlsEx(ADOQuery1, ScrollBox1, 0);
+    deleted_.clear();
+
+    if (EditState == 0) {
+        const QDateTime today(GetServerDate(ADOQueryTemp), QTime());
+        for (const ClothHeaderField& f : design_.header)
+            if (f.kind == ClothHeaderField::TickDate || f.kind == ClothHeaderField::Date)
+                if (auto* d = qobject_cast<ui::DatePicker*>(headerControl(fromUtf8(f.name)))) {
+                    d->setDateTime(today);
+                    // A purchase contract's delivery date is written only once it is ticked.
+                    d->setChecked(f.kind == ClothHeaderField::Date || same(d->objectName(), "QDTime"));
+                }
+    }
+}
+
+// ---------------------------------------------------------------- header pickers
+
+void TfrmClothConInPutBase::HeaderButtonClick(const QString& name)
+{
+    if (viewOnly_)
+        return;
+    for (const ClothHeaderField& f : design_.header) {
+        if (name.compare(fromUtf8(f.name), Qt::CaseInsensitive) != 0)
+            continue;
+        switch (f.kind) {
+        case ClothHeaderField::Order:
+            OrderNoPropertiesButtonClick();
+            return;
+        case ClothHeaderField::Pick:
+        case ClothHeaderField::Factory: {
+            const auto pick = PickZdyItem(fromUtf8(f.list), fromUtf8(f.listCaption),
+                                          [&](TfrmZDYHelp& p) { p.ZdyMainType = fromUtf8(f.mainType); });
+            if (pick)
+                setHeaderText(name, pick->name);
+            return;
+        }
+        case ClothHeaderField::Memo: {
+            const auto picked = PickZdyItems(fromUtf8(f.list), fromUtf8(f.listCaption));
+            if (!picked)
+                return;
+            QStringList lines;
+            for (const QString& n : picked->names)
+                lines << QStringLiteral("%1.%2").arg(lines.size() + 1).arg(n.trimmed());
+            setHeaderText(name, lines.join(u'\n'));
+            return;
+        }
+        default:
+            return;
+        }
+    }
+}
+
+void TfrmClothConInPutBase::OrderNoPropertiesButtonClick()
+{
+    OrderLinePick pick(this);
+    if (!pick.run())
+        return;
+    if (design_.orderImportsLines)
+        ImportOrderLines(pick.rows());
+    else
+        setHeaderText(QStringLiteral("OrderNo"), pick.rows().field(QStringLiteral("OrderNo")).trimmed());
+}
+
+void TfrmClothConInPutBase::ImportOrderLines(db::DataSet& picked)
+{
+    if (picked.isEmpty())
+        return;
+    setHeaderText(QStringLiteral("ConNo"), picked.field(QStringLiteral("ConNo")).trimmed());
+    setHeaderText(QStringLiteral("OrderNo"), picked.field(QStringLiteral("OrderNo")).trimmed());
+    setHeaderText(QStringLiteral("CompanyName"), picked.field(QStringLiteral("SYRName")).trimmed());
+    setHeaderText(QStringLiteral("ConTK3"), picked.field(QStringLiteral("MPRTBZNote")).trimmed());
+    Tv1->commitPendingEdit();
+    QString orderNo;
+    for (int r = 0; r < picked.recordCount(); ++r) {
+        picked.moveTo(r);
+        if (!picked.field(QStringLiteral("Ssel")).asBool())
+            continue;
+        const QString no = picked.field(QStringLiteral("OrderNo")).trimmed();
+        if (orderNo.isEmpty())
+            orderNo = no;
+        else if (no != orderNo) {
+            ui::showMessage(kClothOrderMismatch, ui::kTitleHint);
+            return;
+        }
+        Order_Sub.append();
+        Order_Sub.field(QStringLiteral("C_CodeName")).setValue(picked.field(QStringLiteral("MPRTCodeName")).trimmed());
+        Order_Sub.field(QStringLiteral("C_Spec")).setValue(picked.field(QStringLiteral("MPRTSpec")).trimmed());
+        Order_Sub.field(QStringLiteral("C_Color")).setValue(picked.field(QStringLiteral("PRTColor")).trimmed());
+        Order_Sub.field(QStringLiteral("Sdefstr1")).setValue(picked.field(QStringLiteral("SOrddefstr1")).trimmed());
+        Order_Sub.field(QStringLiteral("Qty2")).setValue(numberOf(picked.field(QStringLiteral("PRTOrderQty")).value()));
+        Order_Sub.field(QStringLiteral("MainUnit")).setValue(picked.field(QStringLiteral("OrderUnit")).trimmed());
+        Order_Sub.post();
+    }
+}
+
+// ---------------------------------------------------------------- lines
+
+QString TfrmClothConInPutBase::lineText(const QString& field) const
+{
+    auto& rows = const_cast<db::DataSet&>(Order_Sub);
+    return rows.field(field).trimmed();
+}
+
+void TfrmClothConInPutBase::setLineValue(const QString& field, const QVariant& value)
+{
+    if (Order_Sub.isEmpty())
+        return;
+    Order_Sub.edit();
+    Order_Sub.field(field).setValue(value);
+    Order_Sub.post();
+}
+
+QString TfrmClothConInPutBase::supplierOfLine() const
+{
+    return design_.supplierOnLine ? lineText(design_.supplierField) : headerText(design_.supplierField).trimmed();
+}
+
+bool TfrmClothConInPutBase::supplierLocked()
+{
+    if (EditMainId.trimmed().isEmpty())
+        return false;
+    const db::RowSet rs = link().select(
+        QStringLiteral("select count(*) from YF_Money_CR A inner join Contract_Sub_Mx M on A.YFTypeId=M.MxId"
+                       " inner join Contract_Sub S on S.SubId=M.SubId where S.MainId=:MainId"),
+        {{QStringLiteral("MainId"), EditMainId.trimmed()}});
+    return rs.toInt(0, 0) > 0;
+}
+
+void TfrmClothConInPutBase::LineButtonClick(const QString& field)
+{
+    if (viewOnly_ || Order_Sub.isEmpty())
+        return;
+    Tv1->commitPendingEdit();
+    for (const ClothLinePicker& p : design_.linePickers) {
+        if (field.compare(fromUtf8(p.field), Qt::CaseInsensitive) != 0)
+            continue;
+        if (p.kind == ClothLinePicker::Supplier) {
+            if (supplierLocked()) {
+                ui::showMessage(kClothSupplierPaid, ui::kTitleHint);
+                return;
+            }
+            TfrmZdyAttachGYS picker(this);
+            if (picker.showModal() == ui::mrOk)
+                setLineValue(field, picker.Picked(QStringLiteral("ZDYName")).trimmed());
+            return;
+        }
+        const auto pick = PickZdyItem(fromUtf8(p.list), fromUtf8(p.listCaption),
+                                      [&](TfrmZDYHelp& h) { h.ZdyMainType = fromUtf8(p.mainType); });
+        if (!pick)
+            return;
+        Order_Sub.edit();
+        Order_Sub.field(field).setValue(pick->name);
+        if (*p.codeField)
+            Order_Sub.field(fromUtf8(p.codeField)).setValue(pick->no);
+        Order_Sub.post();
+        return;
+    }
+}
+
+void TfrmClothConInPutBase::onLineEdited(ui::GridColumn* column, int dataRow)
+{
+    if (!design_.lineAmounts || dataRow < 0)
+        return;
+    const QString f = column->fieldName();
+    Order_Sub.moveTo(dataRow);
+    const double qty = numberOf(Order_Sub.field(QStringLiteral("C_Qty")).value());
+    if (same(f, "C_Qty") || same(f, "Price")) {
+        setLineValue(QStringLiteral("JGMoney"),
+                     twoDecimals(qty * numberOf(Order_Sub.field(QStringLiteral("Price")).value())));
+    } else if (same(f, "JGMoney") && qty != 0.0) {
+        setLineValue(QStringLiteral("Price"),
+                     twoDecimals(numberOf(Order_Sub.field(QStringLiteral("JGMoney")).value()) / qty));
+    }
+}
+
+void TfrmClothConInPutBase::ToolButton1Click()
+{
+    Tv1->commitPendingEdit();
+    Order_Sub.append();
+    Order_Sub.post();
+}
+
+void TfrmClothConInPutBase::ToolButton2Click()
+{
+    if (Order_Sub.isEmpty())
+        return;
+    Tv1->commitPendingEdit();
+    const QString subId = Order_Sub.field(QStringLiteral("SubId")).trimmed();
+    if (!subId.isEmpty()) {
+        if (arrivalsOf(link(), subId) > 0) {
+            ui::showMessage(kClothLineArrived, ui::kTitleHint);
+            return;
+        }
+        if (!ui::askYesNo(QStringLiteral("确定要删除数据吗？"), ui::kTitleHint))
+            return;
+        deleted_.append(subId);
+    }
+    Order_Sub.remove();
+}
+
+// ---------------------------------------------------------------- saving
+
+bool TfrmClothConInPutBase::checkRequired()
+{
+    const auto refuse = [](const char* message) {
+        ui::showMessage(fromUtf8(message), ui::kTitleHint);
+        return false;
+    };
+    for (const ClothRequired& r : design_.required)
+        if (!r.line && headerText(fromUtf8(r.field)).trimmed().isEmpty())
+            return refuse(r.message);
+    if (Order_Sub.isEmpty()) {
+        ui::showMessage(kClothNoLines, ui::kTitleHint);
+        return false;
+    }
+    for (const ClothRequired& r : design_.required) {
+        if (!r.line)
+            continue;
+        for (int i = 0; i < Order_Sub.recordCount(); ++i) {
+            Order_Sub.moveTo(i);
+            if (lineText(fromUtf8(r.field)).isEmpty())
+                return refuse(r.message);
+        }
+    }
+    for (int i = 0; i < Order_Sub.recordCount(); ++i) {
+        Order_Sub.moveTo(i);
+        for (const QString& f : design_.zeroWhenEmpty)
+            if (!lineText(f).isEmpty() && !isNumberText(lineText(f))) {
+                ui::showMessage(QStringLiteral("数值格式不正确！"), ui::kTitleHint);
+                return false;
+            }
+        // A weight cannot be turned into metres without a width and a weight.
+        if (design_.metres && same(lineText(QStringLiteral("C_Unit")), "Kg")
+            && (numberOf(Order_Sub.field(QStringLiteral("MFQty")).value()) == 0.0
+                || numberOf(Order_Sub.field(QStringLiteral("KZQty")).value()) == 0.0)) {
+            ui::showMessage(kClothKgNeedsSize, ui::kTitleHint);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfrmClothConInPutBase::TBSaveClick()
+{
+    if (QWidget* d = headerControl(QStringLiteral("DeliveryDate")))
+        d->setFocus();
+    Tv1->commitPendingEdit();
+    if (!checkRequired())
+        return;
+    if (!SaveContract())
+        return;
+    ui::showMessage(kClothSaved, ui::kTitleHint);
+    setModalResult(ui::mrOk);
+}
+
+// Greige already received against a line was booked with its supplier, unit, price, width
+// and weight (stock records, payables): those terms stay as they are.
+bool TfrmClothConInPutBase::checkArrivedTerms(db::Connection& conn, QString& refusal)
+{
+    for (int i = 0; i < Order_Sub.recordCount(); ++i) {
+        Order_Sub.moveTo(i);
+        const QString subId = lineText(QStringLiteral("SubId"));
+        if (subId.isEmpty() || arrivalsOf(conn, subId) == 0)
+            continue;
+        const db::RowSet stored = conn.select(
+            QStringLiteral("select M.FactoryNoName, S.C_Unit, S.Price, S.MFQty, S.KZQty from Contract_Sub S"
+                           " inner join Contract_Main M on M.MainId=S.MainId where S.SubId=:SubId"),
+            {{QStringLiteral("SubId"), subId}});
+        if (stored.rowCount() == 0)
+            continue;
+        const bool changed =
+            stored.text(0, 0).trimmed().compare(supplierOfLine(), Qt::CaseInsensitive) != 0
+            || stored.text(0, 1).trimmed().compare(lineText(QStringLiteral("C_Unit")), Qt::CaseInsensitive) != 0
+            || std::fabs(stored.toFloat(0, 2) - numberOf(Order_Sub.field(QStringLiteral("Price")).value())) > 1e-9
+            || std::fabs(stored.toFloat(0, 3) - numberOf(Order_Sub.field(QStringLiteral("MFQty")).value())) > 1e-9
+            || std::fabs(stored.toFloat(0, 4) - numberOf(Order_Sub.field(QStringLiteral("KZQty")).value())) > 1e-9;
+        if (changed) {
+            refusal = kClothArrivedTerms;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TfrmClothConInPutBase::SaveContract()
+{
+    db::Connection& conn = link();
+    db::Transaction tx(conn);
+    bool ended = false;
+    const auto fail = [&](const QString& message) {
+        if (!ended) {
+            ended = true;
+            try {
+                tx.rollback();
+            } catch (const std::exception&) {
+                // The connection already dropped the transaction.
+            }
+        }
+        ui::showMessage(message, ui::kTitleHint);
+        return false;
+    };
+    // Keys reach the screen only after the commit, so a failed save leaves them as they were.
+    QList<QPair<QString, QString>> keys;  // per line: MainId, SubId
+    try {
+        for (const QString& subId : deleted_) {
+            if (arrivalsOf(conn, subId) > 0)
+                return fail(kClothLineArrived);
+            const db::RowSet head = conn.select(QStringLiteral("select MainId from Contract_Sub where SubId=:SubId"),
+                                                {{QStringLiteral("SubId"), subId}});
+            conn.execute(QStringLiteral("delete from Contract_Sub where SubId=:SubId"),
+                         {{QStringLiteral("SubId"), subId}});
+            // A head is never left without lines.
+            if (head.rowCount() > 0)
+                conn.execute(QStringLiteral("delete from Contract_Main where MainId=:MainId and not exists"
+                                            " (select 1 from Contract_Sub S where S.MainId=:MainId)"),
+                             {{QStringLiteral("MainId"), head.text(0, 0).trimmed()}});
+        }
+        QString refusal;
+        if (!checkArrivedTerms(conn, refusal))
+            return fail(refusal);
+
+        const QString loadedHead = EditMainId.trimmed();
+        QString sharedHead;  // one head for every line unless each line is a contract
+        for (int i = 0; i < Order_Sub.recordCount(); ++i) {
+            Order_Sub.moveTo(i);
+            QString subId = lineText(QStringLiteral("SubId"));
+            const bool newLine = subId.isEmpty();
+
+            QString mainId = design_.supplierOnLine ? (newLine ? QString() : loadedHead)
+                                                    : (sharedHead.isEmpty() ? loadedHead : sharedHead);
+            if (mainId.isEmpty()
+                && !GetNextNumber(ADOQueryTemp, mainId, design_.mainPrefix, QStringLiteral("Contract_Main"), 2, 1))
+                return fail(kClothNoMainId);
+            if (design_.supplierOnLine || sharedHead.isEmpty()) {
+                db::Record main(conn);
+                main.openByKey(QStringLiteral("Contract_Main"), QStringLiteral("MainId"), mainId);
+                const bool loaded = !main.isEmpty();
+                if (loaded)
+                    main.edit();
+                else
+                    main.append();
+                main.setValue(QStringLiteral("MainId"), mainId);
+                main.setValue(QStringLiteral("HTType"), design_.htType);
+                SaveControlsToRecordEx(main, QStringLiteral("Contract_Main"), ScrollBox1, 0);
+                if (loaded) {
+                    main.setValue(QStringLiteral("Editer"), DName.trimmed());
+                    main.setValue(QStringLiteral("EditTime"), GetServerDateTime(ADOQueryTemp));
+                } else {
+                    main.setValue(QStringLiteral("Filler"), DName.trimmed());
+                }
+                main.setValue(QStringLiteral("FactoryNoName"), supplierOfLine());
+                main.post();
+                sharedHead = mainId;
+            }
+
+            if (newLine
+                && !GetNextNumber(ADOQueryTemp, subId, design_.subPrefix, QStringLiteral("Contract_Sub"), 3, 1))
+                return fail(kClothNoSubId);
+            db::Record line(conn);
+            line.open(QStringLiteral("Contract_Sub"), QStringLiteral("SubId=:SubId"), {{QStringLiteral("SubId"), subId}});
+            if (line.isEmpty())
+                line.append();
+            else
+                line.edit();
+            line.setValue(QStringLiteral("MainId"), mainId);
+            line.setValue(QStringLiteral("SubId"), subId);
+            if (!CopyGridRowToRecord(line, Tv1, Order_Sub, QStringLiteral("Contract_Sub"), 0))
+                return fail(kClothSaveFailed);
+            line.setValue(QStringLiteral("C_Unit"), lineText(QStringLiteral("C_Unit")));
+            for (const QString& f : design_.zeroWhenEmpty)
+                line.setValue(f, numberOf(Order_Sub.field(f).value()));
+            if (design_.metres) {
+                const double qty = numberOf(Order_Sub.field(QStringLiteral("C_Qty")).value());
+                const double width = numberOf(Order_Sub.field(QStringLiteral("MFQty")).value());
+                const double weight = numberOf(Order_Sub.field(QStringLiteral("KZQty")).value());
+                line.setValue(QStringLiteral("MQty"), same(lineText(QStringLiteral("C_Unit")), "Kg")
+                                                          ? qty * 1000.0 / (width / 100.0 * weight)
+                                                          : qty);
+            }
+            line.setValue(QStringLiteral("C_Note"), lineText(QStringLiteral("C_Note")));
+            line.setValue(QStringLiteral("C_status"), QStringLiteral("0"));
+            line.post();
+            keys.append({mainId, subId});
+        }
+        ended = true;
+        tx.commit();
+    } catch (const std::exception&) {
+        return fail(kClothSaveFailed);
+    }
+
+    deleted_.clear();
+    for (int i = 0; i < keys.size() && i < Order_Sub.recordCount(); ++i) {
+        Order_Sub.moveTo(i);
+        Order_Sub.edit();
+        Order_Sub.field(QStringLiteral("MainId")).setValue(keys[i].first);
+        Order_Sub.field(QStringLiteral("SubId")).setValue(keys[i].second);
+        Order_Sub.post();
+    }
+    if (!keys.isEmpty()) {
+        EditMainId = keys.first().first;
+        EditState = 1;
+    }
+    return true;
+}
+
+void TfrmClothConInPutBase::TBCloseClick()
+{
+    close();
+    SaveGridLayout(design_.layoutName, Tv1, design_.layoutFolder);
+}
