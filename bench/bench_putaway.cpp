@@ -27,81 +27,51 @@ testing_support::TestDb& warehouse()
 {
     static testing_support::TestDb* t = [] {
         auto* db = new testing_support::TestDb;
-        sqlite3* s = nullptr;
-        sqlite3_open_v2(db->path().toUtf8().constData(), &s, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(s, "begin", nullptr, nullptr, nullptr);
-        auto prepare = [s](const char* sql) {
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(s, sql, -1, &st, nullptr);
-            return st;
-        };
-        sqlite3_stmt* head = prepare("insert into JYOrder_Main (MainId, OrderNo, CustomerNo, CustomerNoName) values (?1, ?1, 'C1', 'CUSTOMER')");
-        sqlite3_stmt* line = prepare("insert into JYOrder_Sub (SubId, MainId, PRTColor) values (?1, ?2, 'BLACK')");
+        db::Connection& c = db->conn();
+        db::Transaction tr(c);
         for (int l = 0; l < kLines; ++l) {
-            const QByteArray m = QByteArray("M") + QByteArray::number(l / 10), sub = QByteArray("S") + QByteArray::number(l);
-            if (l % 10 == 0) {
-                sqlite3_bind_text(head, 1, m.constData(), -1, SQLITE_TRANSIENT);
-                sqlite3_step(head);
-                sqlite3_reset(head);
-            }
-            sqlite3_bind_text(line, 1, sub.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(line, 2, m.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(line);
-            sqlite3_reset(line);
+            const QString m = QStringLiteral("M%1").arg(l / 10);
+            if (l % 10 == 0)
+                c.execute(QStringLiteral("insert into JYOrder_Main (MainId, OrderNo, CustomerNo, CustomerNoName)"
+                                         " values (:m, :m, 'C1', 'CUSTOMER')"),
+                          {{QStringLiteral("m"), m}});
+            c.execute(QStringLiteral("insert into JYOrder_Sub (SubId, MainId, PRTColor) values (:s, :m, 'BLACK')"),
+                      {{QStringLiteral("s"), QStringLiteral("S%1").arg(l)}, {QStringLiteral("m"), m}});
         }
-        sqlite3_stmt* roll = prepare(
-            "insert into WFB_MJJY (MJID, MainId, SubId, MJXH, MJStr2, MJStr4, MJLen, MJTypeOther, MJMaoZ, MJType, BaoID, BaoNo)"
-            " values (?1, ?2, ?3, ?4, ?5, 'G1', 100, 'M', 20, '正品', ?6, '1')");
-        sqlite3_stmt* pa = prepare(
-            "insert into CK_BanCP_CR (BCID, CRID, CRFlag, CRType, MainId, SubId, MJID, CRTime, KGQty, Qty, QtyUnit, CPType,"
-            " Filler, FillTime, RKOrdId) values (?1, ?2, '入库', '检验入库', ?3, ?4, ?5, ?6, 20, 100, 'M', '正品', 'bench', ?6, ?7)");
-        sqlite3_stmt* kc = prepare("insert into CK_BanCP_KC (CRID, BCID, MJID, KCKGQty, KCQty, KCQtyUnit) values (?1, ?2, ?3, 20, 100, 'M')");
+        const QString roll = QStringLiteral(
+            "insert into WFB_MJJY (MJID, MainId, SubId, MJXH, MJStr2, MJStr4, MJLen, MJTypeOther, MJMaoZ, MJType,"
+            " BaoID, BaoNo) values (:id, :m, :s, :xh, :st, 'G1', 100, 'M', 20, '正品', :bao, '1')");
+        const QString pa = QStringLiteral(
+            "insert into CK_BanCP_CR (BCID, CRID, CRFlag, CRType, MainId, SubId, MJID, CRTime, KGQty, Qty, QtyUnit,"
+            " CPType, Filler, FillTime, RKOrdId) values (:bc, :cr, '入库', '检验入库', :m, :s, :id, :t, 20, 100, 'M',"
+            " '正品', 'bench', :t, :slip)");
+        const QString kc = QStringLiteral("insert into CK_BanCP_KC (CRID, BCID, MJID, KCKGQty, KCQty, KCQtyUnit)"
+                                          " values (:cr, :bc, :id, 20, 100, 'M')");
         const QDateTime now = QDateTime::currentDateTime();
         for (int i = 0; i < kStock + kWaiting; ++i) {
-            const int l = i % kLines;
-            const QByteArray id = QByteArray("R") + QByteArray::number(i);
-            const QByteArray m = QByteArray("M") + QByteArray::number(l / 10), sub = QByteArray("S") + QByteArray::number(l);
             const bool stored = i < kStock;
-            // Waiting rolls come in bales of 50 of one line.
-            const QByteArray bale = stored ? QByteArray() : QByteArray("B") + QByteArray::number((i - kStock) / 50);
-            const QByteArray subOfBale = stored ? sub : QByteArray("S") + QByteArray::number(((i - kStock) / 50) % kLines);
-            const QByteArray mOfBale = stored ? m : QByteArray("M") + QByteArray::number((((i - kStock) / 50) % kLines) / 10);
-            sqlite3_bind_text(roll, 1, id.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(roll, 2, mOfBale.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(roll, 3, subOfBale.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(roll, 4, i);
-            sqlite3_bind_text(roll, 5, stored ? "已入库" : "未入库", -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(roll, 6, bale.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(roll);
-            sqlite3_reset(roll);
+            // Waiting rolls come in bales of 50 rolls of one line.
+            const int l = stored ? i % kLines : ((i - kStock) / 50) % kLines;
+            const QString id = QStringLiteral("R%1").arg(i);
+            const QString m = QStringLiteral("M%1").arg(l / 10), s = QStringLiteral("S%1").arg(l);
+            c.execute(roll, {{QStringLiteral("id"), id}, {QStringLiteral("m"), m}, {QStringLiteral("s"), s},
+                             {QStringLiteral("xh"), i},
+                             {QStringLiteral("st"), stored ? QStringLiteral("已入库") : QStringLiteral("未入库")},
+                             {QStringLiteral("bao"), stored ? QString() : QStringLiteral("B%1").arg((i - kStock) / 50)}});
             if (!stored)
                 continue;
-            const QByteArray bc = QByteArray("JR") + QByteArray::number(i);
+            const QString bc = QStringLiteral("JR%1").arg(i);
             // The newest kMonthRows put-aways fall within the last month, the rest before it.
             const int daysBack = i >= kStock - kMonthRows ? (kStock - 1 - i) * 29 / kMonthRows : 40 + i % 700;
-            const QByteArray when = db::toDbDateTime(now.addDays(-daysBack)).toUtf8();
-            const QByteArray slip = QByteArray("9") + QByteArray::number(i / 40);
-            sqlite3_bind_text(pa, 1, bc.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(pa, 2, i + 1);
-            sqlite3_bind_text(pa, 3, m.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(pa, 4, sub.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(pa, 5, id.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(pa, 6, when.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(pa, 7, slip.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(pa);
-            sqlite3_reset(pa);
-            sqlite3_bind_int(kc, 1, i + 1);
-            sqlite3_bind_text(kc, 2, bc.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(kc, 3, id.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(kc);
-            sqlite3_reset(kc);
+            c.execute(pa, {{QStringLiteral("bc"), bc}, {QStringLiteral("cr"), i + 1}, {QStringLiteral("m"), m},
+                           {QStringLiteral("s"), s}, {QStringLiteral("id"), id},
+                           {QStringLiteral("t"), db::toDbDateTime(now.addDays(-daysBack))},
+                           {QStringLiteral("slip"), QStringLiteral("9%1").arg(i / 40)}});
+            c.execute(kc, {{QStringLiteral("cr"), i + 1}, {QStringLiteral("bc"), bc}, {QStringLiteral("id"), id}});
         }
-        for (sqlite3_stmt* st : {head, line, roll, pa, kc})
-            sqlite3_finalize(st);
-        sqlite3_exec(s, ("update CK_BanCP_CRID set CRID=" + std::to_string(kStock)).c_str(), nullptr, nullptr, nullptr);
-        sqlite3_exec(s, "commit", nullptr, nullptr, nullptr);
-        sqlite3_exec(s, "analyze", nullptr, nullptr, nullptr);
-        sqlite3_close(s);
+        c.execute(QStringLiteral("update CK_BanCP_CRID set CRID=:n"), {{QStringLiteral("n"), kStock}});
+        tr.commit();
+        c.execute(QStringLiteral("analyze"));
         return db;
     }();
     return *t;
