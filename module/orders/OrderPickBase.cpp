@@ -42,7 +42,7 @@ TfrmOrderPickBase::TfrmOrderPickBase(const OrderPickDesign& design, QWidget* own
 
     ui::Builder b(this);
     ToolBar1 = b.toolBar(QStringLiteral("ToolBar1"));
-    Panel1 = b.panel(QStringLiteral("Panel1"), {0, 0, -1, 44}).align(ui::Align::Top);
+    Panel1 = b.panel(QStringLiteral("Panel1"), {0, 0, -1, design_.panelHeight}).align(ui::Align::Top);
     // FormCreate: the grid fills the client area.
     cxGrid1 = b.add<ui::Grid>(QStringLiteral("cxGrid1")).align(ui::Align::Client);
     Tv1 = cxGrid1->view();

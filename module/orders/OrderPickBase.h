@@ -17,6 +17,7 @@ struct OrderPickDesign {
     QString caption;
     QString layoutName;
     QString layoutFolder;
+    int panelHeight = 44;        // the search panel above the grid
     bool contractTerms = false;  // adds the sales contract's terms and first currency
     QStringList editable;        // fields the operator may type in, besides the tick
     QList<ui::ColumnSpec> columns;

@@ -11,6 +11,7 @@
 #include "module/pickers/U_ZdyAttachment.h"
 #include "platform/data/Connection.h"
 #include "platform/ui/Builder.h"
+#include "platform/data/Types.h"
 #include "platform/ui/Guard.h"
 
 #include <QDateTimeEdit>
@@ -467,8 +468,9 @@ void TfrmOrderInPut::ConNoKeyPress()
     ADOQuery1.clearParams();
     ADOQuery1.setSql(QStringLiteral(
         "select distinct A.conNO, B.MainID, B.subID, B.prtCode, B.PrtCodeName, B.Prtspec from JYOrderCon_Main A "
-        "inner join JYOrderCon_Sub B on B.MainId=A.MainId where A.ConNo like :t order by A.conNO, B.subID"));
-    ADOQuery1.setParam(QStringLiteral("t"), QStringLiteral("%") + t + QStringLiteral("%"));
+        "inner join JYOrderCon_Sub B on B.MainId=A.MainId where A.ConNo like :t") + db::likeEscape() +
+                     QStringLiteral(" order by A.conNO, B.subID"));
+    ADOQuery1.setParam(QStringLiteral("t"), QStringLiteral("%") + db::likeLiteral(t) + QStringLiteral("%"));
     ADOQuery1.open();
     TV4->setDataSet(nullptr);
     CreateCdsLike(ADOQuery1, CDS_CON);

@@ -2,6 +2,7 @@
 
 #include "module/common/U_Fun.h"
 #include "module/orders/ListColumns.h"
+#include "platform/data/Types.h"
 #include "platform/ui/Guard.h"
 
 namespace {
@@ -71,7 +72,8 @@ void TfrmProductOrderListSel::SearchOrders()
     const QString t = SearchText(OrderNoM->text(), kMinSearch);
     if (t.isEmpty())
         return;
-    ReadOrderLines(QStringLiteral("B.OrderNo like :search"), {{QStringLiteral("search"), QStringLiteral("%") + t + QStringLiteral("%")}});
+    ReadOrderLines(QStringLiteral("B.OrderNo like :search") + db::likeEscape(),
+                   {{QStringLiteral("search"), QStringLiteral("%") + db::likeLiteral(t) + QStringLiteral("%")}});
 }
 
 void TfrmProductOrderListSel::OrderNoMKeyPress() { SearchOrders(); }

@@ -2,6 +2,7 @@
 
 #include "module/common/U_Fun.h"
 #include "module/orders/ListColumns.h"
+#include "platform/data/Types.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Icons.h"
 
@@ -19,6 +20,7 @@ OrderPickDesign cxDesign()
     d.caption = QStringLiteral("生产指示单");
     d.layoutName = d.caption + QStringLiteral("Tv1");
     d.layoutFolder = QStringLiteral("生产指示管理");
+    d.panelHeight = 72;
     d.editable = {QStringLiteral("SYRName")};
     d.columns = orderlist::columns("v1", {
         {"选择", "Ssel", 40},
@@ -63,8 +65,6 @@ TFrmProductOrder_CX::TFrmProductOrder_CX(QWidget* owner) : TfrmOrderPickBase(cxD
     TBClose = ToolBar1->addButton(QStringLiteral("TBClose"), QStringLiteral("关闭"), ui::ImgClose);
     Tv1->setRowIndicator(true);
 
-    Panel1->setMinimumHeight(70);
-    Panel1->setMaximumHeight(70);
     ui::Builder p(Panel1);
     p.label(QStringLiteral("Label1"), QStringLiteral("签订日期"), {10, 12});
     BegDate = p.datePicker(QStringLiteral("BegDate"), {70, 8, 100});
@@ -135,8 +135,8 @@ void TFrmProductOrder_CX::orderNOKeyPress()
     const QString t = SearchText(orderNO->text(), kMinSearch);
     if (t.isEmpty())
         return;
-    ReadOrderLines(QStringLiteral("B.OrderNo like :search"),
-                   {{QStringLiteral("search"), QStringLiteral("%") + t + QStringLiteral("%")}});
+    ReadOrderLines(QStringLiteral("B.OrderNo like :search") + db::likeEscape(),
+                   {{QStringLiteral("search"), QStringLiteral("%") + db::likeLiteral(t) + QStringLiteral("%")}});
     ApplyFilter();
 }
 

@@ -107,6 +107,7 @@ TEST_F(OrderPickers, ListSelSearchesTrimmedTextLongerThanTwoBytes)
         {"样单", {"酒红"}},
         {" M26 ", {"漂白", "藏青", "卡其"}},
         {"M26001", {"漂白", "藏青"}},
+        {"M26%", {}},  // a typed % is no wildcard
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.preset);
