@@ -92,7 +92,8 @@ create table WFB_MJJY (
   Editer nvarchar(50) collate CI,
   EditTime datetime
 );
-create index IX_WFB_MJJY_SubId on WFB_MJJY (SubId, MJStr4);
+-- Holds MJXH too: the next roll number of an order line and vat is read from the index alone.
+create index IX_WFB_MJJY_SubId on WFB_MJJY (SubId, MJStr4, MJXH);
 create index IX_WFB_MJJY_APId on WFB_MJJY (APId);
 create index IX_WFB_MJJY_BaoID on WFB_MJJY (BaoID);
 create index IX_WFB_MJJY_MainId on WFB_MJJY (MainId);

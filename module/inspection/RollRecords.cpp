@@ -77,22 +77,13 @@ int defectPoints(const QString& defectName, const QString& sizeClass)
     return i < 3 ? i + 1 : 4;
 }
 
-int proposeRollNumber(db::Connection& conn, const QString& subId, const QString& vatNo)
+int nextRollNumber(db::Connection& conn, const QString& subId, const QString& vatNo)
 {
+    // Read from the index (SubId, MJStr4, MJXH) alone.
     return firstInt(conn,
                     QStringLiteral("select isnull(max(cast(MJXH as int)),0)+1 as MJXH from WFB_MJJY"
                                    " where SubId=:SubId and MJStr4=:MJStr4"),
                     {{QStringLiteral("SubId"), subId.trimmed()}, {QStringLiteral("MJStr4"), vatNo.trimmed()}});
-}
-
-int renumberNewRoll(db::Connection& conn, const QString& mjid)
-{
-    const db::Params p{{QStringLiteral("MJID"), mjid}};
-    conn.execute(QStringLiteral("update WFB_MJJY set MJXH=(select isnull(max(cast(B.MJXH as int)),0)+1"
-                                " from WFB_MJJY B where B.SubId=WFB_MJJY.SubId and B.MJStr4=WFB_MJJY.MJStr4"
-                                " and B.MJID<>WFB_MJJY.MJID) where MJID=:MJID"),
-                 p);
-    return firstInt(conn, QStringLiteral("select MJXH from WFB_MJJY where MJID=:MJID"), p);
 }
 
 bool hasStockMovements(db::Connection& conn, const QString& mjid)
@@ -180,9 +171,12 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
         rec.setValue(QStringLiteral("MJBanZu"), roll.shift.trimmed());
         rec.setValue(QStringLiteral("MJstr3"), roll.cabinet.trimmed());
         rec.setValue(QStringLiteral("MJStr4"), roll.vatNo.trimmed());
+        // A new roll is numbered above every other roll of its line and vat, whatever was typed;
+        // a re-save keeps the number in the field.
         bool wholeNumber = false;
         const int typedNo = roll.rollNo.trimmed().toInt(&wholeNumber);
-        rec.setValue(QStringLiteral("MJXH"), wholeNumber ? typedNo : 0);
+        const int rollNo = isNew ? nextRollNumber(conn, roll.subId, roll.vatNo) : (wholeNumber ? typedNo : 0);
+        rec.setValue(QStringLiteral("MJXH"), rollNo);
         rec.setValue(QStringLiteral("MJTypeOther"), roll.unit.trimmed());
         rec.setValue(QStringLiteral("MJStr1"), QStringLiteral("M"));
         const QList<QPair<const char*, const QString*>> numbers = {
@@ -196,10 +190,6 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
         if (!roll.machineFlag.trimmed().isEmpty())
             rec.setValue(QStringLiteral("JTType"), roll.machineFlag.trimmed());
         rec.post();
-
-        int rollNo = wholeNumber ? typedNo : 0;
-        if (isNew)
-            rollNo = renumberNewRoll(conn, mjid);
 
         QStringList defectIds;
         for (const DefectEntry& d : defects) {

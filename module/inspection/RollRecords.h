@@ -49,13 +49,11 @@ const QStringList& sizeClasses();
 // class, and 0 whatever the class for "测幅宽".
 int defectPoints(const QString& defectName, const QString& sizeClass);
 
-// 1 + the highest MJXH of the rolls of the order line and vat number, or 1 (the proposal
-// shown after a scan; the save draws the real number).
-int proposeRollNumber(db::Connection& conn, const QString& subId, const QString& vatNo);
-// Inside the caller's transaction, right after the roll was written: sets its MJXH to 1 +
-// the highest MJXH of the other rolls of its order line and vat number (or 1) and returns it.
-// The transaction holds the database's write lock, so two stations cannot draw one number.
-int renumberNewRoll(db::Connection& conn, const QString& mjid);
+// 1 + the highest MJXH of the rolls of the order line and vat number, or 1: the proposal
+// shown after a scan, and, read again inside the save's transaction, the number a new roll
+// gets whatever was typed. The transaction holds the database's write lock from its start,
+// so two stations saving on one line and vat cannot draw one number.
+int nextRollNumber(db::Connection& conn, const QString& subId, const QString& vatNo);
 
 // A roll with a row in the finished-goods ledger (CK_BanCP_CR) cannot be voided.
 bool hasStockMovements(db::Connection& conn, const QString& mjid);

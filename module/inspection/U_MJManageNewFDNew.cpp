@@ -791,7 +791,7 @@ void TfrmMJManageNewFDNewSF::APIDKeyPress()
     OrdsubIDCK = f("OrdsubIDCK").trimmed();
     CardVatNo = f("gangNO").trimmed();
     Values.conversionType = f("XSType").trimmed();
-    mjxh->setText(QString::number(rolls::proposeRollNumber(link(), OrdsubIDCK, CardVatNo)));
+    mjxh->setText(QString::number(rolls::nextRollNumber(link(), OrdsubIDCK, CardVatNo)));
     MJStr4->setText(CardVatNo);
     showMessages(Values.set(MJField::Coef, numberText(f("XS"))));
     showMessages(Values.set(MJField::Tare, numberText(f("PiZhong"))));
@@ -824,7 +824,9 @@ void TfrmMJManageNewFDNewSF::LoadRollList()
 {
     ADOQueryMJ.close();
     ADOQueryMJ.clearParams();
-    QString sql = QStringLiteral("select * from WFB_MJJY where APId=:APId and Filler=:Filler");
+    // The list shows these; a picked roll is read again whole.
+    QString sql = QStringLiteral("select MJID, MJXH, MJLen, MJMaoZ, MJQty4, MJType from WFB_MJJY"
+                                 " where APId=:APId and Filler=:Filler");
     ADOQueryMJ.setParam(QStringLiteral("APId"), CurrentCard);
     ADOQueryMJ.setParam(QStringLiteral("Filler"), DName.trimmed());
     if (!BarcodeMachineFlag.trimmed().isEmpty()) {
@@ -988,7 +990,7 @@ void TfrmMJManageNewFDNewSF::AfterSave(bool reprint)
     showGrade();
     if (reprint) {
         Viewing = false;
-        mjxh->setText(QString::number(rolls::proposeRollNumber(link(), OrdsubIDCK, CardVatNo)));
+        mjxh->setText(QString::number(rolls::nextRollNumber(link(), OrdsubIDCK, CardVatNo)));
     } else {
         mjxh->setText(QString::number(mjxh->text().trimmed().toInt() + 1));
     }

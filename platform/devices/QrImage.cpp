@@ -28,6 +28,7 @@ bool QrImage(const QString& text, const QString& path)
     if (!lib.load(QStringLiteral("MakeQRBarcode.dll")))
         return false;
     auto make = lib.function<MakeFn>("Make");
+    lib.release();  // stays loaded, as every library the module loads, so the next label skips the loader
     if (!make)
         return false;
     const QByteArray bytes = text.toUtf8();

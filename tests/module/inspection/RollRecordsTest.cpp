@@ -109,7 +109,7 @@ TEST_F(RollRecords, RollNumbersRunPerOrderLineAndVat)
     };
     addRoll(QStringLiteral("X1"), QStringLiteral("JS1"), QStringLiteral("G1"), 4);
     for (const Case& c : {Case{"JS1", "G1", 5}, Case{"JS1", "G2", 1}, Case{"JS2", "G1", 1}, Case{"JS1", "G1", 6}}) {
-        EXPECT_EQ(rolls::proposeRollNumber(db.conn(), QString::fromUtf8(c.subId), QString::fromUtf8(c.vat)),
+        EXPECT_EQ(rolls::nextRollNumber(db.conn(), QString::fromUtf8(c.subId), QString::fromUtf8(c.vat)),
                   c.expected);
         const rolls::SaveResult r =
             rolls::saveRoll(db.conn(), entry(QString::fromUtf8(c.subId), QString::fromUtf8(c.vat)), {});

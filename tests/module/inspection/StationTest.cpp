@@ -308,6 +308,21 @@ TEST_F(Station, DefectButtonsFollowTheDictionary)
         EXPECT_EQ(defectCaption(QString::fromUtf8(c.name)), QString::fromUtf8(c.caption)) << c.name;
 }
 
+TEST_F(Station, DefectListIsMaintainedFromTheStation)
+{
+    open(QStringLiteral("高权限"));
+    EXPECT_FALSE(form->DefectButtons[4]->isVisible());
+    dialogs.onModal = [this](ui::Form& picker) {
+        // The operator adds a defect name in the picker and closes it with OK.
+        db.conn().execute(QStringLiteral("insert into KH_Zdy (ZDYNo, ZDYName, Type) values ('CD900', '油污', 'WFBCD')"));
+        picker.setModalResult(ui::mrOk);
+    };
+    form->TBCDManage->trigger();
+    EXPECT_EQ(dialogs.modalForms, QStringList{QStringLiteral("frmZDYHelp")});
+    EXPECT_TRUE(form->DefectButtons[4]->isVisible());
+    EXPECT_EQ(form->DefectButtons[4]->text(), QStringLiteral("油污"));
+}
+
 TEST_F(Station, DefectPanelChecksPositions)
 {
     open(QStringLiteral("高权限"));

@@ -1,0 +1,149 @@
+// One roll at the inspection station with 1,000,000 rolls and 5,000,000 defects already
+// stored: scan the vat card (order data shown), type length and weight, five defects,
+// "提交" (roll and defects saved in one transaction), then the roll's label laid out and
+// written as a PDF. Reports the median and the 99th percentile per roll
+// (target: median <= 20 ms, p99 <= 50 ms).
+#include "BenchSupport.h"
+
+#include "module/host/U_DataLink.h"
+#include "module/host/U_iniParam.h"
+#include "module/inspection/RollLabel.h"
+#include "module/inspection/TouchControls.h"
+#include "module/inspection/U_MJManageNewFDNew.h"
+#include "platform/devices/HostFolder.h"
+#include "platform/ui/ScriptedDialogs.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kRolls = 1000000;
+constexpr int kDefectsPerRoll = 5;
+constexpr int kLines = 1000;  // order lines; each has its rolls under one vat number
+
+// The stored rolls and defects; seeding is not measured.
+testing_support::TestDb& fixture()
+{
+    static testing_support::TestDb* t = [] {
+        auto* db = new testing_support::TestDb;
+        db->conn().execute(QStringLiteral(
+            "insert into JYOrder_Main (MainId, OrderNo, ConNo, MPRTCodeName, MPRTBZNote, xsType, LBName, PiZhong, XS)"
+            " values ('JM1', 'M2401', 'XV2401', '全棉府绸', '卷装', '', '', 0.3, 0)"));
+        db->conn().execute(QStringLiteral("insert into JYOrder_Sub (SubId, MainId, PRTColor, SOrddefstr4) values"
+                                          " ('JS0', 'JM1', '藏青', 'NAVY')"));
+        db->conn().execute(QStringLiteral("insert into CK_SXPB_CR (SPID, OrdMainIDCK, OrdsubIDCK, gangNO, RCgangNO,"
+                                          " QtyUnit) values ('CARD', 'JM1', 'JS0', 'G0', 'HF-0', 'M')"));
+        for (const char* name : {"破洞", "色花", "污渍", "断经", "纬斜"})
+            db->conn().execute(QStringLiteral("insert into KH_Zdy (ZDYNo, ZDYName, Type) values (:n, :n, 'WFBCD')"),
+                               {{"n", QString::fromUtf8(name)}});
+
+        // Through the driver: its collation orders the indexes the station's queries use.
+        db::Transaction tr(db->conn());
+        const QString roll = QStringLiteral(
+            "insert into WFB_MJJY (MJID, MainId, SubId, APId, MJXH, MJStr1, MJStr2, MJStr4, MJLen, MJTypeOther,"
+            " MJQty3, MJQty4, MJMaoZ, MJType, JTType, Filler) values (:id, 'JM1', :sub, :card, :no, 'M', '未入库',"
+            " :vat, 100, 'M', 0.3, 18, 18.3, '正品', '1', '赵师傅')");
+        const QString defect = QStringLiteral(
+            "insert into WFB_MJJY_CD (MCID, MJID, CDName, CDBeg, CDEnd, CDQty, KouFenQty, KouFenType)"
+            " values (:mc, :id, '色花', '10', '12', 2, 2, '3\"-6\"')");
+        for (int r = 0; r < kRolls; ++r) {
+            const QString id = QStringLiteral("0B%1").arg(r, 7, 10, QLatin1Char('0'));
+            const int line = r % kLines;
+            db->conn().execute(roll, {{"id", id}, {"sub", QStringLiteral("JS%1").arg(line)},
+                                      {"card", line == 0 ? QStringLiteral("OLD") : QStringLiteral("C%1").arg(line)},
+                                      {"no", r / kLines + 1}, {"vat", QStringLiteral("G%1").arg(line)}});
+            for (int d = 0; d < kDefectsPerRoll; ++d)
+                db->conn().execute(defect, {{"mc", QStringLiteral("0D%1").arg(r * kDefectsPerRoll + d, 8, 10,
+                                                                              QLatin1Char('0'))},
+                                            {"id", id}});
+        }
+        tr.commit();
+        db->conn().execute(QStringLiteral("analyze"));
+        db->conn().execute(QStringLiteral("pragma wal_checkpoint(truncate)"));
+        if (db->conn().select(QStringLiteral("select count(*) from WFB_MJJY_CD")).value(0, 0).toInt() !=
+            kRolls * kDefectsPerRoll)
+            std::abort();
+        return db;
+    }();
+    return *t;
+}
+
+void type(QLineEdit* e, const QString& text)
+{
+    e->setText(text);
+    emit e->textEdited(text);
+}
+
+void stationRoll(benchmark::State& state)
+{
+    auto& db = fixture();
+    QTemporaryDir host;
+    devices::setHostFolder(host.path());
+    QDir().mkpath(host.filePath(QStringLiteral("Report")));
+    QFile::copy(QStringLiteral(INSTALLED_REPORT_DIR "/通用英文标签.rmf"),
+                host.filePath(QStringLiteral("Report/通用英文标签.rmf")));
+    QFile::copy(QStringLiteral(QR_LIBRARY_FILE), host.filePath(QStringLiteral("MakeQRBarcode.so")));
+    ui::ScriptedDialogs dialogs;
+    DataLink_Ombrelin = new TDataLink_Ombrelin(nullptr);
+    DataLink_Ombrelin->ADOLink.open(db.connectionString());
+    DName = QStringLiteral("赵师傅");
+    DCode = QStringLiteral("101");
+    BarcodeMachineFlag = QStringLiteral("1");
+
+    std::vector<double> ms;
+    {
+        TfrmMJManageNewFDNewSF station;
+        station.setFreeOnClose(false);
+        station.OpenMode = QStringLiteral("高权限");
+        station.show();
+        station.Edit6->setTicked(false);  // the label is laid out below, as a PDF
+        const QString pdf = host.filePath(QStringLiteral("label.pdf"));
+        for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
+            station.APID->setText(QStringLiteral("CARD"));
+            station.APIDKeyPress();
+            type(station.MJLen, QStringLiteral("101"));
+            type(station.MJMaoZ, QStringLiteral("18.5"));
+            for (int d = 0; d < 5; ++d) {
+                station.DefectButtonClick(d);
+                station.Edit1->setText(QString::number(d * 10));
+                station.Edit2->setText(QString::number(d * 10 + 2));
+                station.DefectOkClick();
+            }
+            station.BTPrintClick();
+            report::Report label;
+            if (!rolls::prepareRollLabel(DataLink_Ombrelin->ADOLink, station.LastSavedMJID, label).ok ||
+                !label.exportPdf(pdf)) {
+                state.SkipWithError("label failed");
+                break;
+            }
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        if (!dialogs.shown.empty())
+            state.SkipWithError(dialogs.shown.front().text.toStdString().c_str());
+        station.close();
+    }
+    delete DataLink_Ombrelin;
+    DataLink_Ombrelin = nullptr;
+    devices::setHostFolder({});
+    if (ms.empty())
+        return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99))];
+    state.counters["max_ms"] = ms.back();
+}
+BENCHMARK(stationRoll)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runWithRatios(argc, argv, {});
+}
