@@ -2,6 +2,7 @@
 
 #include "module/common/GridExport.h"
 #include "module/common/GridLayout.h"
+#include "module/common/OperRules.h"
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
 #include "platform/report/Report.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int kExactTag = 1;
 constexpr int kContainsTag = 2;
-const QString kHighRights = QStringLiteral("高权限");
 const QString kPrintDataSet = QStringLiteral("RMDBMain");
 
 enum Tab { TabOpen = 0, TabDone = 1, TabAll = 2 };
@@ -253,7 +253,7 @@ void TfrmClothContractListBase::FormShow()
 void TfrmClothContractListBase::SetButtonStates()
 {
     if (!design_.statusTabs) {
-        TBEdit->setVisible(!design_.editNeedsHighRights || FormPara1.trimmed() == kHighRights);
+        TBEdit->setVisible(!design_.editNeedsHighRights || HasHighRights());
         TBDel->setVisible(true);
         return;
     }
@@ -379,16 +379,15 @@ void TfrmClothContractListBase::setStatus(const QString& status)
     if (!hasFocusedRow())
         return;
     const bool complete = status == u"1";
-    qint64 changed = 0;
-    try {
-        changed = ADOQueryCmd.connection().execute(
-            QStringLiteral("update Contract_Sub set C_status=:Status where SubId=:SubId"),
-            {{QStringLiteral("Status"), status}, {QStringLiteral("SubId"), focused(QStringLiteral("SubId"))}});
-    } catch (const db::DbError&) {
-        changed = 0;
-    }
-    // A line deleted meanwhile changes nothing, which is no success.
-    if (changed == 0) {
+    StatusChange change;
+    change.table = QStringLiteral("Contract_Sub");
+    change.keyColumn = QStringLiteral("SubId");
+    change.key = focused(QStringLiteral("SubId"));
+    change.statusColumn = QStringLiteral("C_status");
+    change.from = complete ? QStringLiteral("0") : QStringLiteral("1");
+    change.to = status;
+    // A line deleted or moved by another station meanwhile changes nothing, which is no success.
+    if (ChangeStatus(ADOQueryCmd.connection(), change) != StatusResult::Changed) {
         ui::showMessage(complete ? QStringLiteral("采购失败！") : QStringLiteral("撤销失败！"), ui::kTitleInfo);
         return;
     }

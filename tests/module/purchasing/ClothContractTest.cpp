@@ -1,5 +1,6 @@
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
+#include "module/orders/U_ProductOrder_CX.h"
 #include "module/pickers/ZdyAttachBase.h"
 #include "module/purchasing/U_ClothContractInPutPB.h"
 #include "module/purchasing/U_ClothContractList.h"
@@ -680,6 +681,48 @@ TEST_F(ClothContracts, BothListsPrintTheContract)
     list->TBPrintClick();
     EXPECT_TRUE(dialogs.last().text.startsWith("没有找"));
     EXPECT_EQ(printer.jobs.size(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClothContracts, OrderPickerFillsBothEntries)
+{
+    db.conn().execute("insert into JYOrder_Main (MainId, OrderNo, ConNo, OrdDate, SYRName, MPRTBZNote, MPRTCodeName,"
+                      " MPRTSpec) values ('JM1', 'ORD-7', 'XV-7', :d, '欧柏林', '卷装', '府绸', '40S')",
+                      {{"d", day(0)}});
+    db.conn().execute("insert into JYOrder_Sub (SubId, MainId, PRTColor, SOrddefstr1, PRTOrderQty, OrderUnit) values"
+                      " ('JS1', 'JM1', '红', 'R-1', 300, 'M'), ('JS2', 'JM1', '蓝', 'B-1', 200, 'M')");
+    const auto previous = dialogs.onModal;
+    dialogs.onModal = [&](ui::Form& f) {
+        if (auto* picker = dynamic_cast<TFrmProductOrder_CX*>(&f)) {
+            SetAllSelected(picker->Order_Main, true);
+            picker->Order_Main.first();
+            picker->setModalResult(ui::mrOk);
+        } else {
+            previous(f);
+        }
+    };
+    TfrmClothContractInPutPB purchase;
+    purchase.FormShow();
+    purchase.HeaderButtonClick("OrderNo");
+    EXPECT_EQ(purchase.headerText("OrderNo"), "ORD-7");
+    EXPECT_TRUE(purchase.Order_Sub.isEmpty());
+
+    TfrmContract_Sub processing;
+    processing.FormShow();
+    processing.HeaderButtonClick("OrderNo");
+    EXPECT_EQ(processing.headerText("ConNo"), "XV-7");
+    EXPECT_EQ(processing.headerText("CompanyName"), "欧柏林");
+    ASSERT_EQ(processing.Order_Sub.recordCount(), 2);
+    QStringList colours;
+    for (int r = 0; r < 2; ++r) {
+        processing.Order_Sub.moveTo(r);
+        colours << processing.Order_Sub.field("C_Color").trimmed();
+    }
+    colours.sort();
+    EXPECT_EQ(colours, (QStringList{"红", "蓝"}));
 }
 
 }  // namespace
