@@ -224,9 +224,9 @@ insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFla
 insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFlag) values ('SY{K}121', '绍兴柯桥', 'QianDPlace', '', '', 'Y', 1, 0);
 insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFlag) values ('SY{K}122', '杭州', 'QianDPlace', '', '', 'Y', 2, 0);
 insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFlag) values ('PriceNote', '价格条款', 'Main', '', '', 'Y', 0, 0);
-insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFlag) values ('SY{K}123', 'FOB NINGBO', 'PriceNote', '', '', 'Y', 1, 0);
-insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFlag) values ('SY{K}124', 'CIF LOS ANGELES', 'PriceNote', '', '', 'Y', 2, 0);
-insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFlag) values ('SY{K}125', 'CFR HAMBURG', 'PriceNote', '', '', 'Y', 3, 0);
+insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFlag) values ('SY{K}123', 'FOB', 'PriceNote', '', '', 'Y', 1, 0);
+insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFlag) values ('SY{K}124', 'CIF', 'PriceNote', '', '', 'Y', 2, 0);
+insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFlag) values ('SY{K}125', 'CFR', 'PriceNote', '', '', 'Y', 3, 0);
 insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFlag) values ('QtyNote', '数量条款', 'Main', '', '', 'Y', 0, 0);
 insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFlag) values ('SY{K}126', 'MORE OR LESS 3% ALLOWED', 'QtyNote', '', '', 'Y', 1, 0);
 insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFlag) values ('QtyNoteZW', '数量条款', 'Main', '', '', 'Y', 0, 0);

@@ -12,7 +12,9 @@
 #include <QFontMetricsF>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace report {
 
@@ -178,7 +180,7 @@ public:
         for (int p = 0; p < total; ++p) {
             QList<Drawn> drawn;
             for (const Placed& pl : placed_[p])
-                draw(*pl.section, pl.y, pl.ctx, p + 1, total, drawn);
+                draw(pl, p + 1, total, drawn);
             pages.append(std::move(drawn));
         }
         return Document(t_.name, t_.page.size, std::move(pages));
@@ -194,6 +196,14 @@ private:
         const Section* section;
         double y;
         Ctx ctx;
+        // The slice of the section on this page: items whose (pushed) top lies in [from, to).
+        double from = 0;
+        double to = 1e9;
+    };
+    // Where each item of a section lands once growing text has pushed down what is below it.
+    struct Arranged {
+        QList<double> dy;     // per item
+        double height = 0;    // of the whole section
     };
 
     int dataSetIndex(QStringView name) const
@@ -394,13 +404,77 @@ private:
         return std::max(it.rect.height(), textHeight(it, expand(it.text, ctx, 0, 0)));
     }
 
-    double measure(const Section& s, const Ctx& ctx) const
+    static double itemTop(const Item& it)
     {
-        double h = s.height;
-        for (const Item& it : s.items)
-            if (it.grow && visible(it.showIf, ctx))
-                h = std::max(h, it.rect.y() + itemHeight(it, ctx));
-        return h;
+        return it.kind == Item::Kind::Line ? std::min(it.line.y1(), it.line.y2()) : it.rect.top();
+    }
+    static double itemBottom(const Item& it)
+    {
+        return it.kind == Item::Kind::Line ? std::max(it.line.y1(), it.line.y2()) : it.rect.bottom();
+    }
+
+    // A growing text item pushes down every item that starts below its bottom; items side
+    // by side push by the most either needs. The section keeps its gap below the lowest item.
+    Arranged arrange(const Section& s, const Ctx& ctx) const
+    {
+        const qsizetype n = s.items.size();
+        Arranged a;
+        a.dy.fill(0, n);
+        QList<double> growth(n, 0);
+        QList<qsizetype> order(n);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](qsizetype x, qsizetype y) { return itemTop(s.items[x]) < itemTop(s.items[y]); });
+        double lowest = 0, reach = 0;
+        for (const qsizetype j : order) {
+            const Item& it = s.items[j];
+            lowest = std::max(lowest, itemBottom(it));
+            if (!visible(it.showIf, ctx))
+                continue;
+            double dy = 0;
+            for (const qsizetype i : order) {
+                if (i == j || growth[i] <= 0)
+                    continue;
+                if (itemBottom(s.items[i]) <= itemTop(it) + 1e-6)
+                    dy = std::max(dy, a.dy[i] + growth[i]);
+            }
+            a.dy[j] = dy;
+            if (it.kind == Item::Kind::Text && it.grow)
+                growth[j] = std::max(0.0, itemHeight(it, ctx) - it.rect.height());
+            reach = std::max(reach, itemBottom(it) + dy + growth[j]);
+        }
+        a.height = std::max(s.height, reach + std::max(0.0, s.height - lowest));
+        return a;
+    }
+
+    double measure(const Section& s, const Ctx& ctx) const { return arrange(s, ctx).height; }
+
+    // The largest size, at most the item's own, at which a fixed text fits its cell; a
+    // cell that cuts "120G/M2" to "120G/M" prints a wrong weight.
+    static QFont fittedFont(const Item& it, const QString& text)
+    {
+        static const double dpi = 720;
+        static const QImage reference = [] {
+            QImage img(1, 1, QImage::Format_RGB32);
+            img.setDotsPerMeterX(qRound(dpi / 0.0254));
+            img.setDotsPerMeterY(qRound(dpi / 0.0254));
+            return img;
+        }();
+        const double k = dpi / 25.4;
+        const double w = std::max(0.0, it.rect.width() - 2 * it.padding) * k, h = it.rect.height() * k;
+        QFont f = it.font;
+        if (text.isEmpty() || f.pointSizeF() <= 0)
+            return f;
+        for (double size = f.pointSizeF(); size >= 4.0; size -= 0.5) {
+            f.setPointSizeF(size);
+            const QFontMetricsF fm(f, &reference);
+            const bool fits = it.wrap
+                                  ? fm.boundingRect(QRectF(0, 0, w, 1e7), it.align | Qt::TextWordWrap, text).height() <= h
+                                  : fm.horizontalAdvance(text) <= w && fm.height() <= h + 1e-6;
+            if (fits)
+                break;
+        }
+        return f;
     }
 
     void newPage(const Ctx& ctx)
@@ -433,16 +507,49 @@ private:
     {
         if (s.isEmpty())
             return;
-        const double h = measure(s, ctx);
-        if (bodyOnPage_ && y_ + h > bottom_ + 1e-6) {
+        const Arranged a = arrange(s, ctx);
+        const double h = a.height;
+        const auto breakPage = [&] {
             newPage(ctx);
             if (repeatHeader) {
                 placed_.last().append(Placed{repeatHeader, y_, ctx});
                 y_ += measure(*repeatHeader, ctx);
             }
+        };
+        if (bodyOnPage_ && y_ + h > bottom_ + 1e-6)
+            breakPage();
+        // A section taller than what is left of a fresh page goes on in slices, cut between
+        // items, so grown text moves what follows onto the next page instead of losing it.
+        double from = 0;
+        while (y_ + (h - from) > bottom_ + 1e-6 && bottom_ - y_ > 1) {
+            const double room = from + (bottom_ - y_);
+            double to = room;
+            const auto extent = [&](qsizetype i) {
+                const Item& it = s.items[i];
+                const double top = itemTop(it) + a.dy[i];
+                const double height = it.kind == Item::Kind::Text && it.grow ? itemHeight(it, ctx)
+                                                                               : itemBottom(it) - itemTop(it);
+                return std::pair{top, top + height};
+            };
+            for (qsizetype i = 0; i < s.items.size(); ++i) {
+                const auto [top, bottom] = extent(i);
+                if (top >= from + 1e-6 && top < to && bottom > room + 1e-6)
+                    to = top;  // starts here but would run past the page: begins the next slice
+            }
+            if (to <= from + 1e-6) {
+                // One item taller than a page: it takes this page as it is, the rest follows.
+                to = room;
+                for (qsizetype i = 0; i < s.items.size(); ++i)
+                    if (const auto [top, bottom] = extent(i); top >= from - 1e-6 && top < room)
+                        to = std::max(to, bottom);
+            }
+            placed_.last().append(Placed{&s, y_ - from, ctx, from, to});
+            bodyOnPage_ = true;
+            from = to;
+            breakPage();
         }
-        placed_.last().append(Placed{&s, y_, ctx});
-        y_ += h;
+        placed_.last().append(Placed{&s, y_ - from, ctx, from});
+        y_ += h - from;
         bodyOnPage_ = true;
     }
 
@@ -460,13 +567,20 @@ private:
         return img;
     }
 
-    void draw(const Section& s, double y, const Ctx& ctx, int page, int pages, QList<Drawn>& out)
+    void draw(const Placed& pl, int page, int pages, QList<Drawn>& out)
     {
-        const QPointF origin(t_.page.margins.left(), y);
-        const double height = measure(s, ctx);
-        for (const Item& it : s.items) {
+        const Section& s = *pl.section;
+        const Ctx& ctx = pl.ctx;
+        const Arranged a = arrange(s, ctx);
+        const double height = a.height;
+        for (qsizetype i = 0; i < s.items.size(); ++i) {
+            const Item& it = s.items[i];
             if (!visible(it.showIf, ctx))
                 continue;
+            const double top = itemTop(it) + a.dy[i];
+            if (top < pl.from - 1e-6 || top >= pl.to - 1e-6)
+                continue;  // on another slice of the section
+            const QPointF origin(t_.page.margins.left(), pl.y + a.dy[i]);
             Drawn d;
             d.penWidth = it.penWidth;
             d.color = it.color;
@@ -482,7 +596,7 @@ private:
                     d.rect.setHeight(std::max(it.rect.height(), textHeight(it, d.text)));
                 if (it.stretch)
                     d.rect.setHeight(std::max(d.rect.height(), height - it.rect.y()));
-                d.font = it.font;
+                d.font = it.grow ? it.font : fittedFont(it, d.text);
                 d.align = it.align;
                 d.wrap = it.wrap;
                 break;

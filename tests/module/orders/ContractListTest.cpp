@@ -51,7 +51,7 @@ protected:
     {
         db.conn().execute(QStringLiteral("insert into JYOrderCon_Main (MainId, ConNo, MPRTType, status, Filler, OrdDate,"
                                          " SYRName, PriceNote, FromPlace, ToPlace) values (:id, :no, :kind, :st, :f,"
-                                         " :d, 'SELLER CO', 'FOB NINGBO', 'NINGBO', 'LOS ANGELES')"),
+                                         " :d, 'SELLER CO', 'FOB', 'NINGBO', 'LOS ANGELES')"),
                           {{"id", id}, {"no", QStringLiteral("HT-") + id}, {"kind", kind}, {"st", status},
                            {"f", filler}, {"d", day(dayOffset)}});
     }
@@ -427,9 +427,29 @@ TEST_F(ContractList, PrintedContractCarriesAmountInWords)
     ASSERT_EQ(printer.jobs.size(), 1);
     const QString page = printer.jobs[0].document.pageTexts(0).join('\n').simplified();
     EXPECT_TRUE(page.contains("THIRTY FOUR POINT SIX FIVE")) << page.toStdString();  // 10.5 x 3.3 = 34.65
-    EXPECT_TRUE(page.contains("FOB NINGBO NINGBO")) << page.toStdString();
+    EXPECT_TRUE(page.contains("PRICE TERM: FOB NINGBO")) << page.toStdString();
+    EXPECT_FALSE(page.contains("NINGBO NINGBO")) << page.toStdString();
     EXPECT_EQ(f.CDS_Print.field("PriceNote10").asString(), " NINGBO");
     EXPECT_EQ(f.CDS_Print.field("COL").asString(), "COL:");
+
+    // A long remark wraps and pushes the second remark and the signatures down, onto the
+    // next page when it must; nothing of it is lost.
+    QStringList words;
+    for (int i = 1; i <= 400; ++i)
+        words << QStringLiteral("W%1").arg(i);
+    db.conn().execute("update JYOrderCon_Main set condefnote2=:a, condefnote3='SECOND REMARK' where MainId='R1'",
+                      {{"a", words.join(' ')}});
+    f.TBPrintClick();
+    ASSERT_EQ(printer.jobs.size(), 2);
+    QString all;
+    for (int p = 0; p < printer.jobs[1].document.pageCount(); ++p)
+        all += printer.jobs[1].document.pageTexts(p).join('\n') + '\n';
+    all = all.simplified();
+    EXPECT_TRUE(all.contains("W1 W2")) << all.toStdString();
+    EXPECT_TRUE(all.contains("W400")) << all.toStdString();
+    EXPECT_GT(all.indexOf("SECOND REMARK"), all.indexOf("W400"));
+    EXPECT_GT(all.indexOf("THE SELLER:"), all.indexOf("SECOND REMARK"));
+    printer.jobs.removeLast();
 
     open(-1);
     ASSERT_TRUE(focus("R2"));

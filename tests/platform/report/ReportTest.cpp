@@ -123,6 +123,66 @@ TEST_F(ReportEngine, GrowingTextStretchesItsBandAndPushesTheNextDown)
     EXPECT_DOUBLE_EQ(page[2].rect.top(), page[0].rect.top() + grown);
 }
 
+TEST_F(ReportEngine, GrowingTextMovesWhatIsBelowItAndGoesOnOverThePage)
+{
+    // A 100 x 60 mm page, 5 mm margins: 50 mm of body. The summary's remark grows, the
+    // item below it and the band's signature line move down, onto the next page if need be.
+    const QByteArray text = R"({"page": {"size": "100x60", "margins": [5, 5, 5, 5]}, "bands": [
+        {"kind": "summary", "height": 20, "items": [
+            {"text": "TOP", "w": 90, "h": 5},
+            {"text": "R: [Note]", "y": 5, "w": 90, "h": 5, "wrap": true, "grow": true},
+            {"text": "NEXT", "y": 10, "w": 40, "h": 5},
+            {"text": "SIDE", "x": 50, "y": 5, "w": 40, "h": 5},
+            {"type": "line", "x1": 0, "y1": 18, "x2": 90, "y2": 18}]}]})";
+    struct Case {
+        int words;
+        int pages;
+    };
+    for (const Case c : {Case{3, 1}, Case{40, 1}, Case{100, 2}}) {
+        SCOPED_TRACE(c.words);
+        report::Report r = loaded(text);
+        r.setDataSet(QStringLiteral("D"), rows({QStringLiteral("Note")}, {{QStringLiteral("word ").repeated(c.words)}}));
+        const report::Document doc = r.build();
+        ASSERT_EQ(doc.pageCount(), c.pages);
+        const auto find = [&](const QString& t) -> std::pair<int, report::Drawn> {
+            for (int p = 0; p < doc.pageCount(); ++p)
+                for (const report::Drawn& d : doc.page(p))
+                    if ((d.kind == report::Drawn::Kind::Line && t.isEmpty()) || (!t.isEmpty() && d.text.startsWith(t)))
+                        return {p, d};
+            return {-1, {}};
+        };
+        const auto [rp, remark] = find(QStringLiteral("R:"));
+        const auto [np, next] = find(QStringLiteral("NEXT"));
+        const auto [sp, side] = find(QStringLiteral("SIDE"));
+        const auto [lp, line] = find(QString());
+        EXPECT_EQ(rp, 0);
+        EXPECT_DOUBLE_EQ(side.rect.top(), 10.0);  // beside the remark: stays
+        EXPECT_EQ(np, 0);
+        EXPECT_NEAR(next.rect.top(), remark.rect.bottom(), 1e-6);
+        EXPECT_EQ(lp, c.pages - 1);
+        if (lp == np)
+            EXPECT_NEAR(line.line.y1() - next.rect.top(), 8.0, 1e-6);
+        else
+            EXPECT_TRUE(line.line.y1() >= 5.0 && line.line.y1() < 13.0) << line.line.y1();  // at the next page's top
+    }
+}
+
+TEST_F(ReportEngine, FixedCellsShrinkTheirFontToFit)
+{
+    report::Report r = loaded(R"({"font": {"size": 9}, "bands": [{"height": 7, "items": [
+        {"text": "120G/M2", "w": 8, "h": 7, "frame": "all", "padding": 0.6},
+        {"text": "120G/M2", "x": 20, "w": 40, "h": 7},
+        {"text": "[Grow]", "x": 60, "w": 8, "h": 7, "wrap": true, "grow": true}]}]})");
+    r.setVariable(QStringLiteral("Grow"), QStringLiteral("120G/M2"));
+    const auto& page = r.build().page(0);
+    ASSERT_EQ(page.size(), 3);
+    EXPECT_LT(page[0].font.pointSizeF(), 9.0);
+    EXPECT_GE(page[0].font.pointSizeF(), 4.0);
+    EXPECT_DOUBLE_EQ(page[1].font.pointSizeF(), 9.0);  // fits as it is
+    EXPECT_DOUBLE_EQ(page[2].font.pointSizeF(), 9.0);  // growing text wraps instead
+    EXPECT_EQ(page[0].text, "120G/M2");
+}
+
 TEST_F(ReportEngine, AnEmptyOrMissingDataSetPrintsNoRowsButTheRestStays)
 {
     report::Report r = loaded(listTemplate);
