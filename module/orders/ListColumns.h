@@ -1,7 +1,8 @@
 #pragma once
 // Read-only list columns of the order and contract lists and pickers, declared as rows of
 // (caption, field, width, visible, sum). Date fields show "yyyy-MM-dd", the tick field is a
-// check box, summed columns get a footer total.
+// check box, summed columns get a footer total
+// (shown only while the rows share the unit column's value, when one is named).
 #include "platform/ui/grid/GridColumn.h"
 
 #include <initializer_list>
@@ -14,6 +15,7 @@ struct Col {
     int width = 80;
     bool visible = true;
     bool sum = false;
+    const char* unit = nullptr;  // the sum is shown only under one unit (or currency)
 };
 
 inline QList<ui::ColumnSpec> columns(const char* prefix, std::initializer_list<Col> cols)
@@ -37,6 +39,8 @@ inline QList<ui::ColumnSpec> columns(const char* prefix, std::initializer_list<C
         if (c.sum) {
             s.footerKind = ui::SummaryKind::Sum;
             s.footerFormat = QStringLiteral("#,0.00");
+            if (c.unit)
+                s.footerUnitField = QString::fromUtf8(c.unit);
         }
         specs.append(s);
     }

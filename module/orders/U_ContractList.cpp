@@ -6,6 +6,7 @@
 #include "module/common/OperRules.h"
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
+#include "module/orders/ListColumns.h"
 #include "module/pickers/U_FjList_RZ.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Builder.h"
@@ -31,43 +32,7 @@ const QString kPrintDataSet = QStringLiteral("RMDBDataSet1");
 
 enum Tab { TabOpen = 0, TabDone = 1, TabAll = 2 };
 
-struct Col {
-    const char* caption;
-    const char* field;
-    int width = 80;
-    bool visible = true;
-    bool sum = false;
-    const char* unit = nullptr;  // the sum is shown only under one unit (or currency)
-};
-
-QList<ui::ColumnSpec> columns(const char* prefix, std::initializer_list<Col> cols)
-{
-    QList<ui::ColumnSpec> specs;
-    for (const Col& c : cols) {
-        ui::ColumnSpec s;
-        s.name = QStringLiteral("%1Column%2").arg(QLatin1String(prefix)).arg(specs.size() + 1);
-        s.caption = QString::fromUtf8(c.caption);
-        s.field = QString::fromUtf8(c.field);
-        s.width = c.width;
-        s.visible = c.visible;
-        s.editable = false;
-        const QString f = s.field.toLower();
-        if (f == u"orddate" || f == u"dlydate") {
-            s.editor = ui::EditorKind::Date;
-            s.displayFormat = QStringLiteral("yyyy-MM-dd");
-        } else if (f == u"ssel" || f == u"issc") {
-            s.editor = ui::EditorKind::CheckBox;
-        }
-        if (c.sum) {
-            s.footerKind = ui::SummaryKind::Sum;
-            s.footerFormat = QStringLiteral("#,0.00");
-            if (c.unit)
-                s.footerUnitField = QString::fromUtf8(c.unit);
-        }
-        specs.append(s);
-    }
-    return specs;
-}
+using orderlist::columns;
 
 ContractListDesign exportDesign()
 {
