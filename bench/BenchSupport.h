@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/data/Connection.h"
+#include "platform/data/Query.h"
 #include "tests/support/TestDb.h"
 
 #include <sqlite3.h>
@@ -96,6 +97,34 @@ inline void rawSqliteRead(benchmark::State& state)
         benchmark::DoNotOptimize(sink);
     }
     sqlite3_close(db);
+}
+
+// Opens "select * from Big" through the data layer and reads every value by field name in
+// its natural form, as the screens read their lists.
+inline qint64 readBigByName(db::Connection& conn)
+{
+    static const QStringList names = [] {
+        QStringList n;
+        for (int c = 0; c < kCols; ++c)
+            n << QStringLiteral("Col%1").arg(c);
+        return n;
+    }();
+    db::Query q(conn);
+    q.setSql(QStringLiteral("select * from Big"));
+    q.open();
+    qint64 sink = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        for (int c = 0; c < kCols; ++c) {
+            const db::Field f = q.field(names[c]);
+            if (c < 10)
+                sink += f.asString().size();
+            else if (c < 15)
+                sink += f.asInt();
+            else
+                sink += qint64(f.asFloat());
+        }
+    }
+    return sink;
 }
 
 // ratios: {label, numerator benchmark, denominator benchmark, target}

@@ -6,16 +6,6 @@
 
 namespace {
 
-using bench::kCols;
-
-QStringList columnNames()
-{
-    QStringList names;
-    for (int c = 0; c < kCols; ++c)
-        names << QStringLiteral("Col%1").arg(c);
-    return names;
-}
-
 void BM_RawSqliteRead(benchmark::State& state)
 {
     bench::rawSqliteRead(state);
@@ -25,25 +15,8 @@ BENCHMARK(BM_RawSqliteRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_QueryReadByName(benchmark::State& state)
 {
     auto& t = bench::bigTable();
-    const QStringList names = columnNames();
-    for (auto _ : state) {
-        db::Query q(t.conn());
-        q.setSql(QStringLiteral("select * from Big"));
-        q.open();
-        qint64 sink = 0;
-        for (q.first(); !q.eof(); q.next()) {
-            for (int c = 0; c < kCols; ++c) {
-                const db::Field f = q.field(names[c]);
-                if (c < 10)
-                    sink += f.asString().size();
-                else if (c < 15)
-                    sink += f.asInt();
-                else
-                    sink += qint64(f.asFloat());
-            }
-        }
-        benchmark::DoNotOptimize(sink);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::readBigByName(t.conn()));
 }
 BENCHMARK(BM_QueryReadByName)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

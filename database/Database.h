@@ -8,17 +8,26 @@ namespace database {
 // before opening connections that use them.
 void install();
 
+// True when the connection is to a database server rather than the embedded file.
+bool isServer(db::Connection& conn);
+// True when a target names a connection string rather than a file.
+bool isConnectionString(const QString& target);
+// Sets a server's auto-numbered keys past the highest key stored.
+void advanceServerCounters(db::Connection& conn);
+
 // Names of the schema files, in the order they run.
 QStringList schemaFiles();
 // Runs every schema file on an empty database.
 void createSchema(db::Connection& conn);
 // Creates a database file with the schema (an existing file is replaced) and returns its
-// connection string.
+// connection string. Given a connection string instead, creates the schema in that server
+// database, which must hold no tables yet.
 QString createDatabase(const QString& path);
 QString connectionStringFor(const QString& path);
 
-// Creates a database file with the schema and the demo data the host program opens by
-// default (an existing file is replaced) and returns its connection string. Demo dates lie
+// Creates a database file (or fills an empty server database, as createDatabase) with the
+// schema and the demo data the host program opens by default, and returns its connection
+// string. Demo dates lie
 // around today, so the lists' default date ranges show them.
 QString createDemoDatabase(const QString& path);
 

@@ -58,6 +58,8 @@ QString createDemoDatabase(const QString& path)
             throw db::DbError(QStringLiteral("%1: %2").arg(name, e.message()));
         }
     }
+    if (isServer(conn))
+        advanceServerCounters(conn);
     t.commit();
     return connStr;
 }

@@ -86,7 +86,7 @@ int main(int argc, char** argv)
                                     QStringLiteral("WORD"));
     const QCommandLineOption windowMode(QStringLiteral("window-mode"), QStringLiteral("0 = MDI child, else a window."),
                                         QStringLiteral("N"));
-    const QCommandLineOption open(QStringLiteral("open"), QStringLiteral("Screen type to open (repeatable)."),
+    const QCommandLineOption open(QStringLiteral("open"), QStringLiteral("Screen type to open (repeatable; \"all\": every type of the menu)."),
                                   QStringLiteral("TYPE"));
     const QCommandLineOption shot(QStringLiteral("screenshot"), QStringLiteral("Render to a PNG file and exit."),
                                   QStringLiteral("FILE.png"));
@@ -131,7 +131,11 @@ int main(int argc, char** argv)
     w.show();
 
     bool allOpened = true;
-    for (const QString& t : p.values(open)) {
+    QStringList types = p.values(open);
+    if (types.removeAll(QStringLiteral("all")) > 0)
+        for (const ScreenMenuItem& item : screenMenu())
+            types << QString::number(item.type);
+    for (const QString& t : types) {
         bool ok = false;
         const int type = t.toInt(&ok);
         if (!ok || !w.openScreen(type, captionForType(type)))

@@ -6,6 +6,7 @@
 #include <unicode/uscript.h>
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -117,6 +118,43 @@ QString pinYinInitials(const QString& text)
         i += len;
     }
     flush();
+    return out;
+}
+
+QList<QPair<QString, QString>> pinYinCharacters()
+{
+    QList<QPair<QString, QString>> out;
+    const std::pair<char16_t, char16_t> ranges[] = {{0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xF900, 0xFAFF}};
+    for (const auto& [from, to] : ranges) {
+        for (char32_t c = from; c <= to; ++c) {
+            const QString ch = QString::fromUcs4(&c, 1);
+            if (!isHan(c))
+                continue;
+            const QString initial = pinYinInitials(ch);
+            if (initial != ch)
+                out.append({ch, initial});
+        }
+    }
+    return out;
+}
+
+QList<QPair<QString, QString>> pinYinWords()
+{
+    // The transliterator's context rules read "{X}' '?Y > ...": X before Y.
+    QList<QPair<QString, QString>> out;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Transliterator> t(icu::Transliterator::createInstance("Han-Latin", UTRANS_FORWARD, status));
+    if (!t || U_FAILURE(status))
+        return out;
+    icu::UnicodeString rules;
+    t->toRules(rules, false);
+    static const QRegularExpression context(QStringLiteral(R"(^\{(\S+)\}' '\?(\S+?) >)"),
+                                            QRegularExpression::MultilineOption);
+    for (auto it = context.globalMatch(toQString(rules)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString word = m.captured(1) + m.captured(2);
+        out.append({word, pinYinInitials(word)});
+    }
     return out;
 }
 

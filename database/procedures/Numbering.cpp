@@ -1,9 +1,10 @@
 // Get_SY_MaxBH prefix, tableName, length, flag -> one row, text column MaxBH.
-//   flag 1: prefix + server date "yyMMdd" + counter of `length` digits, counted per prefix and day
+//   flag 1: prefix + database date "yyMMdd" + counter of `length` digits, counted per prefix and day
 //   flag 0: prefix + counter of `length` digits, counted per prefix (callers put the year in it)
 // The counter lives in SY_MaxBH per prefix, not per table: several tables draw with one
 // prefix and their keys must not meet. A counter that outgrows its digits gets more digits
-// instead of repeating. The draw joins the caller's transaction, or makes its own.
+// instead of repeating. The draw joins the caller's transaction, if one is open. The day is
+// the database's (the server's clock), so stations with wrong clocks still agree.
 #include "database/procedures/Procedures.h"
 
 #include "platform/data/Query.h"
@@ -14,20 +15,19 @@ namespace database::procedures {
 QString nextNumber(db::Connection& conn, const QString& prefix, int length, int flag)
 {
     const QString p = prefix.trimmed();
-    const QString day = flag == 1 ? QDate::currentDate().toString(QStringLiteral("yyMMdd")) : QString();
-    const db::Params params{{QStringLiteral("p"), p}, {QStringLiteral("d"), day}};
-    std::optional<db::Transaction> own;
-    if (!conn.inTransaction())
-        own.emplace(conn);
-    if (conn.execute(QStringLiteral("update SY_MaxBH set MaxNo = MaxNo + 1 where Prefix = :p and BHDate = :d"),
-                     params)
-        == 0)
-        conn.execute(QStringLiteral("insert into SY_MaxBH (Prefix, BHDate, MaxNo) values (:p, :d, 1)"), params);
-    const db::RowSet rs =
-        conn.select(QStringLiteral("select MaxNo from SY_MaxBH where Prefix = :p and BHDate = :d"), params);
+    // The database's clock, not the station's: every station on one database counts one day.
+    const QString day = flag == 1 ? db::parseDbDateTime(conn.select(QStringLiteral("select getDate()")).text(0, 0))
+                                        .toString(QStringLiteral("yyMMdd"))
+                                  : QString();
+    // One statement draws, so no other station's draw can come between reading and counting,
+    // whether or not the caller has a transaction open.
+    const db::RowSet rs = conn.select(
+        QStringLiteral("insert into SY_MaxBH (Prefix, BHDate, MaxNo) values (:p, :d, 1)"
+                       " on conflict (Prefix, BHDate) do update set MaxNo = SY_MaxBH.MaxNo + 1 returning MaxNo"),
+        {{QStringLiteral("p"), p}, {QStringLiteral("d"), day}});
+    if (rs.rowCount() != 1)
+        throw db::DbError(QStringLiteral("Get_SY_MaxBH drew no number for '%1'").arg(p));
     const qint64 n = rs.toInt(0, 0);
-    if (own)
-        own->commit();
     return p + day + QString::number(n).rightJustified(qMax(1, length), u'0');
 }
 

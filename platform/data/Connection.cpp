@@ -1,5 +1,7 @@
 #include "platform/data/Connection.h"
 
+#include "platform/data/OdbcDriver.h"
+#include "platform/data/PgDriver.h"
 #include "platform/data/SqliteDriver.h"
 
 #include <QRegularExpression>
@@ -240,7 +242,10 @@ QString redactMessage(const QString& message, const QString& connectionString)
 static QList<QPair<QString, DriverFactory>>& factories()
 {
     static QList<QPair<QString, DriverFactory>> list{
-        {QStringLiteral("SQLite"), [](Connection& c, const ConnectionString& cs) { return makeSqliteDriver(c, cs); }}};
+        {QStringLiteral("SQLite"), [](Connection& c, const ConnectionString& cs) { return makeSqliteDriver(c, cs); }},
+        {QStringLiteral("PostgreSQL"), [](Connection& c, const ConnectionString& cs) { return makePgDriver(c, cs); }},
+        {QStringLiteral("SQLOLEDB"), [](Connection& c, const ConnectionString& cs) { return makeOdbcDriver(c, cs, true); }},
+        {QStringLiteral("ODBC"), [](Connection& c, const ConnectionString& cs) { return makeOdbcDriver(c, cs, false); }}};
     return list;
 }
 

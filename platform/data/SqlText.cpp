@@ -36,6 +36,10 @@ QStringList splitBatch(const QString& sql)
             while (i + 1 < n && !(sql[i] == u'*' && sql[i + 1] == u'/'))
                 ++i;
             ++i;
+        } else if (c == u'$' && i + 1 < n && sql[i + 1] == u'$') {
+            // a server function's body, which holds statements of its own
+            const qsizetype end = sql.indexOf(QStringLiteral("$$"), i + 2);
+            i = end < 0 ? n : end + 1;
         } else if (c == u';') {
             flush(i);
         }
@@ -116,6 +120,142 @@ QString rewriteCalls(const QString& sql)
 QString rewriteForSqlite(const QString& sql)
 {
     return rewriteCalls(topToLimit(sql));
+}
+
+BatchResult runBatch(Connection& owner, const QString& sql, const Params& params,
+                     const std::function<void(const QString&, BatchResult&)>& statement)
+{
+    BatchResult result;
+    for (const QString& st : splitBatch(sql)) {
+        ExecCall call;
+        if (parseExec(st, params, &call)) {
+            const Procedure* proc = findProcedure(call.name);
+            if (!proc)
+                throw DbError(QStringLiteral("Could not find stored procedure '%1'").arg(call.name));
+            std::optional<RowSet> rows = (*proc)(owner, call.args);
+            if (rows && !result.rows)
+                result.rows = std::move(rows);
+            continue;
+        }
+        statement(st, result);
+    }
+    return result;
+}
+
+static bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+static ServerStatement rewrite(const QString& sql, bool postgres)
+{
+    ServerStatement out;
+    QString& t = out.text;
+    const qsizetype n = sql.size();
+    t.reserve(n + 16);
+    auto remember = [&](QStringView word) {
+        const QString lower = word.toString().toLower();
+        if (lower != word && !out.spellings.contains(lower))
+            out.spellings.insert(lower, word.toString());
+    };
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        qsizetype j = i + 1;
+        if (c == u'\'') {
+            while (j < n && !(sql[j] == u'\'' && !(j + 1 < n && sql[j + 1] == u'\'')))
+                j += sql[j] == u'\'' ? 2 : 1;
+            j = qMin(n, j + 1);
+        } else if (c == u'"') {
+            while (j < n && sql[j] != u'"')
+                ++j;
+            j = qMin(n, j + 1);
+        } else if (postgres && c == u'[' && !(i > 0 && isWordChar(sql[i - 1]))) {
+            while (j < n && sql[j] != u']')
+                ++j;
+            const QStringView name = QStringView(sql).mid(i + 1, j - i - 1);
+            remember(name);
+            t += u'"';
+            t += name.toString().toLower().replace(u'"', QStringLiteral("\"\""));
+            t += u'"';
+            i = qMin(n, j + 1);
+            continue;
+        } else if (c == u'$' && i + 1 < n && sql[i + 1] == u'$') {
+            const qsizetype end = sql.indexOf(QStringLiteral("$$"), i + 2);
+            j = end < 0 ? n : end + 2;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (j < n && sql[j] != u'\n')
+                ++j;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            j = end < 0 ? n : end + 2;
+        } else if (c == u':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_')
+                   && !(i > 0 && sql[i - 1] == u':')) {
+            while (j < n && isWordChar(sql[j]))
+                ++j;
+            out.params.append(sql.mid(i + 1, j - i - 1));
+            if (!postgres) {
+                t += u'?';
+                i = j;
+                continue;
+            }
+            const QString ref = QLatin1Char('$') + QString::number(out.params.size());
+            qsizetype k = j;
+            while (k < n && sql[k].isSpace())
+                ++k;
+            const bool tested = k + 2 <= n && QStringView(sql).mid(k, 2).compare(u"is", Qt::CaseInsensitive) == 0
+                                && (k + 2 == n || !isWordChar(sql[k + 2]));
+            t += tested ? QStringLiteral("cast(%1 as text)").arg(ref) : ref;
+            i = j;
+            continue;
+        } else if (c.isLetter() || c == u'_') {
+            while (j < n && isWordChar(sql[j]))
+                ++j;
+            const QStringView word = QStringView(sql).mid(i, j - i);
+            qsizetype k = j;
+            while (k < n && sql[k].isSpace())
+                ++k;
+            if (postgres && k < n && sql[k] == u'('
+                && (word.compare(u"isnull", Qt::CaseInsensitive) == 0 || word.compare(u"ifnull", Qt::CaseInsensitive) == 0)) {
+                t += QStringLiteral("coalesce");
+                i = j;
+                continue;
+            }
+            remember(word);
+        }
+        t += QStringView(sql).mid(i, j - i);
+        i = j;
+    }
+    return out;
+}
+
+ServerStatement rewriteForServer(const QString& sql)
+{
+    return rewrite(topToLimit(sql), true);
+}
+
+ServerStatement markParameters(const QString& sql)
+{
+    return rewrite(sql, false);
+}
+
+static QHash<QString, QString>& spellingMap()
+{
+    static QHash<QString, QString> map;
+    return map;
+}
+
+void registerSpellings(const QStringList& names)
+{
+    for (const QString& name : names) {
+        const QString lower = name.toLower();
+        if (lower != name && !spellingMap().contains(lower))
+            spellingMap().insert(lower, name);
+    }
+}
+
+QString spelling(const QString& lowerName)
+{
+    return spellingMap().value(lowerName, lowerName);
 }
 
 QVariant paramValue(const Params& params, QStringView name)

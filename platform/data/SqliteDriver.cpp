@@ -226,22 +226,8 @@ public:
 
     BatchResult run(const QString& sql, const Params& params) override
     {
-        BatchResult result;
-        const QStringList statements = sqltext::splitBatch(sql);
-        for (const QString& st : statements) {
-            sqltext::ExecCall call;
-            if (sqltext::parseExec(st, params, &call)) {
-                const Procedure* proc = findProcedure(call.name);
-                if (!proc)
-                    throw DbError(QStringLiteral("Could not find stored procedure '%1'").arg(call.name));
-                std::optional<RowSet> rows = (*proc)(owner_, call.args);
-                if (rows && !result.rows)
-                    result.rows = std::move(rows);
-                continue;
-            }
-            runStatement(st, params, result);
-        }
-        return result;
+        return sqltext::runBatch(owner_, sql, params,
+                                 [&](const QString& st, BatchResult& result) { runStatement(st, params, result); });
     }
 
     void begin() override { simple("begin immediate"); }

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
 #include <QSet>
 
+using testing_support::Backend;
 using testing_support::TestDb;
 
 namespace {
@@ -21,9 +25,12 @@ QString draw(db::Connection& c, const QString& prefix, const QString& table, int
     return q["MaxBH"].asString();
 }
 
-TEST(Numbering, PerPrefixAndDay)
+// One suite, run on the embedded database and on the server.
+class Numbering : public testing_support::DriverSuite {};
+
+TEST_P(Numbering, PerPrefixAndDay)
 {
-    TestDb t;
+    TestDb& t = db();
     const QString day = QDate::currentDate().toString("yyMMdd");
     // One prefix drawn for two tables shares one counter; another prefix has its own.
     EXPECT_EQ(draw(t.conn(), "JW", "JYOrderCon_Main", 4, 1), "JW" + day + "0001");
@@ -34,9 +41,9 @@ TEST(Numbering, PerPrefixAndDay)
     EXPECT_EQ(draw(t.conn(), "FP26", "Invoice", 4, 0), "FP260002");
 }
 
-TEST(Numbering, WidensInsteadOfRepeating)
+TEST_P(Numbering, WidensInsteadOfRepeating)
 {
-    TestDb t;
+    TestDb& t = db();
     QSet<QString> seen;
     for (int i = 0; i < 12; ++i)
         seen.insert(draw(t.conn(), "Y", "T", 1, 0));
@@ -45,9 +52,9 @@ TEST(Numbering, WidensInsteadOfRepeating)
     EXPECT_TRUE(seen.contains("Y12"));
 }
 
-TEST(Numbering, DrawJoinsTheCallersTransaction)
+TEST_P(Numbering, DrawJoinsTheCallersTransaction)
 {
-    TestDb t;
+    TestDb& t = db();
     EXPECT_EQ(draw(t.conn(), "A", "T", 2, 0), "A01");
     {
         db::Transaction tr(t.conn());
@@ -56,9 +63,9 @@ TEST(Numbering, DrawJoinsTheCallersTransaction)
     EXPECT_EQ(draw(t.conn(), "A", "T", 2, 0), "A02");
 }
 
-TEST(Numbering, TwoConnectionsOnOneFileNeverShareANumber)
+TEST_P(Numbering, TwoConnectionsOnOneDatabaseNeverShareANumber)
 {
-    TestDb t;
+    TestDb& t = db();
     db::Connection other;
     other.open(t.connectionString());
     QSet<QString> seen;
@@ -75,5 +82,30 @@ TEST(Numbering, TwoConnectionsOnOneFileNeverShareANumber)
     }
     EXPECT_EQ(seen.size(), drawn);
 }
+
+TEST_P(Numbering, EightStationsDrawingAtOnceNeverShareANumber)
+{
+    const QString worker = QDir(QCoreApplication::applicationDirPath()).filePath("numbering_worker");
+    std::vector<std::unique_ptr<QProcess>> stations;
+    for (int i = 0; i < 8; ++i) {
+        stations.push_back(std::make_unique<QProcess>());
+        stations.back()->start(worker, {db().connectionString(), "JS", "60"});
+    }
+    QSet<QString> seen;
+    int drawn = 0;
+    for (auto& p : stations) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        for (const QByteArray& line : p->readAllStandardOutput().split('\n'))
+            if (!line.isEmpty()) {
+                seen.insert(QString::fromUtf8(line));
+                ++drawn;
+            }
+    }
+    EXPECT_EQ(drawn, 8 * 60);
+    EXPECT_EQ(seen.size(), drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, Numbering, testing_support::allBackends(), testing_support::backendName);
 
 }  // namespace

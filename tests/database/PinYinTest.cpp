@@ -7,6 +7,7 @@
 
 #include <thread>
 
+using testing_support::Backend;
 using testing_support::TestDb;
 
 namespace {
@@ -40,9 +41,12 @@ TEST(PinYin, InitialsOfDictionaryNames)
             << c.name;
 }
 
-TEST(PinYin, PickersFindItemsByInitialsInSql)
+class PinYinSql : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(PinYinSql, PickersFindItemsByInitialsInSql)
 {
-    TestDb t;
+    TEXTILE_REQUIRE_BACKEND(GetParam());
+    TestDb t(GetParam());
     int n = 0;
     for (const NameCase& c : kNames)
         t.conn().execute("insert into KH_Zdy (ZDYNo, ZDYName, Type) values (:no, :name, 'Test')",
@@ -66,6 +70,21 @@ TEST(PinYin, PickersFindItemsByInitialsInSql)
     EXPECT_EQ(picker.select("select count(*) from KH_Zdy where getPinYin(ZDYName) like '%yx%'").toInt(0, 0), 1);
     EXPECT_TRUE(picker.select("select getPinYin(ZDYName) from KH_Zdy where ZDYNo = 'SYnull'").isNull(0, 0));
 }
+
+TEST_P(PinYinSql, ReadsNamesAsTheLocalFunctionDoes)
+{
+    TEXTILE_REQUIRE_BACKEND(GetParam());
+    TestDb t(GetParam());
+    for (const NameCase& c : kNames) {
+        db::Query q(t.conn());
+        q.setSql("select getPinYin(:name) as ZJM");
+        q.setParam("name", QString::fromUtf8(c.name));
+        q.open();
+        EXPECT_EQ(q["ZJM"].asString(), QString::fromUtf8(c.initials)) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, PinYinSql, testing_support::allBackends(), testing_support::backendName);
 
 TEST(PinYin, WorksOnSeveralThreadsAtOnce)
 {

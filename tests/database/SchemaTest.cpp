@@ -6,21 +6,41 @@
 #include <sqlite3.h>
 
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
+using testing_support::Backend;
 using testing_support::TestDb;
 
 namespace {
 
-QStringList tableNames(db::Connection& c)
+QStringList tableNames(TestDb& t)
 {
-    const db::RowSet rs =
-        c.select("select name from sqlite_master where type = 'table' and name not like 'sqlite%' order by name");
+    const db::RowSet rs = t.conn().select(
+        t.backend() == Backend::SQLite
+            ? "select name from sqlite_master where type = 'table' and name not like 'sqlite%' order by name"
+            : "select table_name from information_schema.tables where table_schema = 'public' order by table_name");
     QStringList out;
     for (int r = 0; r < rs.rowCount(); ++r)
         out << rs.text(r, 0);
     return out;
 }
+
+// Columns whose value the database fills with the time of the insert.
+QStringList timeDefaults(TestDb& t, const QString& table)
+{
+    const db::RowSet rs = t.conn().select(
+        t.backend() == Backend::SQLite
+            ? "select name from pragma_table_info(:t) where dflt_value like '%strftime%'"
+            : "select column_name from information_schema.columns where table_schema = 'public'"
+              " and table_name = lower(:t) and column_default like '%getdate()%'",
+        {{"t", table}});
+    QStringList out;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        out << rs.text(r, 0);
+    return out;
+}
+
+// One suite, run on the embedded database and on the server.
+class Schema : public testing_support::DriverSuite {};
 
 qint64 scalar(db::Connection& c, const QString& sql, const db::Params& params = {})
 {
@@ -88,9 +108,9 @@ const QList<QPair<QString, QStringList>> kExpected = {
     {"JYOrderWT_Sub", {"SubId", "MainId", "BJNO", "BGType", "SOrdDefNote4"}},
 };
 
-TEST(Schema, HoldsEveryTableAndColumnTheScreensUse)
+TEST_P(Schema, HoldsEveryTableAndColumnTheScreensUse)
 {
-    TestDb t;
+    TestDb& t = db();
     for (const auto& [table, cols] : kExpected) {
         const auto& have = t.conn().columns(table);
         ASSERT_FALSE(have.isEmpty()) << "missing table " << table.toStdString();
@@ -103,32 +123,46 @@ TEST(Schema, HoldsEveryTableAndColumnTheScreensUse)
     }
 }
 
-TEST(Schema, EveryTableHasAPrimaryKeyAndEveryTextColumnCollationCI)
+TEST_P(Schema, EveryTableHasAPrimaryKeyAndEveryTextColumnCollationCI)
 {
-    TestDb t;
+    TestDb& t = db();
     sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(t.path().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    for (const QString& table : tableNames(t.conn())) {
+    if (t.backend() == Backend::SQLite)
+        ASSERT_EQ(sqlite3_open_v2(t.path().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    for (const QString& table : tableNames(t)) {
         const auto& cols = t.conn().columns(table);
         EXPECT_TRUE(std::any_of(cols.begin(), cols.end(), [](const db::ColumnInfo& c) { return c.primaryKey; }))
             << table.toStdString() << " has no primary key";
         for (const db::ColumnInfo& c : cols) {
-            const char* declared = nullptr;
-            const char* collation = nullptr;
-            ASSERT_EQ(sqlite3_table_column_metadata(raw, "main", table.toUtf8().constData(), c.name.toUtf8().constData(),
-                                                    &declared, &collation, nullptr, nullptr, nullptr),
-                      SQLITE_OK);
             EXPECT_NE(c.type, db::FieldType::Unknown) << table.toStdString() << "." << c.name.toStdString();
-            if (c.type == db::FieldType::Text)
-                EXPECT_STREQ(collation, "CI") << table.toStdString() << "." << c.name.toStdString();
+            if (c.type != db::FieldType::Text)
+                continue;
+            QString collation;
+            if (raw) {
+                const char* declared = nullptr;
+                const char* coll = nullptr;
+                ASSERT_EQ(sqlite3_table_column_metadata(raw, "main", table.toUtf8().constData(),
+                                                        c.name.toUtf8().constData(), &declared, &coll, nullptr,
+                                                        nullptr, nullptr),
+                          SQLITE_OK);
+                collation = QString::fromUtf8(coll);
+            } else {
+                collation = t.conn()
+                                .select("select collation_name from information_schema.columns where table_schema = "
+                                        "'public' and table_name = lower(:t) and column_name = lower(:c)",
+                                        {{"t", table}, {"c", c.name}})
+                                .text(0, 0);
+            }
+            EXPECT_EQ(collation.toUpper(), "CI") << table.toStdString() << "." << c.name.toStdString();
         }
     }
-    sqlite3_close(raw);
+    if (raw)
+        sqlite3_close(raw);
 }
 
-TEST(Schema, TextKeysAndNamesCompareAsTheServerDoes)
+TEST_P(Schema, TextKeysAndNamesCompareAsTheServerDoes)
 {
-    TestDb t;
+    TestDb& t = db();
     auto& c = t.conn();
     c.execute("insert into KH_Zdy (ZDYNo, ZDYName, Type) values ('SY001', 'Navy', 'OrdColor')");
     EXPECT_EQ(scalar(c, "select count(*) from KH_Zdy where ZDYName = :n and Type = :t",
@@ -141,9 +175,9 @@ TEST(Schema, TextKeysAndNamesCompareAsTheServerDoes)
     EXPECT_THROW(c.execute("insert into YF_Money_KC (CRID, FactoryName) values (2, 'GLOBAL FABRICS ')"), db::DbError);
 }
 
-TEST(Schema, TimesTheDatabaseFillsUseTheStoredTextForm)
+TEST_P(Schema, TimesTheDatabaseFillsUseTheStoredTextForm)
 {
-    TestDb t;
+    TestDb& t = db();
     auto& c = t.conn();
     // Tables whose insert time the screens show or filter on; each must be filled by the database.
     QStringList required = {"JYOrderCon_Main.FillTime", "JYOrder_Main.FillTime", "JYOrderFY_Main.Filltime",
@@ -152,10 +186,9 @@ TEST(Schema, TimesTheDatabaseFillsUseTheStoredTextForm)
                             "JYOrderFB_Main.FillTime", "SY_SysLog.opertime"};
     const QRegularExpression form(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}$)");
     const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
-    for (const QString& table : tableNames(c)) {
-        const db::RowSet defaults = c.select(
-            "select name from pragma_table_info(:t) where dflt_value like '%strftime%'", {{"t", table}});
-        if (defaults.rowCount() == 0)
+    for (const QString& table : tableNames(t)) {
+        const QStringList defaults = timeDefaults(t, table);
+        if (defaults.isEmpty())
             continue;
         // A row with nothing but its key: every defaulted column is then the database's.
         QStringList keyCols, keyVals;
@@ -167,9 +200,8 @@ TEST(Schema, TimesTheDatabaseFillsUseTheStoredTextForm)
         c.execute(keyCols.isEmpty() ? QStringLiteral("insert into %1 default values").arg(table)
                                     : QStringLiteral("insert into %1 (%2) values (%3)")
                                           .arg(table, keyCols.join(','), keyVals.join(',')));
-        for (int r = 0; r < defaults.rowCount(); ++r) {
-            const QString col = defaults.text(r, 0);
-            required.removeAll(table + "." + col);
+        for (const QString& col : defaults) {
+            required.removeIf([&](const QString& r) { return r.compare(table + "." + col, Qt::CaseInsensitive) == 0; });
             const QString stored = c.select(QStringLiteral("select %1 || '' from %2").arg(col, table)).text(0, 0);
             EXPECT_TRUE(form.match(stored).hasMatch()) << table.toStdString() << "." << col.toStdString() << " = "
                                                        << stored.toStdString();
@@ -180,9 +212,9 @@ TEST(Schema, TimesTheDatabaseFillsUseTheStoredTextForm)
     EXPECT_TRUE(required.isEmpty()) << "no database default: " << required.join(", ").toStdString();
 }
 
-TEST(Schema, OneRowCountersAreSeeded)
+TEST_P(Schema, OneRowCountersAreSeeded)
 {
-    TestDb t;
+    TestDb& t = db();
     for (const QString table : {"YF_Money_CRID", "CK_BanCP_CRID"}) {
         auto& c = t.conn();
         c.execute(QStringLiteral("Update %1 Set CRID=CRID+1").arg(table));
@@ -193,21 +225,20 @@ TEST(Schema, OneRowCountersAreSeeded)
     }
 }
 
-class DemoDatabase : public ::testing::Test {
+INSTANTIATE_TEST_SUITE_P(Drivers, Schema, testing_support::allBackends(), testing_support::backendName);
+
+class DemoDatabase : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        path_ = dir_.filePath("demo.db");
-        const QString cs = database::createDemoDatabase(path_);
-        conn_.open(cs);
+        TEXTILE_REQUIRE_BACKEND(GetParam());
+        db_.emplace(GetParam(), true);
     }
-    QTemporaryDir dir_;
-    QString path_;
-    db::Connection conn_;
+    db::Connection& conn() { return db_->conn(); }
+    std::optional<TestDb> db_;
 };
 
-TEST_F(DemoDatabase, OpensWithRecentRowsInTheLists)
+TEST_P(DemoDatabase, OpensWithRecentRowsInTheLists)
 {
     const QList<QPair<QString, int>> atLeast = {
         {"select count(*) from SY_User", 5},
@@ -229,18 +260,18 @@ TEST_F(DemoDatabase, OpensWithRecentRowsInTheLists)
     };
     const db::Params since{{"since", db::toDbDateTime(QDate::currentDate().addDays(-60))}};
     for (const auto& [sql, n] : atLeast)
-        EXPECT_GE(scalar(conn_, sql, since), n) << sql.toStdString();
+        EXPECT_GE(scalar(conn(), sql, since), n) << sql.toStdString();
 
     // Every dictionary list the demo fills has its header row, and no item hides in "Main".
-    EXPECT_EQ(scalar(conn_, "select count(distinct Type) from KH_Zdy where Type <> 'Main' and Type not in "
+    EXPECT_EQ(scalar(conn(), "select count(distinct Type) from KH_Zdy where Type <> 'Main' and Type not in "
                             "(select ZDYNo from KH_Zdy where Type = 'Main')"),
               0);
     for (const QString list : {"Factory", "OrderUnit", "MPRTSpec", "ZMTYPE", "OrdColor", "PriceUnit", "WFBCD",
                                "KuWei", "APType", "LBGANGFLAG", "Cloth", "OrdDefStr2"})
-        EXPECT_GE(scalar(conn_, "select count(*) from KH_Zdy where Type = :t", {{"t", list}}), 2) << list.toStdString();
+        EXPECT_GE(scalar(conn(), "select count(*) from KH_Zdy where Type = :t", {{"t", list}}), 2) << list.toStdString();
 }
 
-TEST_F(DemoDatabase, RowsHangTogether)
+TEST_P(DemoDatabase, RowsHangTogether)
 {
     // child table, column, parent table, column: every non-empty reference finds its row.
     const QList<QStringList> links = {
@@ -279,34 +310,34 @@ TEST_F(DemoDatabase, RowsHangTogether)
         {"JYOrderWT_Sub", "MainId", "JYOrderWT_Main", "MainId"},
     };
     for (const QStringList& l : links) {
-        const QString sql = QStringLiteral("select count(*) from %1 A where coalesce(A.%2, '') <> '' and not exists "
+        const QString sql = QStringLiteral("select count(*) from %1 A where coalesce(cast(A.%2 as varchar(50)), '') <> '' and not exists "
                                            "(select 1 from %3 B where B.%4 = A.%2)")
                                 .arg(l[0], l[1], l[2], l[3]);
-        EXPECT_EQ(scalar(conn_, sql), 0) << l.join(' ').toStdString();
+        EXPECT_EQ(scalar(conn(), sql), 0) << l.join(' ').toStdString();
     }
 
     // Ledger accounts hold the sums of their entries; counters are past every id handed out.
-    EXPECT_EQ(scalar(conn_, "select count(*) from YF_Money_KC K where abs(K.KCMoney - (select coalesce(sum(Money*QtyFlag), 0) "
+    EXPECT_EQ(scalar(conn(), "select count(*) from YF_Money_KC K where abs(K.KCMoney - (select coalesce(sum(Money*QtyFlag), 0) "
                             "from YF_Money_CR A where A.CRID = K.CRID)) > 0.005 or abs(K.KCBBMoney - "
                             "(select coalesce(sum(BBMoney*QtyFlag), 0) from YF_Money_CR A where A.CRID = K.CRID)) > 0.005"),
               0);
-    EXPECT_GE(scalar(conn_, "select CRID from YF_Money_CRID"), scalar(conn_, "select max(CRID) from YF_Money_KC"));
-    EXPECT_GE(scalar(conn_, "select CRID from CK_BanCP_CRID"), scalar(conn_, "select max(CRID) from CK_BanCP_CR"));
+    EXPECT_GE(scalar(conn(), "select CRID from YF_Money_CRID"), scalar(conn(), "select max(CRID) from YF_Money_KC"));
+    EXPECT_GE(scalar(conn(), "select CRID from CK_BanCP_CRID"), scalar(conn(), "select max(CRID) from CK_BanCP_CR"));
 
     // Roll states agree with the stock ledger.
-    EXPECT_EQ(scalar(conn_, "select count(*) from WFB_MJJY R where R.MJStr2 = '已入库' and not exists (select 1 from "
+    EXPECT_EQ(scalar(conn(), "select count(*) from WFB_MJJY R where R.MJStr2 = '已入库' and not exists (select 1 from "
                             "CK_BanCP_CR P join CK_BanCP_KC K on K.CRID = P.CRID where P.MJID = R.MJID and "
                             "P.CRType = '检验入库' and (K.KCQty > 0 or K.KCKGQty > 0))"),
               0);
-    EXPECT_EQ(scalar(conn_, "select count(*) from WFB_MJJY R where R.MJStr2 = '已出库' and not exists (select 1 from "
+    EXPECT_EQ(scalar(conn(), "select count(*) from WFB_MJJY R where R.MJStr2 = '已出库' and not exists (select 1 from "
                             "CK_BanCP_CR D where D.MJID = R.MJID and D.CRType = '正常出库')"),
               0);
-    EXPECT_EQ(scalar(conn_, "select count(*) from WFB_MJJY R where R.MJStr2 = '未入库' and exists (select 1 from "
+    EXPECT_EQ(scalar(conn(), "select count(*) from WFB_MJJY R where R.MJStr2 = '未入库' and exists (select 1 from "
                             "CK_BanCP_CR D where D.MJID = R.MJID)"),
               0);
 }
 
-TEST_F(DemoDatabase, NumbersDrawnFromTodayOnAreNew)
+TEST_P(DemoDatabase, NumbersDrawnFromTodayOnAreNew)
 {
     const QString yy = QDate::currentDate().toString("yy");
     struct Draw {
@@ -325,10 +356,12 @@ TEST_F(DemoDatabase, NumbersDrawnFromTodayOnAreNew)
          "select count(*) from JYOrderFY_Main where OrderNo like 'PA' || substr(:n, 2) || '%'", 3, 0},
     };
     for (const Draw& d : draws) {
-        const QString n = draw(conn_, d.prefix, d.table, d.length, d.flag);
+        const QString n = draw(conn(), d.prefix, d.table, d.length, d.flag);
         EXPECT_FALSE(n.isEmpty());
-        EXPECT_EQ(scalar(conn_, d.sql, {{"n", n}}), 0) << d.prefix.toStdString() << " drew " << n.toStdString();
+        EXPECT_EQ(scalar(conn(), d.sql, {{"n", n}}), 0) << d.prefix.toStdString() << " drew " << n.toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DemoDatabase, testing_support::allBackends(), testing_support::backendName);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+using testing_support::Backend;
 using testing_support::TestDb;
 
 namespace {
@@ -37,11 +38,14 @@ QStringList tasks(db::Connection& c, const QString& dname, const QString& dcode)
     return rows;
 }
 
+// One suite, run on the embedded database and on the server.
+class ToDoProc : public testing_support::DriverSuite {};
+
 }  // namespace
 
-TEST(ToDoProc, ListsUnacknowledgedBatchesToTheOperator)
+TEST_P(ToDoProc, ListsUnacknowledgedBatchesToTheOperator)
 {
-    TestDb t;
+    TestDb& t = db();
     fixture(t.conn());
     // Tasks of other modules are not this database's to report.
     EXPECT_EQ(tasks(t.conn(), " 王建国 ", "001"), QStringList{"有新的回仓数据待检验|王建国|05|04"});
@@ -52,9 +56,9 @@ TEST(ToDoProc, ListsUnacknowledgedBatchesToTheOperator)
     EXPECT_EQ(tasks(t.conn(), "O'Brien", "x' or '1'='1"), QStringList{"有新的回仓数据待检验|O'Brien|05|04"});
 }
 
-TEST(ToDoProc, NothingPendingWhenAcknowledgedOrWithoutDefinition)
+TEST_P(ToDoProc, NothingPendingWhenAcknowledgedOrWithoutDefinition)
 {
-    TestDb t;
+    TestDb& t = db();
     fixture(t.conn());
     // What opening the task does: every batch acknowledged, so the task is gone.
     t.conn().execute("update JYOrder_Sub_AnPai SET Aordflag10=1 where Aordflag10=0 ");
@@ -66,3 +70,5 @@ TEST(ToDoProc, NothingPendingWhenAcknowledgedOrWithoutDefinition)
     t.conn().execute("delete from SY_ModuleSub where ModuleId = '05'");
     EXPECT_TRUE(tasks(t.conn(), "王建国", "001").isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ToDoProc, testing_support::allBackends(), testing_support::backendName);

@@ -224,6 +224,29 @@ TEST_F(GetDllFormTest, FailedConnectionShowsTheMessageAndALaterCallConnects)
     EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 
+TEST_F(GetDllFormTest, ServerRefusalsShowTheOneMessageWithoutThePassword)
+{
+    TEXTILE_REQUIRE_BACKEND(testing_support::Backend::PostgreSQL);
+    const QString server = testing_support::serverConnectionString();
+    const auto with = [&](const QString& key, const QString& value) {
+        QStringList parts;
+        for (const QString& part : server.split(u';'))
+            if (!part.startsWith(key + u'=', Qt::CaseInsensitive))
+                parts << part;
+        return (parts << key + u'=' + value).join(u';');
+    };
+    const QString cases[] = {with("Password", "Wrong-Secret-42"), with("Port", "1"),
+                             with("Database", "no_such_database")};
+    for (const QString& conn : cases) {
+        SCOPED_TRACE(db::redactConnectionString(conn).toStdString());
+        EXPECT_EQ(call({.conn = conn}), 0u);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("数据库连接失败！"));
+        EXPECT_EQ(screenInstance(7), nullptr);
+    }
+    for (const auto& shown : dialogs.shown)
+        EXPECT_FALSE(shown.text.contains("Wrong-Secret-42") || shown.text.contains(db::ConnectionString(server).value("Password")));
+}
+
 TEST_F(GetDllFormTest, AnOpenConnectionKeepsEveryConnectionOnOneDatabase)
 {
     ASSERT_NE(call({}), 0u);
@@ -249,27 +272,53 @@ TEST_F(GetDllFormTest, AScreenThatFailsToOpenReportsItsErrorAndGivesZero)
 }
 
 #ifdef TEXTILE_HOST_PROGRAM
+// Starts the host program headless on a database, opening a type and taking a picture.
+void runHost(QProcess& p, const QString& folder, const QString& conn, const QString& type, const QString& png)
+{
+    p.setProcessEnvironment([] {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }());
+    p.setWorkingDirectory(folder);
+    p.start(QStringLiteral(TEXTILE_HOST_PROGRAM),
+            {QStringLiteral("--conn"), conn, QStringLiteral("--open"), type, QStringLiteral("--screenshot"), png});
+    EXPECT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+}
+
 TEST(HostProgram, ScreenshotOfAnUnknownTypeIsWrittenAndExitsThree)
 {
     testing_support::TestDb db;
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("x.png"));
     QProcess p;
-    p.setProcessEnvironment([] {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        return env;
-    }());
-    p.setWorkingDirectory(dir.path());
-    p.start(QStringLiteral(TEXTILE_HOST_PROGRAM),
-            {QStringLiteral("--conn"), db.connectionString(), QStringLiteral("--open"), QStringLiteral("999"),
-             QStringLiteral("--screenshot"), png});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    runHost(p, dir.path(), db.connectionString(), QStringLiteral("999"), png);
     EXPECT_EQ(p.exitCode(), 3) << p.readAllStandardError().toStdString();
     QImage img(png);
     EXPECT_FALSE(img.isNull());
     EXPECT_GE(img.width(), 800);
+}
+
+// The screens' SQL on the server: every screen of the menu opens on the demo server
+// database without a message, and the contract list shows demo rows.
+TEST(HostProgram, ScreensOpenOnTheServerDemoDatabase)
+{
+    TEXTILE_REQUIRE_BACKEND(testing_support::Backend::PostgreSQL);
+    testing_support::TestDb db(testing_support::Backend::PostgreSQL, true);
+    QTemporaryDir dir;
+    for (const QString& type : {QStringLiteral("0"), QStringLiteral("all")}) {
+        SCOPED_TRACE(type.toStdString());
+        const QString png = dir.filePath(type + QStringLiteral(".png"));
+        QProcess p;
+        runHost(p, dir.path(), db.connectionString(), type, png);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        // Types the module does not have yet give 0 quietly (exit 3); a failing screen speaks.
+        EXPECT_TRUE(p.exitCode() == 0 || (type == u"all" && p.exitCode() == 3)) << p.exitCode();
+        EXPECT_TRUE(err.trimmed().isEmpty()) << err.toStdString();
+        EXPECT_FALSE(QImage(png).isNull());
+    }
+    EXPECT_GE(db.conn().select("select count(*) from JYOrderCon_Main").toInt(0, 0), 3);
 }
 #endif
 

@@ -41,10 +41,12 @@ const Kind kKinds[] = {
     {"processing", [] { return new TfrmConInPutJG; }, "JN", "加工", "RMB"},
 };
 
-class ConInPut : public ::testing::Test {
+// Run on the embedded database and on the server: the screens' SQL must hold on both.
+class ConInPut : public ::testing::TestWithParam<testing_support::Backend> {
 protected:
     void SetUp() override
     {
+        TEXTILE_REQUIRE_BACKEND(GetParam());
         ui::setHostFolder(host.path());
         DataLink_Ombrelin = new TDataLink_Ombrelin(nullptr);
         DataLink_Ombrelin->ADOLink.open(db.connectionString());
@@ -117,14 +119,14 @@ protected:
     }
 
     QTemporaryDir host;
-    TestDb db;
+    TestDb db{GetParam()};
     ui::ScriptedDialogs dialogs;
     TfrmConInPutBase* current = nullptr;
     std::function<void()> operate;
     QStringList listsOpened;
 };
 
-TEST_F(ConInPut, EachKindSavesANumberedContractAndASecondSaveUpdatesTheSameRows)
+TEST_P(ConInPut, EachKindSavesANumberedContractAndASecondSaveUpdatesTheSameRows)
 {
     for (const Kind& k : kKinds) {
         SCOPED_TRACE(k.name);
@@ -178,7 +180,7 @@ TEST_F(ConInPut, EachKindSavesANumberedContractAndASecondSaveUpdatesTheSameRows)
     EXPECT_EQ(count("select count(distinct ConNo) from JYOrderCon_Main"), 3);
 }
 
-TEST_F(ConInPut, SaveRefusesWithoutCustomerShortName)
+TEST_P(ConInPut, SaveRefusesWithoutCustomerShortName)
 {
     TfrmConInPut d;
     run(d, [&] { click(d.TBSave); });
@@ -186,7 +188,7 @@ TEST_F(ConInPut, SaveRefusesWithoutCustomerShortName)
     EXPECT_EQ(count("select count(*) from JYOrderCon_Main"), 0);
 }
 
-TEST_F(ConInPut, CopyGetsNewKeysTheDefaultSellerNameAndKeepsTheCopiedSellerDetails)
+TEST_P(ConInPut, CopyGetsNewKeysTheDefaultSellerNameAndKeepsTheCopiedSellerDetails)
 {
     for (int kind : {0, 1}) {
         SCOPED_TRACE(kKinds[kind].name);
@@ -228,7 +230,7 @@ TEST_F(ConInPut, CopyGetsNewKeysTheDefaultSellerNameAndKeepsTheCopiedSellerDetai
     }
 }
 
-TEST_F(ConInPut, DuplicateNumberRollsBackKeepsTheScreenAndAFixedSaveSucceeds)
+TEST_P(ConInPut, DuplicateNumberRollsBackKeepsTheScreenAndAFixedSaveSucceeds)
 {
     const QString next = nextNumber("XV", "JYOrderCon_Main", 3);
     db.conn().execute(QStringLiteral("insert into JYOrderCon_Main (MainId, ConNo) values ('JX', :c)"),
@@ -253,7 +255,7 @@ TEST_F(ConInPut, DuplicateNumberRollsBackKeepsTheScreenAndAFixedSaveSucceeds)
     EXPECT_EQ(count("select count(*) from JYOrderCon_Sub"), 1);
 }
 
-TEST_F(ConInPut, ALineThatFailsLeavesNoKeysBehindAndTheNextSaveInsertsAll)
+TEST_P(ConInPut, ALineThatFailsLeavesNoKeysBehindAndTheNextSaveInsertsAll)
 {
     const QString nextLine = nextNumber("JB", "JYOrderCon_Sub", 4);
     db.conn().execute(QStringLiteral("insert into JYOrderCon_Sub (SubId, MainId) values (:s, 'ELSE')"),
@@ -278,7 +280,7 @@ TEST_F(ConInPut, ALineThatFailsLeavesNoKeysBehindAndTheNextSaveInsertsAll)
     EXPECT_EQ(count(QStringLiteral("select count(*) from JYOrderCon_Sub where MainId='%1'").arg(d.EditMainId)), 2);
 }
 
-TEST_F(ConInPut, ClassificationFollowsItsRules)
+TEST_P(ConInPut, ClassificationFollowsItsRules)
 {
     struct Case {
         const char* tanLi;
@@ -307,7 +309,7 @@ TEST_F(ConInPut, ClassificationFollowsItsRules)
     }
 }
 
-TEST_F(ConInPut, PickingASellerFillsItsDetailsFromItsLatestContractOfTheSameKind)
+TEST_P(ConInPut, PickingASellerFillsItsDetailsFromItsLatestContractOfTheSameKind)
 {
     db.conn().execute(QStringLiteral("insert into KH_Zdy (ZDYNo, ZDYName, Type, Note) values "
                                      "('Z1', '锦华纺织', 'OrdDefStr2', 'JINHUA CO')"));
@@ -344,7 +346,7 @@ TEST_F(ConInPut, PickingASellerFillsItsDetailsFromItsLatestContractOfTheSameKind
     }
 }
 
-TEST_F(ConInPut, RemovingLines)
+TEST_P(ConInPut, RemovingLines)
 {
     db.conn().execute(QStringLiteral("insert into JYOrderCon_Main (MainId, ConNo, condefstr10) values ('JW1', 'XV1', 'YG')"));
     db.conn().execute(QStringLiteral("insert into JYOrderCon_Sub (SubId, MainId, XHNo) values ('JB1', 'JW1', '1'), "
@@ -379,7 +381,7 @@ TEST_F(ConInPut, RemovingLines)
     EXPECT_EQ(count("select count(*) from JYOrderCon_Sub where SubId='JB1'"), 1);
 }
 
-TEST_F(ConInPut, NumberCellsTakeNumbersAndAnEmptyCellSavesZero)
+TEST_P(ConInPut, NumberCellsTakeNumbersAndAnEmptyCellSavesZero)
 {
     db.conn().execute(QStringLiteral("insert into JYOrderCon_Main (MainId, ConNo, condefstr10) values ('J1', 'XV1', 'YG')"));
     db.conn().execute(QStringLiteral(
@@ -440,7 +442,7 @@ namespace {
 
 // Another station deletes the contract while it is open here: the save is refused instead of
 // writing the contract again without its filler.
-TEST_F(ConInPut, SavingAContractDeletedMeanwhileIsRefused)
+TEST_P(ConInPut, SavingAContractDeletedMeanwhileIsRefused)
 {
     db.conn().execute(QStringLiteral(
         "insert into JYOrderCon_Main (MainId, ConNo, MPRTType, condefstr10, Filler) values "
@@ -462,3 +464,5 @@ TEST_F(ConInPut, SavingAContractDeletedMeanwhileIsRefused)
 }
 
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ConInPut, testing_support::allBackends(), testing_support::backendName);

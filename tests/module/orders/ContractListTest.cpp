@@ -23,10 +23,12 @@ using testing_support::TestDb;
 const QString kMe = QStringLiteral("张三");
 const QString kOther = QStringLiteral("李四");
 
-class ContractList : public ::testing::Test {
+// Run on the embedded database and on the server: the screens' SQL must hold on both.
+class ContractList : public ::testing::TestWithParam<testing_support::Backend> {
 protected:
     void SetUp() override
     {
+        TEXTILE_REQUIRE_BACKEND(GetParam());
         DataLink_Ombrelin = new TDataLink_Ombrelin(nullptr);
         DataLink_Ombrelin->ADOLink.open(db.connectionString());
         ui::setHostFolder(host.path());
@@ -115,7 +117,7 @@ protected:
         return out;
     }
 
-    TestDb db;
+    TestDb db{GetParam()};
     QTemporaryDir host;
     ui::ScriptedDialogs dialogs;
     std::unique_ptr<TfrmContractListBase> form;
@@ -123,7 +125,7 @@ protected:
     ContractEntryRunner previousRunner;
 };
 
-TEST_F(ContractList, ComputedColumnsAndLines)
+TEST_P(ContractList, ComputedColumnsAndLines)
 {
     contract("K1", "外销", kMe);
     line("K1-1", "K1", 10, 2.5, "M", "USD");
@@ -173,7 +175,7 @@ TEST_F(ContractList, ComputedColumnsAndLines)
     EXPECT_TRUE(listed().isEmpty());
 }
 
-TEST_F(ContractList, UnitsCurrenciesAndPricesShownOnlyWhenTheLinesAgree)
+TEST_P(ContractList, UnitsCurrenciesAndPricesShownOnlyWhenTheLinesAgree)
 {
     struct Line {
         double qty, price;
@@ -219,7 +221,7 @@ TEST_F(ContractList, UnitsCurrenciesAndPricesShownOnlyWhenTheLinesAgree)
     EXPECT_DOUBLE_EQ(f.Tv1->footerValue(money).toDouble(), 35);
 }
 
-TEST_F(ContractList, TabsByStatus)
+TEST_P(ContractList, TabsByStatus)
 {
     contract("S0", "内销", kMe, {});
     contract("S1", "内销", kMe, "0");
@@ -256,7 +258,7 @@ TEST_F(ContractList, TabsByStatus)
     EXPECT_EQ(f.Tv1->rowStyleRule()(f.Order_Main.recNo()), "");
 }
 
-TEST_F(ContractList, OwnerRuleHoldsEvenWithHighRights)
+TEST_P(ContractList, OwnerRuleHoldsEvenWithHighRights)
 {
     FormPara1 = QStringLiteral("高权限");
     contract("O1", "外销", kOther);
@@ -289,7 +291,7 @@ TEST_F(ContractList, OwnerRuleHoldsEvenWithHighRights)
     EXPECT_TRUE(entries[2].EditMainId.isEmpty());
 }
 
-TEST_F(ContractList, DeleteLogsPerKind)
+TEST_P(ContractList, DeleteLogsPerKind)
 {
     struct Case {
         int type;
@@ -332,7 +334,7 @@ TEST_F(ContractList, DeleteLogsPerKind)
     }
 }
 
-TEST_F(ContractList, DeleteRefusedWhenLinesBecameOrders)
+TEST_P(ContractList, DeleteRefusedWhenLinesBecameOrders)
 {
     contract("P1", "外销", kMe);
     line("P1-1", "P1", 2, 3);
@@ -347,7 +349,7 @@ TEST_F(ContractList, DeleteRefusedWhenLinesBecameOrders)
     EXPECT_TRUE(logRows().isEmpty());
 }
 
-TEST_F(ContractList, CompleteAndReopenWriteTheirLogRows)
+TEST_P(ContractList, CompleteAndReopenWriteTheirLogRows)
 {
     struct Case {
         int type;
@@ -394,7 +396,7 @@ TEST_F(ContractList, CompleteAndReopenWriteTheirLogRows)
     }
 }
 
-TEST_F(ContractList, AmountInWordsFromRoundedTotal)
+TEST_P(ContractList, AmountInWordsFromRoundedTotal)
 {
     struct Case {
         QVariant total;
@@ -407,7 +409,7 @@ TEST_F(ContractList, AmountInWordsFromRoundedTotal)
     EXPECT_EQ(ContractAmountInWords(QVariant()), "");  // a contract without lines
 }
 
-TEST_F(ContractList, PrintedContractCarriesAmountInWords)
+TEST_P(ContractList, PrintedContractCarriesAmountInWords)
 {
     ASSERT_TRUE(QDir(host.path()).mkpath("Report"));
     for (const char* t : {"外销合同", "内销合同", "客户加工合同"}) {
@@ -465,3 +467,5 @@ TEST_F(ContractList, PrintedContractCarriesAmountInWords)
 }
 
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ContractList, testing_support::allBackends(), testing_support::backendName);

@@ -9,22 +9,26 @@
 #include <QTemporaryDir>
 
 using namespace db;
+using testing_support::Backend;
 using testing_support::TestDb;
 
 namespace {
 
-class DataLayer : public ::testing::Test {
+// One suite, run on the embedded database and on the server.
+class DataLayer : public testing_support::DriverSuite {
 protected:
     void SetUp() override
     {
-        t.conn().execute(QStringLiteral(
+        DriverSuite::SetUp();
+        if (IsSkipped())
+            return;
+        conn().execute(QStringLiteral(
             "create table T (Id varchar(20) collate CI primary key, Name varchar(40) collate CI, Qty float,"
             " Cnt int, Flag bit, Made datetime, Pic image, Note varchar(10) collate CI default 'dflt');"));
     }
-    TestDb t;
 };
 
-TEST_F(DataLayer, TypesAndNullsRoundTrip)
+TEST_P(DataLayer, TypesAndNullsRoundTrip)
 {
     const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7, 89));
     struct Case {
@@ -45,9 +49,9 @@ TEST_F(DataLayer, TypesAndNullsRoundTrip)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
         const QString id = QString::number(++n);
-        t.conn().execute(QStringLiteral("insert into T (Id, %1) values (:id, :v)").arg(QLatin1String(c.column)),
+        conn().execute(QStringLiteral("insert into T (Id, %1) values (:id, :v)").arg(QLatin1String(c.column)),
                          {{"id", id}, {"v", c.in}});
-        Query q(t.conn());
+        Query q(conn());
         q.setSql(QStringLiteral("select %1 from T where Id = :id").arg(QLatin1String(c.column)));
         q.setParam(":id", id);
         q.open();
@@ -60,7 +64,7 @@ TEST_F(DataLayer, TypesAndNullsRoundTrip)
         if (!c.in.isNull())
             EXPECT_EQ(f.value(), c.in);
     }
-    Query q(t.conn());
+    Query q(conn());
     q.setSql("select Made, Qty, Cnt from T where Id = '5'");
     q.open();
     EXPECT_EQ(q["Made"].asDateTime(), when);
@@ -71,9 +75,9 @@ TEST_F(DataLayer, TypesAndNullsRoundTrip)
     EXPECT_EQ(q["Name"].asString(), QString());
 }
 
-TEST_F(DataLayer, TextComparesWithoutCaseAndTrailingBlanks)
+TEST_P(DataLayer, TextComparesWithoutCaseAndTrailingBlanks)
 {
-    t.conn().execute("insert into T (Id, Name) values ('a1', 'Cotton '); insert into T (Id, Name) values ('A2', 'linen')");
+    conn().execute("insert into T (Id, Name) values ('a1', 'Cotton '); insert into T (Id, Name) values ('A2', 'linen')");
     struct Case {
         const char* where;
         int rows;
@@ -83,15 +87,15 @@ TEST_F(DataLayer, TextComparesWithoutCaseAndTrailingBlanks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
-        EXPECT_EQ(t.conn().select(QStringLiteral("select Id from T where ") + c.where).rowCount(), c.rows);
+        EXPECT_EQ(conn().select(QStringLiteral("select Id from T where ") + c.where).rowCount(), c.rows);
     }
     // A key differing only in case is the same key.
-    EXPECT_THROW(t.conn().execute("insert into T (Id) values ('A1 ')"), DbError);
+    EXPECT_THROW(conn().execute("insert into T (Id) values ('A1 ')"), DbError);
 }
 
-TEST_F(DataLayer, BatchRunsInOrderAndReturnsFirstResult)
+TEST_P(DataLayer, BatchRunsInOrderAndReturnsFirstResult)
 {
-    Query q(t.conn());
+    Query q(conn());
     q.setSql(
         "insert into T (Id, Cnt) values ('x', 1);\n"
         "update T set Cnt = Cnt + :d where Id = 'x'; -- a comment; with a semicolon\n"
@@ -101,34 +105,34 @@ TEST_F(DataLayer, BatchRunsInOrderAndReturnsFirstResult)
     q.open();
     EXPECT_EQ(q["Cnt"].asInt(), 5);
     EXPECT_EQ(q["S"].asString(), "a;b");
-    EXPECT_EQ(t.conn().select("select Name from T").text(0, 0), "after");
-    EXPECT_EQ(t.conn().execute("update T set Cnt = 0; update T set Cnt = 1"), 2);
+    EXPECT_EQ(conn().select("select Name from T").text(0, 0), "after");
+    EXPECT_EQ(conn().execute("update T set Cnt = 0; update T set Cnt = 1"), 2);
 }
 
-TEST_F(DataLayer, RolledBackTransactionLeavesNothing)
+TEST_P(DataLayer, RolledBackTransactionLeavesNothing)
 {
     {
-        Transaction tr(t.conn());
-        t.conn().execute("insert into T (Id) values ('gone')");
-        Record r(t.conn());
+        Transaction tr(conn());
+        conn().execute("insert into T (Id) values ('gone')");
+        Record r(conn());
         r.open("T");
         r.append();
         r.setValue("Id", "gone too");
         r.post();
-        EXPECT_EQ(t.conn().select("select count(*) from T").toInt(0, 0), 2);
+        EXPECT_EQ(conn().select("select count(*) from T").toInt(0, 0), 2);
     }  // not committed
-    EXPECT_FALSE(t.conn().inTransaction());
-    EXPECT_EQ(t.conn().select("select count(*) from T").toInt(0, 0), 0);
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(conn().select("select count(*) from T").toInt(0, 0), 0);
 
-    Transaction tr(t.conn());
-    t.conn().execute("insert into T (Id) values ('kept')");
+    Transaction tr(conn());
+    conn().execute("insert into T (Id) values ('kept')");
     tr.commit();
-    EXPECT_EQ(t.conn().select("select count(*) from T").toInt(0, 0), 1);
+    EXPECT_EQ(conn().select("select count(*) from T").toInt(0, 0), 1);
 }
 
-TEST_F(DataLayer, RecordWritesOnlyWhatWasSet)
+TEST_P(DataLayer, RecordWritesOnlyWhatWasSet)
 {
-    Record r(t.conn());
+    Record r(conn());
     r.openByKey("T", "Id", "k1");
     EXPECT_TRUE(r.isEmpty());
     r.append();
@@ -138,24 +142,24 @@ TEST_F(DataLayer, RecordWritesOnlyWhatWasSet)
     EXPECT_EQ(r["Note"].asString(), "dflt");  // the default the database filled is read back
     EXPECT_EQ(r.recordCount(), 1);
 
-    Record e(t.conn());
+    Record e(conn());
     e.openByKey("T", "Id", "K1");
     ASSERT_EQ(e.recordCount(), 1);
     e.edit();
     e.setValue("Name", "府绸");
     EXPECT_EQ(e["Name"].asString(), "府绸");  // pending value is what the field reads
     e.post();
-    const RowSet back = t.conn().select("select Name, Qty, Note from T where Id = 'k1'");
+    const RowSet back = conn().select("select Name, Qty, Note from T where Id = 'k1'");
     EXPECT_EQ(back.text(0, 0), "府绸");
     EXPECT_EQ(back.toFloat(0, 1), 2.5);
     EXPECT_EQ(back.text(0, 2), "dflt");
 
     EXPECT_THROW(e.setValue("NoSuchColumn", 1), DbError);
     e.remove();
-    EXPECT_EQ(t.conn().select("select count(*) from T").toInt(0, 0), 0);
+    EXPECT_EQ(conn().select("select count(*) from T").toInt(0, 0), 0);
 }
 
-TEST_F(DataLayer, TsqlFunctions)
+TEST_P(DataLayer, TsqlFunctions)
 {
     struct Case {
         const char* expr;
@@ -165,19 +169,27 @@ TEST_F(DataLayer, TsqlFunctions)
         {"len('布匹')", "2"},             {"left('府绸布匹', 2)", "府绸"},   {"right('abcd', 3)", "bcd"},
         {"charindex('c', 'abcabc')", "3"}, {"charindex('c', 'abcabc', 4)", "6"}, {"charindex('z', 'abc')", "0"},
     };
+    conn().execute("insert into T (Id, Name, Qty) values ('1', 'Cotton Poplin  ', 1234.56)");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expr);
-        EXPECT_EQ(t.conn().select(QStringLiteral("select ") + c.expr).text(0, 0), c.result);
+        EXPECT_EQ(conn().select(QStringLiteral("select ") + c.expr).text(0, 0), c.result);
     }
     // One row asked for, whatever the order or a trailing comment.
-    for (const char* sql : {"select top 1 v from (select 'a' as v union all select 'b') order by v desc",
-                            "SELECT DISTINCT TOP 1 v from (select 'b' as v union all select 'b') -- x"}) {
+    for (const char* sql : {"select top 1 v from (select 'a' as v union all select 'b') as x order by v desc",
+                            "SELECT DISTINCT TOP 1 v from (select 'b' as v union all select 'b') as x -- x"}) {
         SCOPED_TRACE(sql);
-        const RowSet r = t.conn().select(QString::fromUtf8(sql));
+        const RowSet r = conn().select(QString::fromUtf8(sql));
         ASSERT_EQ(r.rowCount(), 1);
         EXPECT_EQ(r.text(0, 0), "b");
     }
-    Query q(t.conn());
+    // On columns, whose texts compare without case.
+    const RowSet col = conn().select("select len(Name), charindex('POP', Name), left(Name, 3), right(Id, 1), round(Qty, 1) from T");
+    EXPECT_EQ(col.toInt(0, 0), 13);
+    EXPECT_EQ(col.toInt(0, 1), 8);
+    EXPECT_EQ(col.text(0, 2), "Cot");
+    EXPECT_EQ(col.text(0, 3), "1");
+    EXPECT_EQ(col.toFloat(0, 4), 1234.6);
+    Query q(conn());
     q.setSql("select getDate()as dt");
     q.open();
     const QString text = q["dt"].asString();
@@ -185,9 +197,9 @@ TEST_F(DataLayer, TsqlFunctions)
     EXPECT_LE(qAbs(q["dt"].asDateTime().secsTo(QDateTime::currentDateTime())), 2);
 }
 
-TEST_F(DataLayer, DateRangesCompareAsText)
+TEST_P(DataLayer, DateRangesCompareAsText)
 {
-    Record r(t.conn());
+    Record r(conn());
     r.open("T");
     const QDate days[] = {QDate(2026, 1, 31), QDate(2026, 2, 1), QDate(2026, 2, 28)};
     int i = 0;
@@ -197,7 +209,7 @@ TEST_F(DataLayer, DateRangesCompareAsText)
         r.setValue("Made", QDateTime(d, QTime(23, 59, 59, 999)));
         r.post();
     }
-    Query q(t.conn());
+    Query q(conn());
     q.setSql("select Id from T where Made >= :begdate and Made < :enddate order by Made");
     q.setParam("begdate", QDate(2026, 2, 1));
     q.setParam("enddate", QDate(2026, 3, 1));
@@ -206,7 +218,7 @@ TEST_F(DataLayer, DateRangesCompareAsText)
     EXPECT_EQ(q["Id"].asString(), "1");
 }
 
-TEST_F(DataLayer, ProceduresWithLiteralNamedAndBoundArguments)
+TEST_P(DataLayer, ProceduresWithLiteralNamedAndBoundArguments)
 {
     registerProcedure("P_Echo_Test", [](Connection&, const ProcArgs& a) {
         RowSet rs;
@@ -228,7 +240,7 @@ TEST_F(DataLayer, ProceduresWithLiteralNamedAndBoundArguments)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
-        Query q(t.conn());
+        Query q(conn());
         q.setSql(QString::fromUtf8(c.sql));
         q.setParam("W", "status='1' and a like '%;%'");
         q.open();
@@ -236,15 +248,15 @@ TEST_F(DataLayer, ProceduresWithLiteralNamedAndBoundArguments)
         EXPECT_EQ(q["B"].asString(), QString::fromUtf8(c.b));
         EXPECT_EQ(q["C"].asString(), QString::fromUtf8(c.c));
     }
-    Query bad(t.conn());
+    Query bad(conn());
     bad.setSql("exec No_Such_Proc 1");
     EXPECT_THROW(bad.open(), DbError);
 }
 
-TEST_F(DataLayer, CursorAndLocate)
+TEST_P(DataLayer, CursorAndLocate)
 {
-    t.conn().execute("insert into T (Id, Cnt) values ('a', 1); insert into T (Id, Cnt) values ('b', 2)");
-    Query q(t.conn());
+    conn().execute("insert into T (Id, Cnt) values ('a', 1); insert into T (Id, Cnt) values ('b', 2)");
+    Query q(conn());
     q.setSql("select * from T order by Id");
     q.open();
     int seen = 0;
@@ -258,8 +270,9 @@ TEST_F(DataLayer, CursorAndLocate)
     EXPECT_THROW(q.field("Nope"), DbError);
 }
 
-TEST_F(DataLayer, LargeResultsSpanStorageBlocks)
+TEST(RowStore, LargeResultsSpanStorageBlocks)
 {
+    TestDb t;
     // Enough cells and bytes to fill several storage blocks, and one value larger than a block.
     const RowSet rs = t.conn().select(
         "with recursive n(i) as (select 1 union all select i + 1 from n where i < 70000)"
@@ -275,6 +288,8 @@ TEST_F(DataLayer, LargeResultsSpanStorageBlocks)
     moved = RowSet();
     EXPECT_EQ(moved.rowCount(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DataLayer, testing_support::allBackends(), testing_support::backendName);
 
 TEST(Connections, ErrorsAndPasswords)
 {

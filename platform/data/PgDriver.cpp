@@ -1,0 +1,490 @@
+#include "platform/data/PgDriver.h"
+
+#include "platform/data/Registry.h"
+#include "platform/data/SqlText.h"
+
+#include <libpq-fe.h>
+
+#include <QRegularExpression>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace db {
+
+namespace {
+
+// Any constant: the one lock every transaction of a database takes first.
+constexpr const char* kTransactionLock = "select pg_advisory_xact_lock(5391724026)";
+
+// Type ids of the server's built-in types.
+enum : Oid {
+    kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
+    kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700
+};
+
+enum class Read : std::uint8_t { Text, Int, Bool, Float, Blob, Timestamp };
+
+struct ColumnType {
+    FieldType type = FieldType::Text;
+    int size = 0;
+};
+
+ColumnType typeByName(const QString& name, int typmod)
+{
+    if (name == u"tbit" || name == u"bool")
+        return {FieldType::Boolean, 0};
+    if (name == u"int2" || name == u"int4" || name == u"int8" || name == u"oid")
+        return {FieldType::Integer, 0};
+    if (name == u"float4" || name == u"float8" || name == u"numeric")
+        return {FieldType::Float, 0};
+    if (name == u"datetime" || name == u"timestamp" || name == u"timestamptz" || name == u"date")
+        return {FieldType::DateTime, 0};
+    if (name == u"bytea")
+        return {FieldType::Blob, 0};
+    return {FieldType::Text, typmod > 4 ? typmod - 4 : 0};
+}
+
+Read readFor(Oid oid)
+{
+    switch (oid) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+        return Read::Int;
+    case kBool:
+        return Read::Bool;
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+        return Read::Float;
+    case kBytea:
+        return Read::Blob;
+    case kTimestamp:
+    case kTimestampTz:
+        return Read::Timestamp;
+    default:
+        return Read::Text;
+    }
+}
+
+FieldType typeFor(Read r)
+{
+    switch (r) {
+    case Read::Int:
+        return FieldType::Integer;
+    case Read::Bool:
+        return FieldType::Boolean;
+    case Read::Float:
+        return FieldType::Float;
+    case Read::Blob:
+        return FieldType::Blob;
+    case Read::Timestamp:
+        return FieldType::DateTime;
+    case Read::Text:
+        break;
+    }
+    return FieldType::Text;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : 0;
+}
+
+struct Result {
+    PGresult* r = nullptr;
+    explicit Result(PGresult* p) : r(p) {}
+    ~Result() { PQclear(r); }
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+};
+
+QString firstValue(const QString& a, const QString& b = {}, const QString& c = {}, const QString& d = {})
+{
+    for (const QString* v : {&a, &b, &c, &d})
+        if (!v->trimmed().isEmpty())
+            return v->trimmed();
+    return {};
+}
+
+class PgDriver final : public Driver {
+public:
+    PgDriver(Connection& owner, const ConnectionString& cs) : owner_(owner)
+    {
+        auto v = [&](const char* key) { return cs.value(QString::fromLatin1(key)); };
+        const QString host = firstValue(v("Host"), v("Server"), v("Data Source"), QStringLiteral("localhost"));
+        const QString port = firstValue(v("Port"), QStringLiteral("5432"));
+        const QString database = firstValue(v("Database"), v("Initial Catalog"));
+        const QString user = firstValue(v("User ID"), v("UID"), v("User"), v("Username"));
+        password_ = firstValue(v("Password"), v("PWD"));
+        const QString timeout = firstValue(v("Connect Timeout"), QStringLiteral("10"));
+        if (database.isEmpty())
+            throw DbError(QStringLiteral("The connection string names no Database"));
+        where_ = QStringLiteral("%1:%2, database %3").arg(host, port, database);
+        const QList<QPair<const char*, QString>> params{
+            {"host", host},
+            {"port", port},
+            {"dbname", database},
+            {"user", user},
+            {"password", password_},
+            {"connect_timeout", timeout},
+            {"client_encoding", QStringLiteral("UTF8")},
+            {"application_name", QStringLiteral("textile")},
+            // Our operators and functions before the server's own; a lock waits as long as
+            // the embedded driver waits for its file.
+            {"options", QStringLiteral("-c search_path=public,pg_catalog -c lock_timeout=15s")},
+        };
+        std::vector<QByteArray> values;
+        std::vector<const char*> keys, vals;
+        for (const auto& [k, val] : params) {
+            if (val.isEmpty())
+                continue;
+            values.push_back(val.toUtf8());
+            keys.push_back(k);
+        }
+        for (const QByteArray& b : values)
+            vals.push_back(b.constData());
+        keys.push_back(nullptr);
+        vals.push_back(nullptr);
+        conn_ = PQconnectdbParams(keys.data(), vals.data(), 0);
+        if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+            const QString msg = conn_ ? serverMessage(PQerrorMessage(conn_)) : QStringLiteral("out of memory");
+            PQfinish(conn_);
+            conn_ = nullptr;
+            throw DbError(QStringLiteral("Cannot connect to the database server %1: %2").arg(where_, msg));
+        }
+    }
+
+    ~PgDriver() override { PQfinish(conn_); }
+
+    BatchResult run(const QString& sql, const Params& params) override
+    {
+        ensureConnected();
+        return sqltext::runBatch(owner_, sql, params,
+                                 [&](const QString& st, BatchResult& result) { runStatement(st, params, result); });
+    }
+
+    void begin() override
+    {
+        ensureConnected();
+        if (open_)
+            throw DbError(QStringLiteral("A transaction is already open"));
+        command("begin isolation level read committed");
+        open_ = true;
+        try {
+            command(kTransactionLock);
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+
+    void commit() override
+    {
+        if (!open_)
+            throw DbError(QStringLiteral("No transaction is open"));
+        open_ = false;
+        Result r(PQexec(conn_, "commit"));
+        check(r.r, QStringLiteral("commit"));
+        // A transaction that failed earlier ends with "ROLLBACK" and no error: not a commit.
+        if (std::strcmp(PQcmdStatus(r.r), "ROLLBACK") == 0)
+            throw DbError(QStringLiteral("The transaction failed and was rolled back"));
+    }
+
+    void rollback() override
+    {
+        if (!open_)
+            return;
+        open_ = false;
+        if (PQstatus(conn_) == CONNECTION_OK)
+            command("rollback");
+    }
+
+    bool inTransaction() const override { return open_; }
+
+    QList<ColumnInfo> columns(const QString& table) override
+    {
+        ensureConnected();
+        Result r(raw("select a.attname, t.typname, a.atttypmod,"
+                     " exists(select 1 from pg_index i where i.indrelid = a.attrelid and i.indisprimary"
+                     " and a.attnum = any(i.indkey)), a.attidentity <> ''"
+                     " from pg_attribute a join pg_type t on t.oid = a.atttypid"
+                     " where a.attrelid = to_regclass($1) and a.attnum > 0 and not a.attisdropped order by a.attnum",
+                     {table.toUtf8()}));
+        QList<ColumnInfo> out;
+        for (int i = 0; i < PQntuples(r.r); ++i) {
+            ColumnInfo c;
+            c.name = sqltext::spelling(QString::fromUtf8(PQgetvalue(r.r, i, 0)));
+            const ColumnType t = typeByName(QString::fromUtf8(PQgetvalue(r.r, i, 1)), std::atoi(PQgetvalue(r.r, i, 2)));
+            c.type = t.type;
+            c.size = t.size;
+            c.primaryKey = PQgetvalue(r.r, i, 3)[0] == 't';
+            c.autoIncrement = PQgetvalue(r.r, i, 4)[0] == 't';
+            out.append(c);
+        }
+        return out;
+    }
+
+    QVariant lastInsertId() override
+    {
+        Result r(raw("select lastval()", {}));
+        return QVariant(qint64(std::atoll(PQgetvalue(r.r, 0, 0))));
+    }
+
+private:
+    struct Prepared {
+        QByteArray text;
+        QStringList params;
+        QHash<QString, QString> spellings;
+    };
+
+    // The server's message without the password, should a message ever echo it.
+    QString serverMessage(const char* text) const
+    {
+        QString msg = QString::fromUtf8(text).trimmed();
+        if (password_.size() >= 3)
+            msg.replace(password_, QStringLiteral("***"));
+        return msg;
+    }
+
+    void ensureConnected()
+    {
+        if (PQstatus(conn_) == CONNECTION_OK)
+            return;
+        // A connection lost inside a transaction stays failed until the transaction ends, so
+        // the rest of a save can never run on a new connection and commit half of it.
+        if (!open_) {
+            PQreset(conn_);
+            cache_.clear();
+            tables_.clear();
+            if (PQstatus(conn_) == CONNECTION_OK)
+                return;
+        }
+        throw DbError(QStringLiteral("The connection to the database server %1 was lost").arg(where_));
+    }
+
+    void check(PGresult* r, const QString& context)
+    {
+        const ExecStatusType st = PQresultStatus(r);
+        if (r && (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY))
+            return;
+        QString msg;
+        if (r && PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)) {
+            msg = serverMessage(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+            if (const char* detail = PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL))
+                msg += QStringLiteral(" (") + serverMessage(detail) + QLatin1Char(')');
+        } else {
+            msg = serverMessage(PQerrorMessage(conn_));
+        }
+        if (PQstatus(conn_) != CONNECTION_OK)
+            msg = QStringLiteral("The connection to the database server %1 was lost: %2").arg(where_, msg);
+        if (!context.isEmpty())
+            msg += QStringLiteral(" [") + context.left(300) + QLatin1Char(']');
+        throw DbError(msg);
+    }
+
+    void command(const char* sql)
+    {
+        Result r(PQexec(conn_, sql));
+        check(r.r, QString::fromLatin1(sql));
+    }
+
+    PGresult* raw(const char* sql, const std::vector<QByteArray>& params)
+    {
+        std::vector<const char*> vals;
+        for (const QByteArray& p : params)
+            vals.push_back(p.constData());
+        PGresult* r = PQexecParams(conn_, sql, int(vals.size()), nullptr, vals.data(), nullptr, nullptr, 0);
+        try {
+            check(r, QString::fromLatin1(sql));
+        } catch (...) {
+            PQclear(r);
+            throw;
+        }
+        return r;
+    }
+
+    const Prepared& prepared(const QString& sql)
+    {
+        auto it = cache_.constFind(sql);
+        if (it != cache_.constEnd())
+            return *it;
+        static const QRegularExpression ddl(QStringLiteral(R"(^\s*(?:--[^\n]*\n\s*|/\*.*?\*/\s*)*(create|alter)\s+table\b)"),
+                                            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        sqltext::ServerStatement s = sqltext::rewriteForServer(ddl.match(sql).hasMatch() ? serverDdl(sql) : sql);
+        if (cache_.size() >= 512)
+            cache_.clear();
+        return *cache_.insert(sql, Prepared{s.text.toUtf8(), std::move(s.params), std::move(s.spellings)});
+    }
+
+    // Declared types of a table's columns, for what the result description cannot say
+    // (the schema's dates and bits are domains over text and smallint).
+    const QHash<int, ColumnType>& tableTypes(Oid table)
+    {
+        auto it = tables_.constFind(table);
+        if (it != tables_.constEnd())
+            return *it;
+        QHash<int, ColumnType> types;
+        Result r(raw("select a.attnum, t.typname, a.atttypmod from pg_attribute a join pg_type t on t.oid = a.atttypid"
+                     " where a.attrelid = $1 and a.attnum > 0",
+                     {QByteArray::number(table)}));
+        for (int i = 0; i < PQntuples(r.r); ++i)
+            types.insert(std::atoi(PQgetvalue(r.r, i, 0)),
+                         typeByName(QString::fromUtf8(PQgetvalue(r.r, i, 1)), std::atoi(PQgetvalue(r.r, i, 2))));
+        return *tables_.insert(table, types);
+    }
+
+    void runStatement(const QString& sql, const Params& params, BatchResult& result)
+    {
+        const Prepared& p = prepared(sql);
+        const int n = int(p.params.size());
+        std::vector<QByteArray> storage(static_cast<size_t>(n));
+        std::vector<const char*> values(static_cast<size_t>(n), nullptr);
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = sqltext::paramValue(params, p.params[i]);
+            QByteArray& b = storage[size_t(i)];
+            switch (storageKind(v)) {
+            case StorageKind::Null:
+                continue;
+            case StorageKind::Int:
+                b = QByteArray::number(v.toLongLong());
+                break;
+            case StorageKind::Float:
+                b = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+                break;
+            case StorageKind::Blob:
+                b = "\\x" + v.toByteArray().toHex();
+                break;
+            case StorageKind::Text:
+                b = storageText(v).toUtf8();
+                break;
+            }
+            values[size_t(i)] = b.constData();
+        }
+        Result r(PQexecParams(conn_, p.text.constData(), n, nullptr, values.data(), nullptr, nullptr, 0));
+        check(r.r, sql);
+        if (PQresultStatus(r.r) == PGRES_COMMAND_OK) {
+            result.rowsAffected += std::atoll(PQcmdTuples(r.r));
+            return;
+        }
+        if (PQresultStatus(r.r) != PGRES_TUPLES_OK || result.rows)
+            return;
+        result.rows = readRows(r.r, p);
+    }
+
+    RowSet readRows(PGresult* r, const Prepared& p)
+    {
+        RowSet rs;
+        const int cols = PQnfields(r);
+        const int rows = PQntuples(r);
+        std::vector<Read> reads(static_cast<size_t>(cols));
+        for (int c = 0; c < cols; ++c) {
+            const QString lower = QString::fromUtf8(PQfname(r, c));
+            FieldDef def;
+            def.name = p.spellings.value(lower);
+            if (def.name.isEmpty())
+                def.name = sqltext::spelling(lower);
+            reads[size_t(c)] = readFor(PQftype(r, c));
+            def.type = typeFor(reads[size_t(c)]);
+            const Oid table = PQftable(r, c);
+            if (table != InvalidOid) {
+                const ColumnType t = tableTypes(table).value(PQftablecol(r, c), ColumnType{def.type, 0});
+                def.type = t.type;
+                def.size = t.size;
+            }
+            rs.addField(def);
+        }
+        rs.reserveRows(rows);
+        QByteArray bytes;
+        for (int row = 0; row < rows; ++row) {
+            rs.beginRow();
+            for (int c = 0; c < cols; ++c) {
+                if (PQgetisnull(r, row, c)) {
+                    rs.putNull();
+                    continue;
+                }
+                const char* v = PQgetvalue(r, row, c);
+                switch (reads[size_t(c)]) {
+                case Read::Text:
+                    rs.putText(v, PQgetlength(r, row, c));
+                    break;
+                case Read::Int:
+                    rs.putInt(std::strtoll(v, nullptr, 10));
+                    break;
+                case Read::Bool:
+                    rs.putInt(v[0] == 't' ? 1 : 0);
+                    break;
+                case Read::Float:
+                    rs.putFloat(std::strtod(v, nullptr));
+                    break;
+                case Read::Blob: {
+                    const int len = PQgetlength(r, row, c);
+                    bytes.resize(qMax(0, (len - 2) / 2));
+                    for (int i = 0; i < bytes.size(); ++i)
+                        bytes[i] = char(hexValue(v[2 + 2 * i]) << 4 | hexValue(v[3 + 2 * i]));
+                    rs.putBlob(bytes.constData(), int(bytes.size()));
+                    break;
+                }
+                case Read::Timestamp: {
+                    // The one stored form: three fraction digits, no zone.
+                    const QString text = toDbDateTime(parseDbDateTime(QString::fromUtf8(v).left(23)));
+                    const QByteArray b = text.toUtf8();
+                    rs.putText(b.constData(), int(b.size()));
+                    break;
+                }
+                }
+            }
+        }
+        return rs;
+    }
+
+    Connection& owner_;
+    PGconn* conn_ = nullptr;
+    QString password_;
+    QString where_;
+    bool open_ = false;
+    QHash<QString, Prepared> cache_;
+    QHash<Oid, QHash<int, ColumnType>> tables_;
+};
+
+}  // namespace
+
+QString serverDdl(const QString& statement)
+{
+    struct Rule {
+        QRegularExpression re;
+        QString to;
+    };
+    using QRE = QRegularExpression;
+    static const QList<Rule> rules{
+        {QRE(QStringLiteral(R"(\b(?:n?varchar|n?char)\s*\(\s*\d+\s*\)\s+collate\s+CI\b|\bn?text\s+collate\s+CI\b)"),
+             QRE::CaseInsensitiveOption),
+         QStringLiteral("bpchar collate ci")},
+        {QRE(QStringLiteral(R"(\bnvarchar\s*\()"), QRE::CaseInsensitiveOption), QStringLiteral("varchar(")},
+        {QRE(QStringLiteral(R"(\bnchar\s*\()"), QRE::CaseInsensitiveOption), QStringLiteral("char(")},
+        {QRE(QStringLiteral(R"(strftime\s*\(\s*'%Y-%m-%d %H:%M:%f'\s*,\s*'now'\s*,\s*'localtime'\s*\))"),
+             QRE::CaseInsensitiveOption),
+         QStringLiteral("getdate()")},
+        {QRE(QStringLiteral(R"(\binteger\s+primary\s+key\b)"), QRE::CaseInsensitiveOption),
+         QStringLiteral("integer generated by default as identity primary key")},
+        {QRE(QStringLiteral(R"((\w\s+)(?:image|blob)\b)"), QRE::CaseInsensitiveOption), QStringLiteral("\\1bytea")},
+        {QRE(QStringLiteral(R"((\w\s+)bit\b)"), QRE::CaseInsensitiveOption), QStringLiteral("\\1tbit")},
+    };
+    QString out = statement;
+    for (const Rule& r : rules)
+        out.replace(r.re, r.to);
+    return out;
+}
+
+std::unique_ptr<Driver> makePgDriver(Connection& owner, const ConnectionString& cs)
+{
+    return std::make_unique<PgDriver>(owner, cs);
+}
+
+}  // namespace db
