@@ -303,24 +303,33 @@ TEST(HostProgram, ScreenshotOfAnUnknownTypeIsWrittenAndExitsThree)
 }
 
 // The screens' SQL on the server: every screen of the menu opens on the demo server
-// database without a message, and the contract list shows demo rows.
+// database as it does on the embedded one (same exit, same messages — devices missing here
+// speak on both), and the contract list opens with demo rows.
 TEST(HostProgram, ScreensOpenOnTheServerDemoDatabase)
 {
     TEXTILE_REQUIRE_BACKEND(testing_support::Backend::PostgreSQL);
-    testing_support::TestDb db(testing_support::Backend::PostgreSQL, true);
+    testing_support::TestDb server(testing_support::Backend::PostgreSQL, true);
+    testing_support::TestDb embedded(testing_support::Backend::SQLite, true);
     QTemporaryDir dir;
     for (const QString& type : {QStringLiteral("0"), QStringLiteral("all")}) {
         SCOPED_TRACE(type.toStdString());
-        const QString png = dir.filePath(type + QStringLiteral(".png"));
-        QProcess p;
-        runHost(p, dir.path(), db.connectionString(), type, png);
-        const QString err = QString::fromUtf8(p.readAllStandardError()).trimmed();
-        // Types the module does not have yet give 0 quietly (exit 3); a failing screen speaks.
-        EXPECT_TRUE(p.exitCode() == 0 || (type == u"all" && p.exitCode() == 3)) << p.exitCode();
-        EXPECT_TRUE(err.isEmpty()) << err.toStdString();
-        EXPECT_FALSE(QImage(png).isNull());
+        QStringList outcome[2];
+        int i = 0;
+        for (auto* db : {&embedded, &server}) {
+            const QString png = dir.filePath(type + QString::number(i) + QStringLiteral(".png"));
+            QProcess p;
+            runHost(p, dir.path(), db->connectionString(), type, png);
+            outcome[i] = QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+            outcome[i].sort();
+            outcome[i].prepend(QStringLiteral("exit %1").arg(p.exitCode()));
+            EXPECT_FALSE(QImage(png).isNull());
+            ++i;
+        }
+        EXPECT_EQ(outcome[1].join(u'\n').toStdString(), outcome[0].join(u'\n').toStdString());
+        if (type == u"0")
+            EXPECT_EQ(outcome[1].value(0), QStringLiteral("exit 0"));
     }
-    EXPECT_GE(db.conn().select("select count(*) from JYOrderCon_Main").toInt(0, 0), 3);
+    EXPECT_GE(server.conn().select("select count(*) from JYOrderCon_Main").toInt(0, 0), 3);
 }
 #endif
 
