@@ -112,10 +112,10 @@ TEST_F(Odbc, RefusedConnectionNamesNoPassword)
 TEST(OdbcText, SqlServerFormOfTheConnectionString)
 {
     EXPECT_EQ(odbcConnectionText(ConnectionString("Provider=SQLOLEDB;Data Source=db1,1444;Initial Catalog=纺织;"
-                                                  "User ID=sa;Password=p}w;x"),
+                                                  "User ID=sa;Password='p}w;x'"),
                                  true),
               "Driver={FreeTDS};Server=db1;Port=1444;Database=纺织;TDS_Version=7.4;ClientCharset=UTF-8;"
-              "UID=sa;PWD={p}}w}");
+              "UID=sa;PWD={p}}w;x}");
 }
 
 }  // namespace
