@@ -1,6 +1,7 @@
 #include "module/orders/U_FanYangList.h"
 
 #include "module/common/GridLayout.h"
+#include "module/common/OperRules.h"
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
 #include "module/orders/U_FanYangList_Sub.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr int kExactTag = 1;
 constexpr int kContainsTag = 2;
 const QString kLayoutFolder = QStringLiteral("放样指示单录入");
-const QString kHighRights = QStringLiteral("高权限");
 const QString kPrintDataSet = QStringLiteral("RMDBDataSet1");
 
 enum Tab { TabOpen = 0, TabAudited = 1, TabAll = 2 };
@@ -304,10 +304,7 @@ void TFrmFanYangList::TBRafreshClick()
     QString sql = QStringLiteral("select * from JYOrderFY_Main where OrdDate>=%1 and OrdDate<%2")
                       .arg(db::quoted(BegDate->date().toString(QStringLiteral("yyyy-MM-dd"))),
                            db::quoted(EndDate->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"))));
-    if (FormPara1.trimmed() != kHighRights) {
-        sql += QStringLiteral(" and Filler=:Filler");
-        ADOQueryMain.setParam(QStringLiteral("Filler"), DName.trimmed());
-    }
+    sql += OwnerCondition(ADOQueryMain, QStringLiteral("Filler"));
     const int tab = cxTabControl1->currentIndex();
     if (tab == TabOpen || tab == TabAudited)
         sql += QStringLiteral(" and isnull(Status,'0')='%1'").arg(tab);
@@ -424,10 +421,8 @@ void TFrmFanYangList::TBDelClick()
     if (!HasFocusedSample())
         return;
     // Whatever the rights: another operator's sample is deleted only by its owner.
-    if (Order_Main.field(QStringLiteral("Filler")).trimmed() != DName.trimmed()) {
-        ui::showMessage(kFYNotOwner);
+    if (!CheckOwner(Order_Main.field(QStringLiteral("Filler")).asString()))
         return;
-    }
     if (Order_Main.field(QStringLiteral("Status")).trimmed() == u"1") {
         ui::showMessage(kFYAuditedNoDelete);
         return;

@@ -16,7 +16,6 @@ class QTabBar;
 class QToolButton;
 
 // Messages of the list, titled "提示".
-inline const QString kFYNotOwner = QStringLiteral("不能操作他人的数据!");
 inline const QString kFYAuditedNoDelete = QStringLiteral("已审核不能删除");
 inline const QString kFYAskDelete = QStringLiteral("确定要删除数据吗？");
 

@@ -1,5 +1,6 @@
 #include "tests/module/orders/FanYangFixture.h"
 
+#include "module/common/OperRules.h"
 #include "module/orders/U_FanYangList.h"
 #include "platform/report/PrintService.h"
 
@@ -100,7 +101,7 @@ TEST_F(FanYangList, DeleteRules)
 
     ASSERT_TRUE(focus("O0"));
     f.TBDelClick();
-    EXPECT_EQ(dialogs.last().text, kFYNotOwner);
+    EXPECT_EQ(dialogs.last().text, kNotOwnerText);
 
     dialogs.clear();
     dialogs.answers = {ui::mrNo};
