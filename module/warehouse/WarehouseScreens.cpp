@@ -1,10 +1,12 @@
 // The screen types of the finished-goods warehouse folder.
 #include "module/host/ScreenTable.h"
 #include "module/warehouse/U_CKProductBCPInList.h"
+#include "module/warehouse/U_CpCkSaoMNewSel.h"
 #include "module/warehouse/U_CpRkSaoMNew.h"
 
 void register_warehouse_screens()
 {
     registerScreenClass<TfrmCpRkSaoMNew>(13);
+    registerScreenClass<TfrmCpCkSaoMNewSel>(14);
     registerScreenClass<TfrmCKProductBCPInList>(15);
 }

@@ -1,0 +1,465 @@
+#include "module/warehouse/U_CpCkSaoMNewSel.h"
+
+#include "module/common/U_Fun.h"
+#include "module/host/U_DataLink.h"
+#include "module/warehouse/DispatchReceivable.h"
+#include "module/warehouse/U_OrderSel.h"
+#include "module/warehouse/WarehouseCommon.h"
+#include "platform/ui/Builder.h"
+#include "platform/ui/Guard.h"
+
+#include <QDateTimeEdit>
+#include <QMenu>
+
+namespace {
+
+const QString kNoOrder = QStringLiteral("未选单不能扫描出库！");
+const QString kNoSlip = QStringLiteral("出库单号不能为空!");
+const QString kNoNumber = QStringLiteral("取出库最大号失败！");
+const QString kFailed = QStringLiteral("出库异常！");
+const QString kNoReceivable = QStringLiteral("更新应收款失败!");
+const QString kNotInStock = QStringLiteral("此卷已不在库存中（可能已在其他工位出库），不能出库：");
+const QString kUndoGone = QStringLiteral("此卷的出库记录已不存在，不能撤销：");
+const QString kRepeatRoll = QStringLiteral("提醒：此卷重复扫描！");
+const QString kRollNotListed = QStringLiteral("提醒：此卷不包含在待出库的卷数据中！");
+
+ScanStationDesign dispatchDesign()
+{
+    using C = WarehouseCol;
+    ScanStationDesign d;
+    d.formName = QStringLiteral("frmCpCkSaoMNewSel");
+    d.caption = QStringLiteral("成品出库扫描");
+    d.movedWord = QStringLiteral("已出库");
+    d.headerHeight = 124;
+    d.orderColumns = WarehouseColumns("Tv2", {
+        {"订单号", "OrderNo", 110},
+        {"客户", "CustomerNoName", 160},
+        {"中文名称", "MPRTCodeName", 140},
+        {"订单数量", "PRTOrderQty", 80},
+        {"订单单位", "OrderUnit", 60},
+        {"颜色", "PRTColor", 90},
+        {"门幅", "MPRTMF", 60},
+        {"克重", "MPRTKZ", 60},
+    });
+    d.pendingColumns = WarehouseColumns("Tv1", {
+        {"选择", "SSel", 40},
+        {"订单号", "orderNo", 90},
+        {"颜色", "PRTColor", 70},
+        {"缸号", "AOrdDefStr1", 80},
+        {"包号", "BaoNo", 45},
+        {"卷号", "MJXH", 45, C::Count, "卷数量：#"},
+        {"公斤数", "KgQty", 60, C::Sum},
+        {"长度", "Qty", 60, C::Sum},
+        {"单位", "QtyUnit", 40},
+        {"类型", "CPType", 45},
+        {"入库单号", "RKOrdId", 110},
+        {"卷条码", "MJID", 110},
+        {"包条码", "baoID", 90},
+    });
+    d.doneColumns = WarehouseColumns("Tv3", {
+        {"选择", "SSel", 40},
+        {"订单号", "OrderNo", 90},
+        {"颜色", "PRTColor", 70},
+        {"缸号", "AOrdDefstr1", 80},
+        {"卷号", "MJXH", 45},
+        {"公斤数", "KGQty", 60, C::Sum},
+        {"长度", "Qty", 60, C::Sum},
+        {"单位", "QtyUnit", 40},
+        {"类型", "CPType", 45, C::Count, "卷数量：#"},
+        {"入库单号", "RKOrdId", 110},
+        {"包号", "BaoNo", 45},
+        {"卷号", "MJID", 110},
+    });
+    auto text = [](const char* n, int size = 50) { return db::FieldDef{QString::fromLatin1(n), db::FieldType::Text, size}; };
+    d.rollFields = {text("MainId"), text("SubId"), text("APID"), text("OrderNo"), text("KHName", 200),
+                    text("PRTColor", 100), text("AOrdDefstr1", 100), {QStringLiteral("MJXH"), db::FieldType::Integer, 0},
+                    text("MJID"), {QStringLiteral("KGQty"), db::FieldType::Float, 0},
+                    {QStringLiteral("Qty"), db::FieldType::Float, 0}, text("QtyUnit", 20), text("CPType", 20),
+                    text("BaoID"), text("BaoNo", 20), text("RKPlace", 100), text("CRID", 20), text("BCID"),
+                    text("RKOrdId")};
+    return d;
+}
+
+const ScanStationDesign& stationDesign()
+{
+    static const ScanStationDesign d = dispatchDesign();
+    return d;
+}
+
+// The rolls of one picked line still in stock; BCID is the put-away's until dispatched.
+QString inStockRollsSql()
+{
+    return QStringLiteral("select P.BCID, P.CRID, P.MainId, P.SubId, P.APID, P.MJID, P.KGQty, P.Qty, P.QtyUnit,"
+                          " P.CPType, P.BaoNo, P.BaoID, P.RKPlace, P.RKOrdId, M.OrderNo,"
+                          " isnull(nullif(rtrim(M.CustomerNoName),''), M.OrderNo) as KHName, S.PRTColor, R.MJStr4 as AOrdDefstr1, R.MJXH"
+                          " from CK_BanCP_CR P inner join CK_BanCP_KC K on K.CRID=P.CRID"
+                          " left join JYOrder_Main M on M.MainId=P.MainId left join JYOrder_Sub S on S.SubId=P.SubId"
+                          " left join WFB_MJJY R on R.MJID=P.MJID"
+                          " where P.SubId=:SubId and P.CRType=")
+        + db::quoted(FinishedStockLedger::kPutAwayType)
+        + QStringLiteral(" and (K.KCQty>0 or K.KCKGQty>0) order by R.MJXH, P.MJID");
+}
+
+QStringList keysOf(db::DataSet& rows, const QList<int>& list, const char* field)
+{
+    QStringList out;
+    const int col = rows.indexOf(QString::fromLatin1(field));
+    for (int r : list)
+        out << rows.text(r, col).trimmed();
+    return out;
+}
+
+QList<int> rowsWith(db::DataSet& rows, const char* field, const QString& code)
+{
+    QList<int> out;
+    const int col = rows.indexOf(QString::fromLatin1(field));
+    for (int r = 0; r < rows.recordCount(); ++r)
+        if (rows.text(r, col).trimmed().compare(code, Qt::CaseInsensitive) == 0)
+            out << r;
+    return out;
+}
+
+// The orders (MainId → party) of the given rolls, each once, in the rows' order.
+QList<QPair<QString, QString>> ordersOf(db::DataSet& rows, const QStringList& mjIds)
+{
+    QList<QPair<QString, QString>> out;
+    const int id = rows.indexOf(u"MJID"), main = rows.indexOf(u"MainId"), party = rows.indexOf(u"KHName");
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        if (!mjIds.contains(rows.text(r, id).trimmed(), Qt::CaseInsensitive))
+            continue;
+        const QPair<QString, QString> o{rows.text(r, main).trimmed(), rows.text(r, party).trimmed()};
+        if (!out.contains(o))
+            out << o;
+    }
+    return out;
+}
+
+}  // namespace
+
+TfrmCpCkSaoMNewSel::TfrmCpCkSaoMNewSel(QWidget* owner) : TScanStationBase(stationDesign(), owner)
+{
+    ui::Builder b(Panel1);
+    Button3 = b.button(QStringLiteral("Button3"), QStringLiteral("选单"), {10, 8, 70, 34});
+    b.label(QStringLiteral("Label1"), QStringLiteral("单卷"), {92, 16});
+    BaoID = b.edit(QStringLiteral("BaoID"), {126, 8, 190, 34});
+    b.label(QStringLiteral("Label2"), QStringLiteral("入库单"), {326, 16});
+    RKOrdID = b.edit(QStringLiteral("RKOrdID"), {374, 8, 190, 34});
+    b.label(QStringLiteral("Label3"), QStringLiteral("包条码"), {574, 16});
+    bao = b.edit(QStringLiteral("bao"), {622, 8, 180, 34});
+    b.label(QStringLiteral("Label4"), QStringLiteral("出库单号"), {10, 56});
+    CKOrdNo = b.edit(QStringLiteral("CKOrdNo"), {70, 50, 130});
+    b.label(QStringLiteral("Label5"), QStringLiteral("出库时间"), {212, 56});
+    CRTime = b.datePicker(QStringLiteral("CRTime"), {272, 50, 110});
+    CRTime->editor()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    b.label(QStringLiteral("Label6"), QStringLiteral("出库备注"), {394, 56});
+    CRNote = b.edit(QStringLiteral("CRNote"), {454, 50, 200});
+    Button5 = b.button(QStringLiteral("Button5"), QStringLiteral("出库"), {10, 88, 70, 30});
+    Button1 = b.button(QStringLiteral("Button1"), QStringLiteral("撤销出库"), {88, 88, 80, 30});
+    Button2 = b.button(QStringLiteral("Button2"), QStringLiteral("关闭"), {176, 88, 70, 30});
+    b.label(QStringLiteral("Label7"), QStringLiteral("退库扫描"), {266, 96});
+    THMJID = b.edit(QStringLiteral("THMJID"), {326, 88, 190, 30});
+    QFont big = BaoID->font();
+    big.setPointSize(16);
+    big.setBold(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{BaoID, RKOrdID, bao})
+        w->setFont(big);
+
+    N1 = PopupMenu1->addAction(QStringLiteral("全选"));
+    N1->setObjectName(QStringLiteral("N1"));
+    N2 = PopupMenu1->addAction(QStringLiteral("全弃"));
+    N2->setObjectName(QStringLiteral("N2"));
+
+    ui::connectGuarded(Button3, &QPushButton::clicked, this, &TfrmCpCkSaoMNewSel::Button3Click);
+    ui::connectGuarded(BaoID, &QLineEdit::returnPressed, this, &TfrmCpCkSaoMNewSel::BaoIDKeyPress);
+    ui::connectGuarded(bao, &QLineEdit::returnPressed, this, &TfrmCpCkSaoMNewSel::baoKeyPress);
+    ui::connectGuarded(RKOrdID, &QLineEdit::returnPressed, this, &TfrmCpCkSaoMNewSel::RKOrdIDKeyPress);
+    ui::connectGuarded(THMJID, &QLineEdit::returnPressed, this, &TfrmCpCkSaoMNewSel::THMJIDKeyPress);
+    ui::connectGuarded(Button5, &QPushButton::clicked, this, &TfrmCpCkSaoMNewSel::Button5Click);
+    ui::connectGuarded(Button1, &QPushButton::clicked, this, &TfrmCpCkSaoMNewSel::Button1Click);
+    ui::connectGuarded(Button2, &QPushButton::clicked, this, &TfrmCpCkSaoMNewSel::Button2Click);
+    ui::connectGuarded(Tv2, &ui::GridTableView::rowDoubleClicked, this, &TfrmCpCkSaoMNewSel::Tv2CellDblClick);
+    ui::connectGuarded(N1, &QAction::triggered, this, &TfrmCpCkSaoMNewSel::N1Click);
+    ui::connectGuarded(N2, &QAction::triggered, this, &TfrmCpCkSaoMNewSel::N2Click);
+}
+
+TfrmCpCkSaoMNewSel::~TfrmCpCkSaoMNewSel() = default;
+
+void TfrmCpCkSaoMNewSel::FormShow()
+{
+    TScanStationBase::FormShow();
+    CRTime->setDate(GetServerDate(ADOQueryTemp));
+}
+
+void TfrmCpCkSaoMNewSel::Button3Click()
+{
+    if (moving())
+        return;
+    {
+        TfrmOrderSel picker(this);
+        if (picker.showModal() == ui::mrOk)
+            AddOrderLines(picker.CDS_OrderSel);
+    }
+    LoadWaitingRows(inStockRollsSql());
+    // Every pick starts a new dispatch slip, also when the picker was cancelled.
+    FinishedStockLedger ledger(conn(), DName);
+    QString slip;
+    if (!ledger.drawDispatchSlipNumber(slip)) {
+        ui::showMessage(QStringLiteral("取出库单号失败!"), ui::kTitleHint);
+        return;
+    }
+    CKOrdNo->setText(slip.trimmed());
+}
+
+bool TfrmCpCkSaoMNewSel::ScanAllowed(ui::Edit* box)
+{
+    if (moving())
+        return false;
+    Label12->clear();
+    if (CDS_Sub.isEmpty()) {
+        box->clear();
+        ui::showMessage(kNoOrder, ui::kTitleHint);
+        return false;
+    }
+    if (CKOrdNo->text().trimmed().isEmpty()) {
+        ui::showMessage(kNoSlip, ui::kTitleHint);
+        return false;
+    }
+    return true;
+}
+
+TfrmCpCkSaoMNewSel::Result TfrmCpCkSaoMNewSel::DispatchRolls(const QStringList& mjIds, const QDate& manualDate,
+                                                             bool showBusy)
+{
+    const FinishedStockLedger::DispatchHeader header{manualDate, CKOrdNo->text().trimmed(), CRNote->text().trimmed()};
+    QHash<QString, QHash<QString, QVariant>> moved;
+    QString refusal;
+    bool failed = false;
+    {
+        Busy busy(*this, showBusy);
+        FinishedStockLedger ledger(conn(), DName);
+        try {
+            db::Transaction t(conn());
+            for (const QString& id : mjIds) {
+                if (showBusy)
+                    KeepBusyPanelPainted();
+                const int row = FindRow(CDS_Main, QStringLiteral("MJID"), id);
+                const int crId = CDS_Main.text(row, CDS_Main.indexOf(u"CRID")).trimmed().toInt();
+                const FinishedStockLedger::Movement m = ledger.dispatch(crId, header);
+                if (m.outcome == FinishedStockLedger::Outcome::NoNumber)
+                    refusal = kNoNumber;
+                else if (!m.ok())
+                    refusal = kNotInStock + id;
+                if (!refusal.isEmpty())
+                    break;
+                moved.insert(id, {{QStringLiteral("BCID"), m.bcId}});
+            }
+            if (refusal.isEmpty())
+                for (const auto& [mainId, party] : ordersOf(CDS_Main, mjIds))
+                    if (!PostOrderReceivable(conn(), mainId, party, CRTime->date())) {
+                        refusal = kNoReceivable;
+                        break;
+                    }
+            if (refusal.isEmpty())
+                t.commit();
+            else
+                t.rollback();
+        } catch (const db::DbError&) {
+            failed = true;
+        }
+    }
+    if (failed) {
+        ui::showMessage(kFailed, ui::kTitleHint);
+        return Result::Failed;
+    }
+    if (!refusal.isEmpty()) {
+        ui::showMessage(refusal, ui::kTitleHint);
+        return Result::Refused;
+    }
+    MoveRows(CDS_Main, CDS_MainSel, QStringLiteral("MJID"), mjIds, moved);
+    return Result::Committed;
+}
+
+TfrmCpCkSaoMNewSel::Result TfrmCpCkSaoMNewSel::UndoDispatches(const QStringList& mjIds, bool showBusy,
+                                                              const QString& failure)
+{
+    QString refusal;
+    bool failed = false;
+    {
+        Busy busy(*this, showBusy);
+        FinishedStockLedger ledger(conn(), DName);
+        try {
+            db::Transaction t(conn());
+            for (const QString& id : mjIds) {
+                if (showBusy)
+                    KeepBusyPanelPainted();
+                const int row = FindRow(CDS_MainSel, QStringLiteral("MJID"), id);
+                if (ledger.undoDispatch(CDS_MainSel.text(row, CDS_MainSel.indexOf(u"BCID")).trimmed())
+                    != FinishedStockLedger::Outcome::Done) {
+                    refusal = kUndoGone + id;
+                    break;
+                }
+            }
+            if (refusal.isEmpty())
+                for (const auto& [mainId, party] : ordersOf(CDS_MainSel, mjIds))
+                    if (!PostOrderReceivable(conn(), mainId, party, CRTime->date())) {
+                        refusal = kNoReceivable;
+                        break;
+                    }
+            if (refusal.isEmpty())
+                t.commit();
+            else
+                t.rollback();
+        } catch (const db::DbError&) {
+            failed = true;
+        }
+    }
+    if (failed) {
+        ui::showMessage(failure, ui::kTitleHint);
+        return Result::Failed;
+    }
+    if (!refusal.isEmpty()) {
+        ui::showMessage(refusal, ui::kTitleHint);
+        return Result::Refused;
+    }
+    QHash<QString, QHash<QString, QVariant>> back;
+    for (const QString& id : mjIds)
+        back.insert(id, {{QStringLiteral("BCID"), QVariant()}});
+    MoveRows(CDS_MainSel, CDS_Main, QStringLiteral("MJID"), mjIds, back);
+    return Result::Committed;
+}
+
+void TfrmCpCkSaoMNewSel::ScanPending(ui::Edit* box, const char* field, const QString& emptyMessage,
+                                     const QString& notListed)
+{
+    if (!ScanAllowed(box))
+        return;
+    const QString code = box->text().trimmed();
+    if (!emptyMessage.isEmpty() && code.isEmpty()) {
+        ui::showMessage(emptyMessage, ui::kTitleHint);
+        return;
+    }
+    const QList<int> rows = rowsWith(CDS_Main, field, code);
+    if (code.isEmpty() || rows.isEmpty()) {
+        ShowResult(code, notListed, false);
+        box->clear();
+        return;
+    }
+    switch (DispatchRolls(keysOf(CDS_Main, rows, "MJID"), QDate(), box == RKOrdID)) {
+    case Result::Committed:
+        ShowResult(code);
+        box->clear();
+        break;
+    case Result::Failed:
+        box->clear();
+        break;
+    case Result::Refused:
+        break;  // the code stays for another try
+    }
+}
+
+void TfrmCpCkSaoMNewSel::BaoIDKeyPress()
+{
+    const QString code = BaoID->text().trimmed();
+    if (!moving() && !CDS_Sub.isEmpty() && !CKOrdNo->text().trimmed().isEmpty()
+        && FindRow(CDS_MainSel, QStringLiteral("MJID"), code) >= 0) {
+        Label12->clear();
+        ShowResult(code, kRepeatRoll, false);
+        BaoID->clear();
+        return;
+    }
+    ScanPending(BaoID, "MJID", {}, kRollNotListed);
+}
+
+void TfrmCpCkSaoMNewSel::baoKeyPress()
+{
+    ScanPending(bao, "BaoID", QStringLiteral("包号不能为空!"), QStringLiteral("提醒：此包不包含在待出库的卷数据中！"));
+}
+
+void TfrmCpCkSaoMNewSel::RKOrdIDKeyPress()
+{
+    ScanPending(RKOrdID, "RKOrdId", {}, QStringLiteral("提醒：此入库单不包含在待出库的卷数据中！"));
+}
+
+void TfrmCpCkSaoMNewSel::Button5Click()
+{
+    if (moving() || CDS_Sub.isEmpty())
+        return;
+    Tv1->commitPendingEdit();
+    const QList<int> ticked = TickedRows(CDS_Main);
+    if (ticked.isEmpty()) {
+        ui::showMessage(QStringLiteral("没有选择数据!"), ui::kTitleHint);
+        return;
+    }
+    if (CKOrdNo->text().trimmed().isEmpty()) {
+        ui::showMessage(kNoSlip, ui::kTitleHint);
+        return;
+    }
+    if (!ui::askYesNo(QStringLiteral("确定要执行出库操作吗？"), ui::kTitleHint))
+        return;
+    DispatchRolls(keysOf(CDS_Main, ticked, "MJID"), CRTime->date(), true);
+}
+
+void TfrmCpCkSaoMNewSel::Button1Click()
+{
+    if (moving() || CDS_MainSel.isEmpty())
+        return;
+    Tv3->commitPendingEdit();
+    const QList<int> ticked = TickedRows(CDS_MainSel);
+    if (ticked.isEmpty()) {
+        ui::showMessage(QStringLiteral("没有选择数据!"), ui::kTitleHint);
+        return;
+    }
+    if (!ui::askYesNo(QStringLiteral("确定要执行此操作吗？"), ui::kTitleHint))
+        return;
+    if (UndoDispatches(keysOf(CDS_MainSel, ticked, "MJID"), true, QStringLiteral("撤销异常！")) == Result::Committed)
+        ShowResult(Edit2->text());
+}
+
+void TfrmCpCkSaoMNewSel::THMJIDKeyPress()
+{
+    if (moving())
+        return;
+    const QString code = THMJID->text().trimmed();
+    if (CDS_MainSel.isEmpty()) {
+        THMJID->clear();
+        ui::showMessage(QStringLiteral("未出库不能扫描退货！"), ui::kTitleHint);
+        return;
+    }
+    if (code.isEmpty()) {
+        ui::showMessage(QStringLiteral("条码不能为空!"), ui::kTitleHint);
+        return;
+    }
+    const int row = FindRow(CDS_MainSel, QStringLiteral("MJID"), code);
+    if (row < 0) {
+        THMJID->clear();
+        ui::showMessage(QStringLiteral("此卷号不存在！"), ui::kTitleHint);
+        return;
+    }
+    const QString id = CDS_MainSel.text(row, CDS_MainSel.indexOf(u"MJID")).trimmed();
+    const Result r = UndoDispatches({id}, false, QStringLiteral("撤销出库异常！"));
+    if (r == Result::Committed)
+        Edit2->setText(code);
+    if (r != Result::Refused)
+        THMJID->clear();
+    THMJID->setFocus();
+}
+
+void TfrmCpCkSaoMNewSel::Button2Click()
+{
+    close();
+}
+
+void TfrmCpCkSaoMNewSel::Tv2CellDblClick()
+{
+    RemoveFocusedOrderLine();
+}
+
+void TfrmCpCkSaoMNewSel::N1Click()
+{
+    SetAllSelectedRows(CDS_Main, true);
+}
+
+void TfrmCpCkSaoMNewSel::N2Click()
+{
+    SetAllSelectedRows(CDS_Main, false);
+}
