@@ -2,11 +2,12 @@
 //   P_Do_PrintMd10 / 20 / 30  mainID, DName, flag -> one row per roll (the detail)
 //   P_Do_PrintMd_HZ           mainID, DName, flag -> the summary rows
 // The rolls are those put away for the order head mainID, or, with an empty mainID, those
-// the operator DName (an operator id) listed in TBSubID. Detail rows are ordered as the
-// layout prints them: 10 ("dov") by bale and roll number, 20 (one colour per page) by
-// colour, vat, bale and roll number, 30 (mixed colours) by bale, colour and roll number; the
-// detail flag is reserved and "0" lists every roll. Summary flag 10 gives one row per
-// colour and vat, flag 20 one row per bale. Every row carries the order's head columns.
+// the operator DName (an operator id) listed in TBSubID, by roll barcode or by the key of
+// one of their movement rows. Detail rows are ordered as the layout prints them: 10 ("dov")
+// by bale and roll number, 20 (one colour per page) by colour, vat, bale and roll number, 30
+// (mixed colours) by bale, colour and roll number; the detail flag is reserved and "0" lists
+// every roll. Summary flag 10 gives one row per colour and vat, flag 20 one row per bale.
+// Every row carries the order's head columns.
 #include "platform/data/Query.h"
 #include "platform/data/Registry.h"
 
@@ -22,7 +23,10 @@ QString rollsOf(const db::ProcArgs& a, db::Params& p)
     QString which;
     if (mainId.isEmpty()) {
         p.append({QStringLiteral("dname"), a.text(1, QStringLiteral("DName")).trimmed()});
-        which = QStringLiteral("R.MJID in (select T.SubId from TBSubID T where T.DName=:dname)");
+        // The put-away list lists roll barcodes, the dispatch list the keys of dispatch rows.
+        which = QStringLiteral("(R.MJID in (select T.SubId from TBSubID T where T.DName=:dname)"
+                               " or R.MJID in (select A.MJID from CK_BanCP_CR A inner join TBSubID T"
+                               " on T.SubId=A.BCID where T.DName=:dname))");
     } else {
         p.append({QStringLiteral("main"), mainId});
         which = QStringLiteral("R.MJID in (select A.MJID from CK_BanCP_CR A where A.MainId=:main and A.CRType=:pa)");

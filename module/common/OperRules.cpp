@@ -8,6 +8,11 @@ bool HasHighRights()
     return FormPara1.trimmed() == kHighRights;
 }
 
+bool HasManageRights()
+{
+    return FormPara2.trimmed() == kManageRights;
+}
+
 bool IsOwner(const QString& filler)
 {
     return filler.trimmed() == DName.trimmed();

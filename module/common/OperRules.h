@@ -24,6 +24,11 @@ inline const QString kNotOwnerText = QStringLiteral("不能操作他人的数据
 // FormPara1, trimmed, is "高权限".
 bool HasHighRights();
 
+// The rights word of the warehouse lists (FormPara2, trimmed) is "管理": their corrections
+// (cancels, returns, reprints) are offered. The owner rule still holds for the rows changed.
+inline const QString kManageRights = QStringLiteral("管理");
+bool HasManageRights();
+
 // The row's Filler is the operator (DName), blanks around either ignored.
 bool IsOwner(const QString& filler);
 // IsOwner, or "不能操作他人的数据!" under the title "提示" and false. Holds whatever the rights.

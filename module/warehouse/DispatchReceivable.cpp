@@ -28,3 +28,25 @@ bool PostOrderReceivable(db::Connection& conn, const QString& mainId, const QStr
     MoneyLedger ledger(conn, DName);
     return ledger.PostLedgerEntry(p);
 }
+
+QString OrderParty(db::Connection& conn, const QString& mainId)
+{
+    const db::RowSet rs = conn.select(QStringLiteral("select isnull(nullif(rtrim(CustomerNoName),''), OrderNo)"
+                                                     " from JYOrder_Main where MainId=:m"),
+                                      {{QStringLiteral("m"), mainId}});
+    return rs.rowCount() ? rs.value(0, 0).toString().trimmed() : QString();
+}
+
+QString PostOrderReceivables(db::Connection& conn, const QStringList& mainIds, const QDate& date)
+{
+    QStringList done;
+    for (const QString& id : mainIds) {
+        const QString mainId = id.trimmed();
+        if (mainId.isEmpty() || done.contains(mainId, Qt::CaseInsensitive))
+            continue;
+        done << mainId;
+        if (!PostOrderReceivable(conn, mainId, OrderParty(conn, mainId), date))
+            return QStringLiteral("更新应收款失败!");
+    }
+    return {};
+}

@@ -1,6 +1,7 @@
 // The screen types of the finished-goods warehouse folder.
 #include "module/host/ScreenTable.h"
 #include "module/warehouse/U_CKProductBCPInList.h"
+#include "module/warehouse/U_CKProductBCPOutList.h"
 #include "module/warehouse/U_CpCkSaoMNewSel.h"
 #include "module/warehouse/U_CpRkSaoMNew.h"
 
@@ -9,4 +10,5 @@ void register_warehouse_screens()
     registerScreenClass<TfrmCpRkSaoMNew>(13);
     registerScreenClass<TfrmCpCkSaoMNewSel>(14);
     registerScreenClass<TfrmCKProductBCPInList>(15);
+    registerScreenClass<TfrmCKProductBCPOutList>(16);
 }

@@ -34,14 +34,6 @@ protected:
         WarehouseFixture::TearDown();
     }
 
-    void putAway(const QStringList& ids, const QString& slip)
-    {
-        FinishedStockLedger ledger(conn(), kMe);
-        db::Transaction t(conn());
-        for (const QString& id : ids)
-            ASSERT_TRUE(ledger.putAway(id, {QDate::currentDate(), slip, "A区", {}}).ok());
-        t.commit();
-    }
     std::unique_ptr<TfrmCpCkSaoMNewSel> newStation()
     {
         auto s = std::make_unique<TfrmCpCkSaoMNewSel>();
@@ -63,16 +55,6 @@ protected:
     {
         box->setText(code);
         (s.*handler)();
-    }
-    // Qty and PS of the order's receivable under the party; empty when there is none.
-    QString receivable(const QString& mainId, const QString& party)
-    {
-        const db::RowSet rs = conn().select("select Qty, PS from YF_Money_CR where YFTypeId=:m and FactoryName=:p"
-                                            " and YFID like 'CS%'",
-                                            {{"m", mainId}, {"p", party}});
-        if (rs.rowCount() == 0)
-            return {};
-        return QStringLiteral("%1/%2").arg(rs.toFloat(0, 0)).arg(rs.toFloat(0, 1));
     }
     int accounts(const QString& party)
     {

@@ -22,10 +22,9 @@ protected:
         roll("R2", "M1-1", "次品", "B1");
         roll("R3", "M1-1");
         roll("R4", "M2-1");
-        putAway("R1", kMe);
-        putAway("R2", kMe);
-        putAway("R3", "别人");
-        putAway("R4", kMe, "9S2");
+        putAway({"R1", "R2"});
+        putAway({"R3"}, "9S1", "别人");
+        putAway({"R4"}, "9S2");
         conn().execute("update CK_BanCP_CR set BaoNo=null where MJID='R3'");
     }
     void TearDown() override
@@ -34,31 +33,12 @@ protected:
         WarehouseFixture::TearDown();
     }
 
-    void putAway(const QString& id, const QString& who, const QString& slip = "9S1")
-    {
-        db::Transaction t(conn());
-        FinishedStockLedger l(conn(), who);
-        ASSERT_TRUE(l.putAway(id, {QDate::currentDate(), slip, "A区", {}}).ok());
-        t.commit();
-    }
     void fillTime(const QString& id, const QDateTime& at)
     {
         conn().execute("update CK_BanCP_CR set FillTime=:t where MJID=:id", {{"t", db::toDbDateTime(at)}, {"id", id}});
     }
-    TfrmCKProductBCPInList& open(const QString& rights2 = {})
-    {
-        FormPara2 = rights2;
-        form = std::make_unique<TfrmCKProductBCPInList>();
-        form->setFreeOnClose(false);
-        form->FormShow();
-        return *form;
-    }
-    QStringList listed()
-    {
-        QStringList ids = column(form->CDS_Main, "MJID");
-        ids.sort();
-        return ids;
-    }
+    TfrmCKProductBCPInList& open(const QString& rights2 = {}) { return openList(form, rights2); }
+    QStringList listed() { return sortedColumn(form->CDS_Main, "MJID"); }
 
     std::unique_ptr<TfrmCKProductBCPInList> form;
 };

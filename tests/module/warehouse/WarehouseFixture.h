@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace warehouse_test {
 
 inline const QString kMe = QStringLiteral("吴仓管");
@@ -68,6 +70,31 @@ protected:
                         {"kg", len / 5}, {"net", len / 5 - 0.3}, {"grade", grade}, {"bao", bale},
                         {"baono", bale.isEmpty() ? QString() : QStringLiteral("1")}});
     }
+    // Puts the rolls away under one slip, as the put-away station does, in one transaction.
+    void putAway(const QStringList& ids, const QString& slip = "9S1", const QString& who = kMe)
+    {
+        FinishedStockLedger ledger(conn(), who);
+        db::Transaction t(conn());
+        for (const QString& id : ids)
+            ASSERT_TRUE(ledger.putAway(id, {QDate::currentDate(), slip, "A区", {}}).ok());
+        t.commit();
+    }
+    // A list screen opened under the rights word FormPara2, kept by the test.
+    template <class F>
+    F& openList(std::unique_ptr<F>& form, const QString& rights2)
+    {
+        FormPara2 = rights2;
+        form = std::make_unique<F>();
+        form->setFreeOnClose(false);
+        form->FormShow();
+        return *form;
+    }
+    static QStringList sortedColumn(db::DataSet& rows, const char* field)
+    {
+        QStringList out = column(rows, field);
+        out.sort();
+        return out;
+    }
     QVariant scalar(const QString& sql, const db::Params& p = {})
     {
         const db::RowSet rs = conn().select(sql, p);
@@ -76,6 +103,16 @@ protected:
     QString state(const QString& mjId)
     {
         return scalar("select MJStr2 from WFB_MJJY where MJID=:id", {{"id", mjId}}).toString();
+    }
+    // "Qty/PS" of the order's receivable entry under the party; empty when there is none.
+    QString receivable(const QString& mainId, const QString& party)
+    {
+        const db::RowSet rs = conn().select("select Qty, PS from YF_Money_CR where YFTypeId=:m and FactoryName=:p"
+                                            " and YFID like 'CS%'",
+                                            {{"m", mainId}, {"p", party}});
+        if (rs.rowCount() == 0)
+            return {};
+        return QStringLiteral("%1/%2").arg(rs.toFloat(0, 0)).arg(rs.toFloat(0, 1));
     }
     QStringList violations()
     {

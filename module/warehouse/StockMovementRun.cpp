@@ -1,0 +1,30 @@
+#include "module/warehouse/StockMovementRun.h"
+
+StockMovementRun::Result StockMovementRun::run(db::Connection& conn, const QString& filler, const QStringList& keys)
+{
+    refusal.clear();
+    error.clear();
+    try {
+        db::Transaction t(conn);
+        FinishedStockLedger ledger(conn, filler);
+        for (const QString& key : keys) {
+            if (beforeStep)
+                beforeStep();
+            refusal = step(ledger, key);
+            if (!refusal.isEmpty())
+                break;
+        }
+        if (refusal.isEmpty() && close)
+            refusal = close(ledger);
+        if (!refusal.isEmpty()) {
+            t.rollback();
+            return Result::Refused;
+        }
+        t.commit();
+        return Result::Committed;
+    } catch (const db::DbError& e) {
+        // The transaction's destructor has rolled back.
+        error = e.message();
+        return Result::Failed;
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+// One stock movement over several rows as one transaction on the finished-goods ledger, the
+// way every warehouse screen runs it: each key's step in turn, the first refusal stops and
+// rolls everything back, then the closing step (receivables, slip checks) inside the same
+// transaction, and only a clean run commits. Screens show the outcome and change their grids
+// only after Committed; nothing here touches a widget, so two stations may run it at once on
+// their own connections.
+#include "module/common/FinishedStockLedger.h"
+
+#include <functional>
+
+struct StockMovementRun {
+    enum class Result { Committed, Refused, Failed };
+
+    // Inside the transaction, once per key; the refusal text, empty to go on.
+    std::function<QString(FinishedStockLedger& ledger, const QString& key)> step;
+    // Inside the transaction after the last step; the refusal text, empty to commit.
+    std::function<QString(FinishedStockLedger& ledger)> close;
+    // Before every step (a busy panel repaints).
+    std::function<void()> beforeStep;
+
+    // filler: the operator name the ledger writes.
+    Result run(db::Connection& conn, const QString& filler, const QStringList& keys);
+
+    QString refusal;  // after Refused
+    QString error;    // the database's message after Failed
+};
