@@ -11,6 +11,7 @@ void registerToDo();
 void registerPackingLists();
 void registerSamples();
 void registerClothContracts();
+void registerShippingPlans();
 
 void registerAll()
 {
@@ -19,6 +20,7 @@ void registerAll()
     registerPackingLists();
     registerSamples();
     registerClothContracts();
+    registerShippingPlans();
     functions::registerPinYin();
 }
 

@@ -1,0 +1,202 @@
+#pragma once
+// The lists of shipping (plans, invoices, freight entrustments) and the plan picker: the
+// documents of a date range on status tabs, the lines of the focused one below, the entry
+// dialog opened for add/edit/copy/view, delete and two status changes logged in SY_SysLog,
+// a print of the focused document and the export. A list is a ShipListDesign; the picker is
+// the same design shown as a modal choice (ShipListMode::Picker):
+//
+//   list     host screen, status tabs, owner rule unless "高权限", the buttons of each tab
+//   picker   modal, caption of its own, one fixed tab, every operator's rows, "选择"
+//
+// Rows come from `exec <procedure> :begdate,:enddate,:WSql`; WSql is built here from fixed
+// texts and quoted literals. Number filters match the whole number, or its beginning when
+// the operator ends the text with "*"; other filters match each word anywhere.
+#include "module/orders/ListColumns.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/grid/Grid.h"
+
+#include <functional>
+
+class QTabBar;
+class TfrmShipInPutBase;
+
+struct ShipListTab {
+    QString caption;
+    QString status;  // the status column's value on this tab (NULL counts as "0"); empty: any
+    QStringList highButtons;   // shown to "高权限" on this tab, of TChk, TNOChk, TBEdit, TBDel
+    QStringList otherButtons;  // shown to everyone else
+};
+
+struct ShipListFilter {
+    const char* label;
+    const char* name;  // the column filtered
+    bool number = false;
+    int width = 110;
+};
+
+// A logged status change of the focused row.
+struct ShipStatusAction {
+    QString button;   // object name
+    QString caption;
+    QString from;     // the status the row must still have
+    QString to;
+    QString action;   // SY_SysLog.acction
+    QString eventLabel;
+    QString eventField;  // of the list row, after the label
+    QString done;     // message after the change
+    QString failed;   // message when it failed or the row had moved meanwhile
+};
+
+// A later record that keeps the focused document from being deleted.
+struct ShipDeleteRef {
+    QString countSql;  // count(*) with :MainId
+    QString refusal;
+};
+
+struct ShipListDesign {
+    QString formName;
+    QString caption;  // design caption; the host's caption replaces it
+    QString pickerFormName;
+    QString pickerCaption;
+    QString layoutFolder = QStringLiteral("生产指示单管理");
+    QString mainTable;
+    QString statusColumn = QStringLiteral("status");
+    QString procedure;  // exec <procedure> :begdate,:enddate,:WSql
+    QString ownerColumn = QStringLiteral("Filler");
+    QString dateLabel = QStringLiteral("制单日期");
+    QList<ShipListFilter> filters;
+    QList<ShipListTab> tabs;
+    int listDays = 7;     // the date range at show: server date minus this
+    int pickerDays = 30;
+    int pickerTab = 1;    // the tab whose status the picker offers
+    QList<ui::ColumnSpec> mainColumns;
+    QList<ui::ColumnSpec> detailColumns;
+    QString linesSql;  // the lines of :MainId
+    // Delete: the row must still have deleteStatus (empty: any); refs refuse; the statements
+    // run with :MainId; the log row names eventField of the row after eventLabel.
+    QString deleteStatus;
+    QList<ShipDeleteRef> deleteRefs;
+    QStringList deleteSql;
+    QString deleteAction;
+    QString deleteEventLabel;
+    QString deleteEventField;
+    QString deleteStale;  // the row had moved or gone meanwhile
+    ShipStatusAction check;    // TChk
+    ShipStatusAction uncheck;  // TNOChk
+    QString templateName;      // Report/<templateName>.rmf
+    QString printSql;          // the print rows of :MainId
+    QString printDataSet = QStringLiteral("RMDBMain");
+    QString notChosen;         // the picker's row is no longer on offer
+    std::function<TfrmShipInPutBase*(QWidget* owner)> makeEntry;
+};
+
+// Read-only list columns as the order lists declare them; every date field shows its day.
+QList<ui::ColumnSpec> ShipListColumns(const char* prefix, std::initializer_list<orderlist::Col> cols);
+
+enum class ShipListMode { List, Picker };
+
+// How the lists open their entry dialog. The default creates it by the design's factory,
+// sets the fields, shows it modally and frees it; tests put their own in place.
+struct ShipEntryCall {
+    int EditState = 0;
+    QString EditMainId;
+    int CopyMode = 0;
+    bool viewOnly = false;
+};
+using ShipEntryRunner = std::function<int(QWidget* owner, const ShipListDesign&, const ShipEntryCall&)>;
+// An empty runner puts the default back; returns the runner in use before.
+ShipEntryRunner SetShipEntryRunner(ShipEntryRunner runner);
+
+inline const QString kShipListAskDelete = QStringLiteral("确定要删除数据吗？");
+inline const QString kShipListDeleteFailed = QStringLiteral("数据删除异常！");
+
+class TfrmShipListBase : public ui::Form {
+    Q_OBJECT
+public:
+    ~TfrmShipListBase() override;
+
+    const ShipListDesign& design() const { return design_; }
+    ShipListMode mode() const { return mode_; }
+
+    int SelectMode = 0;  // picker: 1 = "刷新" keeps the rows loaded at show
+
+    db::Query ADOQueryMain;
+    db::Query ADOQuerySub;
+    db::Query ADOQueryCmd;
+    db::Query ADOQueryTemp;
+    db::Query ADOQueryPrint;
+    db::DataSet Order_Main;
+    db::DataSet CDS_Sub;
+    db::DataSet CDS_Print;
+
+    ui::ToolBar* ToolBar1 = nullptr;
+    QAction* TBRafresh = nullptr;
+    QAction* TBFind = nullptr;
+    QAction* ToolButton3 = nullptr;  // 选择 (picker)
+    QAction* TBAdd = nullptr;
+    QAction* TBEdit = nullptr;
+    QAction* TBDel = nullptr;
+    QAction* ToolButton2 = nullptr;  // 复制
+    QAction* ToolButton1 = nullptr;  // 查看
+    QAction* TChk = nullptr;
+    QAction* TNOChk = nullptr;
+    QAction* TBExport = nullptr;
+    QAction* TBPrint = nullptr;
+    QAction* TBClose = nullptr;
+
+    ui::Panel* Panel1 = nullptr;
+    ui::DatePicker* BegDate = nullptr;
+    ui::DatePicker* EndDate = nullptr;
+    QTabBar* cxTabControl1 = nullptr;
+    ui::Grid* cxGrid1 = nullptr;
+    ui::GridTableView* Tv1 = nullptr;
+    ui::Grid* cxGrid2 = nullptr;
+    ui::GridTableView* Tv2 = nullptr;
+
+    ui::Edit* filterEdit(const QString& name) const;
+    // The key of the focused row, trimmed; empty when the list is empty.
+    QString currentKey();
+
+    void FormShow() override;
+    void TBRafreshClick();
+    void TBFindClick();
+    void cxTabControl1Change();
+    void TBAddClick();
+    void TBEditClick();
+    void TBDelClick();
+    void ToolButton2Click();  // 复制
+    void ToolButton1Click();  // 查看
+    void ToolButton3Click();  // 选择
+    void TChkClick();
+    void TNOChkClick();
+    void TBExportClick();
+    void TBPrintClick();
+    void TBCloseClick();
+    void Tv1DblClick();
+    void Tv2DblClick();
+
+    void QueryList();
+    void SetTabButtons();
+    void LoadLines();
+
+protected:
+    TfrmShipListBase(const ShipListDesign& design, ShipListMode mode, QWidget* owner);
+
+    // The status change with its log row; true when it was made. Lists whose change writes
+    // more (ledger entries) override it and keep it one transaction.
+    virtual bool ChangeRowStatus(const ShipStatusAction& action);
+
+private:
+    QString filterWhere() const;
+    QString layoutName(const QString& grid) const;
+    bool hasRow() const;
+    int openEntry(int editState, int copyMode, bool viewOnly);
+    void applyStatus(const ShipStatusAction& action);
+    void fillWorkingCopy();
+
+    const ShipListDesign& design_;
+    ShipListMode mode_;
+};
