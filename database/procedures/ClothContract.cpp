@@ -8,6 +8,10 @@
 // A non-empty MainId keeps the lines of that head. WSql is a condition beginning with
 // " and " that the screens build from fixed texts and quoted literals; " and 1<>1 " gives the
 // empty row structure.
+//
+// ClothContractSX_QryList MainId, WSql -> the same for yarn contracts: one row per line
+// (ContractSX_Sub) with its head (ContractSX_Main, aliased OM), ConNoM, C_CodeNameM and
+// Money as above.
 #include "platform/data/Query.h"
 #include "platform/data/Registry.h"
 
@@ -27,13 +31,19 @@ const char* const kListSql =
     " isnull((select sum(M.MxQty) from Contract_Sub_Mx M where M.SubId=CS.SubId),0) as MXQty"
     " from Contract_Main OM inner join Contract_Sub CS on CS.MainId=OM.MainId where 1=1";
 
-}  // namespace
+const char* const kYarnListSql =
+    "select OM.MainId, OM.ConNo, OM.QDTime, OM.DeliveryDate, OM.CompanyName, OM.QDPalce, OM.JHPlace, OM.ConTK1,"
+    " OM.ConTK2, OM.ConTK3, OM.ConTK4, OM.ConTK5, OM.ConTK6, OM.FactoryNoName, OM.Filler, OM.FillTime, OM.Editer,"
+    " OM.EditTime, CS.SubId, CS.C_Code, CS.C_CodeName, CS.C_Spec, CS.Price, CS.PriceUnit, CS.Qty1, CS.C_Qty, CS.C_Unit,"
+    " CS.C_Note, CS.MFQty, CS.KZQty,"
+    " OM.ConNo as ConNoM, CS.C_CodeName as C_CodeNameM, CS.C_Qty*CS.Price as Money"
+    " from ContractSX_Main OM inner join ContractSX_Sub CS on CS.MainId=OM.MainId where 1=1";
 
-void registerClothContracts()
+db::Procedure listProcedure(const char* sqlText)
 {
-    db::registerProcedure(QStringLiteral("ClothContract_QryList"), [](db::Connection& conn, const db::ProcArgs& a) {
+    return [sqlText](db::Connection& conn, const db::ProcArgs& a) {
         const QString mainId = a.text(0, QStringLiteral("MainId")).trimmed();
-        QString sql = QString::fromUtf8(kListSql);
+        QString sql = QString::fromUtf8(sqlText);
         db::Params params;
         if (!mainId.isEmpty()) {
             sql += QStringLiteral(" and OM.MainId=:MainId");
@@ -42,7 +52,15 @@ void registerClothContracts()
         sql += a.text(1, QStringLiteral("WSql"));
         sql += QStringLiteral(" order by OM.MainId, CS.SubId");
         return std::optional<db::RowSet>(conn.select(sql, params));
-    });
+    };
+}
+
+}  // namespace
+
+void registerClothContracts()
+{
+    db::registerProcedure(QStringLiteral("ClothContract_QryList"), listProcedure(kListSql));
+    db::registerProcedure(QStringLiteral("ClothContractSX_QryList"), listProcedure(kYarnListSql));
 }
 
 }  // namespace database::procedures

@@ -240,8 +240,8 @@ create table ContractSX_Sub (
 );
 create index IX_ContractSX_Sub_MainId on ContractSX_Sub (MainId);
 
--- Yarn arrivals ("前到后", keys "MX") and yarn sent on for pre-processing ("前加工",
--- keys "QM"); QJGDHID is the pre-processing record a sent-on row came back from.
+-- Yarn arrivals at a processing factory ("前加工", keys "QM") and yarn sent on from a
+-- pre-processing factory ("前到后", keys "MX"); QJGDHID is the record it was sent from.
 create table ContractSX_Sub_Mx (
   MxId varchar(30) collate CI not null primary key,
   SubId varchar(30) collate CI,

@@ -1,6 +1,7 @@
 #include "module/purchasing/ClothConInPutBase.h"
 
 #include "module/common/GridLayout.h"
+#include "module/common/OperRules.h"
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
 #include "module/pickers/DictionaryPick.h"
@@ -9,8 +10,11 @@
 #include "platform/data/Record.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Host.h"
+#include "platform/ui/IniFile.h"
 
 #include <QEvent>
+#include <QHash>
 
 #include <cmath>
 
@@ -49,11 +53,22 @@ double numberOf(const QVariant& v)
     return v.isNull() || !v.isValid() ? 0.0 : v.toString().trimmed().toDouble();
 }
 
-int arrivalsOf(db::Connection& conn, const QString& subId)
+int arrivalsOf(db::Connection& conn, const QString& table, const QString& subId)
 {
-    return int(conn.select(QStringLiteral("select count(*) from Contract_Sub_Mx where SubId=:SubId"),
+    return int(conn.select(QStringLiteral("select count(*) from %1 where SubId=:SubId").arg(table),
                            {{QStringLiteral("SubId"), subId}})
                    .toInt(0, 0));
+}
+
+// Numbers compare as numbers, texts without case and outer blanks.
+bool sameValue(const QVariant& stored, const QVariant& shown)
+{
+    bool a = false, b = false;
+    stored.toString().trimmed().toDouble(&a);
+    shown.toString().trimmed().toDouble(&b);
+    if (a || b)
+        return std::fabs(numberOf(stored) - numberOf(shown)) <= 1e-9;
+    return stored.toString().trimmed().compare(shown.toString().trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -89,6 +104,13 @@ TfrmClothConInPutBase::TfrmClothConInPutBase(const ClothConInPutDesign& design, 
 TfrmClothConInPutBase::~TfrmClothConInPutBase()
 {
     Tv1->setDataSet(nullptr);
+}
+
+QString TfrmClothConInPutBase::sql(QString text) const
+{
+    return text.replace(QLatin1String("{main}"), design_.mainTable)
+        .replace(QLatin1String("{sub}"), design_.subTable)
+        .replace(QLatin1String("{mx}"), design_.movementTable);
 }
 
 // ---------------------------------------------------------------- design
@@ -207,6 +229,14 @@ bool TfrmClothConInPutBase::eventFilter(QObject* o, QEvent* e)
 void TfrmClothConInPutBase::FormShow()
 {
     RestoreGridLayout(design_.layoutName, Tv1, design_.layoutFolder);
+    // Prices stay out of sight (and out of the column menu) for the rights word "1"; the
+    // save keeps the stored ones.
+    const bool hidePrices = FormPara1.trimmed() == u"1";
+    for (const QString& f : design_.priceFields)
+        if (ui::GridColumn* c = Tv1->columnByField(f)) {
+            c->setVisible(!hidePrices);
+            c->setCustomizable(!hidePrices);
+        }
     LoadContract();
 }
 
@@ -214,17 +244,38 @@ void TfrmClothConInPutBase::LoadContract()
 {
     ADOQuery1.close();
     ADOQuery1.clearParams();
-    ADOQuery1.setSql(QStringLiteral("exec ClothContract_QryList :MainId,:WSql"));
-    ADOQuery1.setParam(QStringLiteral("MainId"), EditMainId.trimmed());
-    ADOQuery1.setParam(QStringLiteral("WSql"), EditState == 1 ? QString() : QStringLiteral(" and 1<>1 "));
+    ADOQuery1.setSql(QStringLiteral("exec %1 :MainId,:WSql").arg(design_.listProc));
+    QString mainId = EditMainId.trimmed();
+    QString wsql = EditState == 1 ? QString() : QStringLiteral(" and 1<>1 ");
+    if (EditState == 1 && design_.wholeContract && !mainId.isEmpty()) {
+        // Every head that carries the loaded head's number belongs to the contract.
+        wsql = sql(QStringLiteral(" and (OM.MainId=%1 or OM.ConNo in (select K.ConNo from {main} K"
+                                  " where K.MainId=%1 and isnull(K.ConNo,'')<>''))"))
+                   .arg(db::quoted(mainId));
+        mainId.clear();
+    }
+    ADOQuery1.setParam(QStringLiteral("MainId"), mainId);
+    ADOQuery1.setParam(QStringLiteral("WSql"), wsql);
     ADOQuery1.open();
     Tv1->setDataSet(nullptr);
     CreateCdsLike(ADOQuery1, Order_Sub);
     CopyDataSetToCds(ADOQuery1, Order_Sub);
     Tv1->setDataSet(&Order_Sub);
     ADOQuery1.first();
+    if (!design_.defaultSignPlace.isEmpty())
+        setHeaderText(QStringLiteral("QDPalce"),
+                      ui::IniFile(ui::hostPath(QStringLiteral("File.INI")))
+                          .readString(QStringLiteral("合同"), QStringLiteral("签订地点"), design_.defaultSignPlace));
     LoadRecordToControlsEx(ADOQuery1, ScrollBox1, 0);
     deleted_.clear();
+    loadedHeads_.clear();
+    if (EditState == 1 && !EditMainId.trimmed().isEmpty())
+        loadedHeads_ << EditMainId.trimmed();
+    for (int i = 0; i < Order_Sub.recordCount(); ++i) {
+        const QString head = Order_Sub.text(i, Order_Sub.indexOf(QStringLiteral("MainId"))).trimmed();
+        if (!head.isEmpty() && !loadedHeads_.contains(head, Qt::CaseInsensitive))
+            loadedHeads_ << head;
+    }
 
     if (EditState == 0) {
         const QDateTime today(GetServerDate(ADOQueryTemp), QTime());
@@ -235,6 +286,21 @@ void TfrmClothConInPutBase::LoadContract()
                     // A purchase contract's delivery date is written only once it is ticked.
                     d->setChecked(f.kind == ClothHeaderField::Date || same(d->objectName(), "QDTime"));
                 }
+    }
+    if (CopyMode == 1) {
+        // Every line is saved anew, under a number the operator types.
+        EditMainId.clear();
+        EditConNo.clear();
+        loadedHeads_.clear();
+        setHeaderText(QStringLiteral("ConNo"), QString());
+        for (int i = 0; i < Order_Sub.recordCount(); ++i) {
+            Order_Sub.moveTo(i);
+            Order_Sub.edit();
+            Order_Sub.field(QStringLiteral("SubId")).setNull();
+            Order_Sub.field(QStringLiteral("MainId")).setNull();
+            Order_Sub.post();
+        }
+        Order_Sub.first();
     }
 }
 
@@ -342,13 +408,15 @@ QString TfrmClothConInPutBase::supplierOfLine() const
 
 bool TfrmClothConInPutBase::supplierLocked()
 {
-    if (EditMainId.trimmed().isEmpty())
-        return false;
-    const db::RowSet rs = link().select(
-        QStringLiteral("select count(*) from YF_Money_CR A inner join Contract_Sub_Mx M on A.YFTypeId=M.MxId"
-                       " inner join Contract_Sub S on S.SubId=M.SubId where S.MainId=:MainId"),
-        {{QStringLiteral("MainId"), EditMainId.trimmed()}});
-    return rs.toInt(0, 0) > 0;
+    for (const QString& head : loadedHeads_) {
+        const db::RowSet rs =
+            link().select(sql(QStringLiteral("select count(*) from YF_Money_CR A inner join {mx} M on A.YFTypeId=M.MxId"
+                                             " inner join {sub} S on S.SubId=M.SubId where S.MainId=:MainId")),
+                          {{QStringLiteral("MainId"), head}});
+        if (rs.toInt(0, 0) > 0)
+            return true;
+    }
+    return false;
 }
 
 void TfrmClothConInPutBase::LineButtonClick(const QString& field)
@@ -362,6 +430,13 @@ void TfrmClothConInPutBase::LineButtonClick(const QString& field)
         if (p.kind == ClothLinePicker::Supplier) {
             if (supplierLocked()) {
                 ui::showMessage(kClothSupplierPaid, ui::kTitleHint);
+                return;
+            }
+            if (*p.list) {
+                const auto pick = PickZdyItem(fromUtf8(p.list), fromUtf8(p.listCaption),
+                                              [&](TfrmZDYHelp& h) { h.ZdyMainType = fromUtf8(p.mainType); });
+                if (pick)
+                    setLineValue(field, pick->name.trimmed());
                 return;
             }
             TfrmZdyAttachGYS picker(this);
@@ -412,7 +487,7 @@ void TfrmClothConInPutBase::ToolButton2Click()
     Tv1->commitPendingEdit();
     const QString subId = Order_Sub.field(QStringLiteral("SubId")).trimmed();
     if (!subId.isEmpty()) {
-        if (arrivalsOf(link(), subId) > 0) {
+        if (arrivalsOf(link(), design_.movementTable, subId) > 0) {
             ui::showMessage(kClothLineArrived, ui::kTitleHint);
             return;
         }
@@ -478,33 +553,54 @@ void TfrmClothConInPutBase::TBSaveClick()
     setModalResult(ui::mrOk);
 }
 
-// Greige already received against a line was booked with its supplier, unit, price, width
-// and weight (stock records, payables): those terms stay as they are.
+// What arrived against a line was booked with its terms (stock records, payables): those
+// terms stay as they are.
 bool TfrmClothConInPutBase::checkArrivedTerms(db::Connection& conn, QString& refusal)
 {
+    if (design_.arrivedTerms.isEmpty())
+        return true;
     for (int i = 0; i < Order_Sub.recordCount(); ++i) {
         Order_Sub.moveTo(i);
         const QString subId = lineText(QStringLiteral("SubId"));
-        if (subId.isEmpty() || arrivalsOf(conn, subId) == 0)
+        if (subId.isEmpty() || arrivalsOf(conn, design_.movementTable, subId) == 0)
             continue;
-        const db::RowSet stored = conn.select(
-            QStringLiteral("select M.FactoryNoName, S.C_Unit, S.Price, S.MFQty, S.KZQty from Contract_Sub S"
-                           " inner join Contract_Main M on M.MainId=S.MainId where S.SubId=:SubId"),
-            {{QStringLiteral("SubId"), subId}});
+        const db::RowSet stored =
+            conn.select(sql(QStringLiteral("select M.FactoryNoName as HeadSupplier, S.* from {sub} S"
+                                           " inner join {main} M on M.MainId=S.MainId where S.SubId=:SubId")),
+                        {{QStringLiteral("SubId"), subId}});
         if (stored.rowCount() == 0)
             continue;
-        const bool changed =
-            stored.text(0, 0).trimmed().compare(supplierOfLine(), Qt::CaseInsensitive) != 0
-            || stored.text(0, 1).trimmed().compare(lineText(QStringLiteral("C_Unit")), Qt::CaseInsensitive) != 0
-            || std::fabs(stored.toFloat(0, 2) - numberOf(Order_Sub.field(QStringLiteral("Price")).value())) > 1e-9
-            || std::fabs(stored.toFloat(0, 3) - numberOf(Order_Sub.field(QStringLiteral("MFQty")).value())) > 1e-9
-            || std::fabs(stored.toFloat(0, 4) - numberOf(Order_Sub.field(QStringLiteral("KZQty")).value())) > 1e-9;
-        if (changed) {
-            refusal = kClothArrivedTerms;
-            return false;
+        for (const QString& f : design_.arrivedTerms) {
+            const bool supplier = f.compare(design_.supplierField, Qt::CaseInsensitive) == 0;
+            const QVariant before = stored.value(0, stored.indexOf(supplier ? QStringLiteral("HeadSupplier") : f));
+            const QVariant now = supplier ? QVariant(supplierOfLine()) : Order_Sub.field(f).value();
+            if (!sameValue(before, now)) {
+                refusal = design_.arrivedTermsMessage;
+                return false;
+            }
         }
     }
     return true;
+}
+
+// Once yarn of the contract is in stock its number stays: the stock records are listed and
+// booked under it. Compared with what is stored now, inside the save.
+bool TfrmClothConInPutBase::numberLocked(db::Connection& conn)
+{
+    if (design_.numberLockTable.isEmpty() || EditState != 1)
+        return false;
+    const QString number = headerText(QStringLiteral("ConNo")).trimmed();
+    for (const QString& head : loadedHeads_) {
+        const db::RowSet rs = conn.select(
+            sql(QStringLiteral("select M.ConNo, (select count(*) from %1 D where D.MainId=M.MainId) from {main} M"
+                               " where M.MainId=:MainId"))
+                .arg(design_.numberLockTable),
+            {{QStringLiteral("MainId"), head}});
+        if (rs.rowCount() > 0 && rs.toInt(0, 1) > 0
+            && rs.text(0, 0).trimmed().compare(number, Qt::CaseInsensitive) != 0)
+            return true;
+    }
+    return false;
 }
 
 bool TfrmClothConInPutBase::SaveContract()
@@ -527,46 +623,59 @@ bool TfrmClothConInPutBase::SaveContract()
     // Keys reach the screen only after the commit, so a failed save leaves them as they were.
     QList<QPair<QString, QString>> keys;  // per line: MainId, SubId
     try {
+        const QString dropEmptyHead = sql(QStringLiteral(
+            "delete from {main} where MainId=:MainId and not exists (select 1 from {sub} S where S.MainId=:MainId)"));
         for (const QString& subId : deleted_) {
-            if (arrivalsOf(conn, subId) > 0)
+            if (arrivalsOf(conn, design_.movementTable, subId) > 0)
                 return fail(kClothLineArrived);
-            const db::RowSet head = conn.select(QStringLiteral("select MainId from Contract_Sub where SubId=:SubId"),
+            const db::RowSet head = conn.select(sql(QStringLiteral("select MainId from {sub} where SubId=:SubId")),
                                                 {{QStringLiteral("SubId"), subId}});
-            conn.execute(QStringLiteral("delete from Contract_Sub where SubId=:SubId"),
-                         {{QStringLiteral("SubId"), subId}});
+            conn.execute(sql(QStringLiteral("delete from {sub} where SubId=:SubId")), {{QStringLiteral("SubId"), subId}});
             // A head is never left without lines.
             if (head.rowCount() > 0)
-                conn.execute(QStringLiteral("delete from Contract_Main where MainId=:MainId and not exists"
-                                            " (select 1 from Contract_Sub S where S.MainId=:MainId)"),
-                             {{QStringLiteral("MainId"), head.text(0, 0).trimmed()}});
+                conn.execute(dropEmptyHead, {{QStringLiteral("MainId"), head.text(0, 0).trimmed()}});
         }
         QString refusal;
         if (!checkArrivedTerms(conn, refusal))
             return fail(refusal);
+        if (numberLocked(conn))
+            return fail(kClothNumberArrived);
 
         const QString loadedHead = EditMainId.trimmed();
         QString sharedHead;  // one head for every line unless each line is a contract
+        QHash<QString, QString> headSupplier;  // heads written by this save, with their supplier
         for (int i = 0; i < Order_Sub.recordCount(); ++i) {
             Order_Sub.moveTo(i);
             QString subId = lineText(QStringLiteral("SubId"));
             const bool newLine = subId.isEmpty();
 
-            QString mainId = design_.supplierOnLine ? (newLine ? QString() : loadedHead)
-                                                    : (sharedHead.isEmpty() ? loadedHead : sharedHead);
+            QString mainId;
+            if (design_.supplierOnLine) {
+                // A saved line stays under its own head while that head holds one supplier;
+                // a line whose supplier differs from its head's other lines gets a head of its own.
+                const QString own = lineText(QStringLiteral("MainId"));
+                mainId = newLine ? QString() : (own.isEmpty() ? loadedHead : own);
+                const auto seen = headSupplier.constFind(mainId.toLower());
+                if (seen != headSupplier.cend() && seen->compare(supplierOfLine(), Qt::CaseInsensitive) != 0)
+                    mainId.clear();
+            } else {
+                mainId = sharedHead.isEmpty() ? loadedHead : sharedHead;
+            }
             if (mainId.isEmpty()
-                && !GetNextNumber(ADOQueryTemp, mainId, design_.mainPrefix, QStringLiteral("Contract_Main"), 2, 1))
+                && !GetNextNumber(ADOQueryTemp, mainId, design_.mainPrefix, design_.mainTable, 2, 1))
                 return fail(kClothNoMainId);
             if (design_.supplierOnLine || sharedHead.isEmpty()) {
                 db::Record main(conn);
-                main.openByKey(QStringLiteral("Contract_Main"), QStringLiteral("MainId"), mainId);
+                main.openByKey(design_.mainTable, QStringLiteral("MainId"), mainId);
                 const bool loaded = !main.isEmpty();
                 if (loaded)
                     main.edit();
                 else
                     main.append();
                 main.setValue(QStringLiteral("MainId"), mainId);
-                main.setValue(QStringLiteral("HTType"), design_.htType);
-                SaveControlsToRecordEx(main, QStringLiteral("Contract_Main"), ScrollBox1, 0);
+                if (!design_.htType.isEmpty())
+                    main.setValue(QStringLiteral("HTType"), design_.htType);
+                SaveControlsToRecordEx(main, design_.mainTable, ScrollBox1, 0);
                 if (loaded) {
                     main.setValue(QStringLiteral("Editer"), DName.trimmed());
                     main.setValue(QStringLiteral("EditTime"), GetServerDateTime(ADOQueryTemp));
@@ -576,20 +685,20 @@ bool TfrmClothConInPutBase::SaveContract()
                 main.setValue(QStringLiteral("FactoryNoName"), supplierOfLine());
                 main.post();
                 sharedHead = mainId;
+                headSupplier.insert(mainId.toLower(), supplierOfLine());
             }
 
-            if (newLine
-                && !GetNextNumber(ADOQueryTemp, subId, design_.subPrefix, QStringLiteral("Contract_Sub"), 3, 1))
+            if (newLine && !GetNextNumber(ADOQueryTemp, subId, design_.subPrefix, design_.subTable, 3, 1))
                 return fail(kClothNoSubId);
             db::Record line(conn);
-            line.open(QStringLiteral("Contract_Sub"), QStringLiteral("SubId=:SubId"), {{QStringLiteral("SubId"), subId}});
+            line.open(design_.subTable, QStringLiteral("SubId=:SubId"), {{QStringLiteral("SubId"), subId}});
             if (line.isEmpty())
                 line.append();
             else
                 line.edit();
             line.setValue(QStringLiteral("MainId"), mainId);
             line.setValue(QStringLiteral("SubId"), subId);
-            if (!CopyGridRowToRecord(line, Tv1, Order_Sub, QStringLiteral("Contract_Sub"), 0))
+            if (!CopyGridRowToRecord(line, Tv1, Order_Sub, design_.subTable, 0))
                 return fail(kClothSaveFailed);
             line.setValue(QStringLiteral("C_Unit"), lineText(QStringLiteral("C_Unit")));
             for (const QString& f : design_.zeroWhenEmpty)
@@ -603,10 +712,14 @@ bool TfrmClothConInPutBase::SaveContract()
                                                           : qty);
             }
             line.setValue(QStringLiteral("C_Note"), lineText(QStringLiteral("C_Note")));
-            line.setValue(QStringLiteral("C_status"), QStringLiteral("0"));
+            if (!design_.statusColumn.isEmpty())
+                line.setValue(design_.statusColumn, QStringLiteral("0"));
             line.post();
             keys.append({mainId, subId});
         }
+        // A loaded head whose lines all went elsewhere goes too.
+        for (const QString& head : loadedHeads_)
+            conn.execute(dropEmptyHead, {{QStringLiteral("MainId"), head}});
         ended = true;
         tx.commit();
     } catch (const std::exception&) {
@@ -624,7 +737,13 @@ bool TfrmClothConInPutBase::SaveContract()
     if (!keys.isEmpty()) {
         EditMainId = keys.first().first;
         EditState = 1;
+        EditConNo = headerText(QStringLiteral("ConNo")).trimmed();
+        CopyMode = 0;
     }
+    loadedHeads_.clear();
+    for (const auto& k : keys)
+        if (!loadedHeads_.contains(k.first, Qt::CaseInsensitive))
+            loadedHeads_ << k.first;
     return true;
 }
 

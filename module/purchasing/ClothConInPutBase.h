@@ -1,9 +1,10 @@
 #pragma once
-// The contract entry over Contract_Main (head) and Contract_Sub (lines): the greige
-// purchase contract and the processing contract differ only in the data of their
-// ClothConInPutDesign; every business rule lives here once.
+// The contract entry over a head table and a line table: the greige purchase contract, the
+// processing contract (Contract_Main, Contract_Sub) and the yarn purchase contract
+// (ContractSX_Main, ContractSX_Sub) differ only in the data of their ClothConInPutDesign;
+// every business rule lives here once.
 //
-// Calling protocol: create, set EditState / EditMainId, showModal(), free. The dialog ends
+// Calling protocol: create, set EditState / EditMainId (/ EditConNo, CopyMode), showModal(), free. The dialog ends
 // with mrOk after a successful save; setViewOnly() before showing makes it read-only.
 //
 // Lines removed by 删行 are deleted by the next save, in its transaction, after checking
@@ -46,6 +47,8 @@ struct ClothLinePicker {
     const char* mainType = "";
     const char* codeField = "";  // receives the picked item's code
 };
+// A Supplier picker with a list opens that dictionary list; without one the supplier
+// attachment list. Either is refused once the contract's arrivals are in the payables.
 
 // A field the save requires, checked in order: header fields, then "明细不能为空！", then
 // every line's fields.
@@ -63,6 +66,21 @@ struct ClothConInPutDesign {
     QString subPrefix;   // SubId: GetNextNumber(prefix, "Contract_Sub", 3, 1)
     QString layoutFolder;
     QString layoutName;
+    QString mainTable = QStringLiteral("Contract_Main");
+    QString subTable = QStringLiteral("Contract_Sub");
+    QString listProc = QStringLiteral("ClothContract_QryList");  // (MainId, WSql): lines with their head
+    QString movementTable = QStringLiteral("Contract_Sub_Mx");   // arrivals against a line (SubId)
+    QString statusColumn = QStringLiteral("C_status");           // "0" on every saved line; empty: none
+    // Line terms an arrival was booked with; the supplier field stands for the head's supplier.
+    QStringList arrivedTerms = {QStringLiteral("FactoryNoName"), QStringLiteral("C_Unit"), QStringLiteral("Price"),
+                                QStringLiteral("MFQty"), QStringLiteral("KZQty")};
+    QString arrivedTermsMessage = QStringLiteral("已到货的明细不能修改供方、数量单位、单价、门幅和克重!");
+    // Every head carrying the loaded head's contract number is one contract: its lines are
+    // loaded together and the header is saved into each of them.
+    bool wholeContract = false;
+    QString numberLockTable;  // stock records (by MainId) that keep the contract number
+    QString defaultSignPlace;  // QDPalce of a new contract (File.INI may name another)
+    QStringList priceFields;   // hidden from operators whose rights word is "1"
     QString supplierField;      // where the supplier is typed: a header control or a line column
     bool supplierOnLine = false;  // every line is a contract of its own, with its line's supplier
     bool orderImportsLines = false;  // 指示单号 imports the lines of the picked order
@@ -84,6 +102,7 @@ inline const QString kClothNoSubId = QStringLiteral("取子流水号失败！");
 inline const QString kClothLineArrived = QStringLiteral("已到货不能删除数据!");
 inline const QString kClothSupplierPaid = QStringLiteral("已经产生应付款不能修改供应商!");
 inline const QString kClothArrivedTerms = QStringLiteral("已到货的明细不能修改供方、数量单位、单价、门幅和克重!");
+inline const QString kClothNumberArrived = QStringLiteral("已经到货不能修改合同编号!");
 inline const QString kClothKgNeedsSize = QStringLiteral("数量单位为Kg时门幅和克重不能为空或0!");
 inline const QString kClothOrderMismatch = QStringLiteral("订单号不一致");
 
@@ -95,6 +114,8 @@ public:
     // Caller-set.
     int EditState = 0;   // 0 new, 1 load EditMainId
     QString EditMainId;  // after a successful save the (first) saved head
+    QString EditConNo;   // the loaded contract's number (whole contracts)
+    int CopyMode = 0;    // 1: the loaded lines are saved as a new contract
 
     db::Query ADOQueryCmd;
     db::Query ADOQueryTemp;
@@ -152,8 +173,11 @@ private:
     QString supplierOfLine() const;
     bool supplierLocked();
     bool checkArrivedTerms(db::Connection& conn, QString& refusal);
+    bool numberLocked(db::Connection& conn);
+    QString sql(QString text) const;  // {main}, {sub}, {mx} replaced by the design's tables
 
     const ClothConInPutDesign& design_;
     QStringList deleted_;
+    QStringList loadedHeads_;  // heads of the loaded contract, kept in step or deleted when emptied
     bool viewOnly_ = false;
 };

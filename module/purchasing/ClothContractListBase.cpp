@@ -67,18 +67,21 @@ TfrmClothContractListBase::TfrmClothContractListBase(const ClothContractListDesi
     TBFind = ToolBar1->addButton(QStringLiteral("TBFind"), QStringLiteral("过滤"), 20);
     TBAdd = ToolBar1->addButton(QStringLiteral("TBAdd"), QStringLiteral("新增"), 3);
     TBEdit = ToolBar1->addButton(QStringLiteral("TBEdit"), QStringLiteral("修改"), 11);
+    if (design_.copyButton)
+        ToolButton1 = ToolBar1->addButton(QStringLiteral("ToolButton1"), QStringLiteral("复制"), 3);
     TBDel = ToolBar1->addButton(QStringLiteral("TBDel"), QStringLiteral("删除"), 17);
     if (design_.statusTabs) {
         Tchk = ToolBar1->addButton(QStringLiteral("Tchk"), QStringLiteral("完成"), 41);
         TNochk = ToolBar1->addButton(QStringLiteral("TNochk"), QStringLiteral("撤销完成"), 86);
     }
     TBExport = ToolBar1->addButton(QStringLiteral("TBExport"), QStringLiteral("导出"), 36);
+    TBExport->setVisible(design_.exportButton);
     TBPrint = ToolBar1->addButton(QStringLiteral("TBPrint"), QStringLiteral("打印"), 4);
     TBClose = ToolBar1->addButton(QStringLiteral("TBClose"), QStringLiteral("关闭"), ui::ImgClose);
 
     Panel1 = b.panel(QStringLiteral("Panel1"), {0, 0, -1, 40}).align(ui::Align::Top);
     ui::Builder p(Panel1);
-    p.label(QStringLiteral("Label1"), QStringLiteral("签订日期"), {10, 12});
+    p.label(QStringLiteral("Label1"), design_.dateLabel, {10, 12});
     BegDate = p.datePicker(QStringLiteral("BegDate"), {66, 8, 100});
     p.label(QStringLiteral("Label2"), QStringLiteral("-"), {170, 12});
     EndDate = p.datePicker(QStringLiteral("EndDate"), {180, 8, 100});
@@ -88,8 +91,10 @@ TfrmClothContractListBase::TfrmClothContractListBase(const ClothContractListDesi
     C_CodeNameM = p.edit(QStringLiteral("C_CodeNameM"), {522, 8, 100}).tag(kContainsTag);
     p.label(QStringLiteral("Label5"), QStringLiteral("规格"), {636, 12});
     C_Spec = p.edit(QStringLiteral("C_Spec"), {666, 8, 100}).tag(kContainsTag);
-    p.label(QStringLiteral("Label6"), design_.supplierLabel, {780, 12});
-    FactoryNoName = p.edit(QStringLiteral("FactoryNoName"), {824, 8, 120}).tag(kContainsTag);
+    if (!design_.supplierLabel.isEmpty()) {
+        p.label(QStringLiteral("Label6"), design_.supplierLabel, {780, 12});
+        FactoryNoName = p.edit(QStringLiteral("FactoryNoName"), {824, 8, 120}).tag(kContainsTag);
+    }
     for (ui::DatePicker* d : {BegDate, EndDate})
         d->editor()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
 
@@ -128,7 +133,10 @@ TfrmClothContractListBase::TfrmClothContractListBase(const ClothContractListDesi
         ui::connectGuarded(Tv1, &ui::GridTableView::rowDoubleClicked, this, &TfrmClothContractListBase::Tv1DblClick);
     }
     for (ui::Edit* e : {ConNoM, C_CodeNameM, C_Spec, FactoryNoName})
-        ui::connectGuarded(e, &QLineEdit::textChanged, this, &TfrmClothContractListBase::TBFindClick);
+        if (e)
+            ui::connectGuarded(e, &QLineEdit::textChanged, this, &TfrmClothContractListBase::TBFindClick);
+    if (ToolButton1)
+        ui::connectGuarded(ToolButton1, &QAction::triggered, this, &TfrmClothContractListBase::ToolButton1Click);
     ui::connectGuarded(ConNoM, &QLineEdit::returnPressed, this, &TfrmClothContractListBase::conPress);
 
     resize(1100, 600);
@@ -141,7 +149,12 @@ TfrmClothContractListBase::~TfrmClothContractListBase()
 
 QString TfrmClothContractListBase::layoutName() const
 {
-    return caption() + QStringLiteral("Tv1");
+    return design_.layoutName.isEmpty() ? caption() + QStringLiteral("Tv1") : design_.layoutName;
+}
+
+bool TfrmClothContractListBase::pricesHidden() const
+{
+    return design_.rightsHidePrices && FormPara1.trimmed() == u"1";
 }
 
 bool TfrmClothContractListBase::hasFocusedRow() const
@@ -174,7 +187,7 @@ void TfrmClothContractListBase::runList(const QString& mainId, const QString& ws
 {
     ADOQueryMain.close();
     ADOQueryMain.clearParams();
-    ADOQueryMain.setSql(QStringLiteral("exec ClothContract_QryList :MainId,:WSql"));
+    ADOQueryMain.setSql(QStringLiteral("exec %1 :MainId,:WSql").arg(design_.listProc));
     ADOQueryMain.setParam(QStringLiteral("MainId"), mainId);
     ADOQueryMain.setParam(QStringLiteral("WSql"), wsql);
     ADOQueryMain.open();
@@ -190,10 +203,11 @@ void TfrmClothContractListBase::fillWorkingCopy()
 
 void TfrmClothContractListBase::RefreshContractList()
 {
-    QString wsql = QStringLiteral(" and QDTime>=%1 and QDTime<%2 and HTType=%3")
-                       .arg(db::quoted(BegDate->date().toString(QStringLiteral("yyyy-MM-dd"))),
-                            db::quoted(EndDate->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"))),
-                            db::quoted(design_.htType));
+    QString wsql = QStringLiteral(" and OM.%1>=%2 and OM.%1<%3")
+                       .arg(design_.dateColumn, db::quoted(BegDate->date().toString(QStringLiteral("yyyy-MM-dd"))),
+                            db::quoted(EndDate->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"))));
+    if (!design_.htType.isEmpty())
+        wsql += QStringLiteral(" and HTType=%1").arg(db::quoted(design_.htType));
     const int tab = cxTabControl1 ? cxTabControl1->currentIndex() : TabOpen;
     if (tab == TabOpen)
         wsql += QStringLiteral(" and isnull(C_status,'0')='0' ");
@@ -225,11 +239,13 @@ void TfrmClothContractListBase::TBFindClick()
 void TfrmClothContractListBase::conPress()
 {
     const QString text = ConNoM->text().trimmed();
-    if (codePageLength(text) <= 3)
+    if ((design_.searchInBytes ? codePageLength(text) : int(text.size())) < design_.searchMinLength)
         return;
-    runList(QString(), QStringLiteral(" and OM.conNo like %1 and HTType=%2")
-                           .arg(db::quoted(QStringLiteral("%") + text + QStringLiteral("%")),
-                                db::quoted(design_.htType)));
+    QString wsql = QStringLiteral(" and OM.conNo like %1%2")
+                       .arg(db::quoted(QStringLiteral("%") + db::likeLiteral(text) + QStringLiteral("%")), db::likeEscape());
+    if (!design_.htType.isEmpty())
+        wsql += QStringLiteral(" and HTType=%1").arg(db::quoted(design_.htType));
+    runList(QString(), wsql);
     fillWorkingCopy();
 }
 
@@ -242,7 +258,14 @@ void TfrmClothContractListBase::FormShow()
         const QSignalBlocker quiet(cxTabControl1);
         cxTabControl1->setCurrentIndex(TabOpen);
     }
-    TBPrint->setVisible(!(design_.statusTabs && FormPara1.trimmed() == u"1"));
+    TBPrint->setVisible(!(design_.statusTabs && FormPara1.trimmed() == u"1") && !pricesHidden());
+    // Hidden prices cannot be brought back from the column menu either.
+    if (design_.rightsHidePrices)
+        for (const QString& f : design_.priceFields)
+            if (ui::GridColumn* c = Tv1->columnByField(f)) {
+                c->setVisible(!pricesHidden());
+                c->setCustomizable(!pricesHidden());
+            }
     const QDate today = GetServerDate(ADOQueryTemp);
     BegDate->setDate(today.addDays(-7));
     EndDate->setDate(today);
@@ -291,11 +314,13 @@ void TfrmClothContractListBase::TBRafreshClick()
 
 // ---------------------------------------------------------------- entry
 
-void TfrmClothContractListBase::openEntry(int editState, bool viewOnly)
+void TfrmClothContractListBase::openEntry(int editState, bool viewOnly, int copyMode)
 {
     std::unique_ptr<TfrmClothConInPutBase> f(design_.createEntry(this));
     f->EditState = editState;
     f->EditMainId = editState == 1 ? focused(QStringLiteral("MainId")) : QString();
+    f->EditConNo = editState == 1 ? focused(QStringLiteral("ConNoM")) : QString();
+    f->CopyMode = copyMode;
     if (viewOnly)
         f->setViewOnly();
     if (f->showModal() == ui::mrOk)
@@ -314,6 +339,12 @@ void TfrmClothContractListBase::TBEditClick()
         openEntry(1, false);
 }
 
+void TfrmClothContractListBase::ToolButton1Click()
+{
+    if (ToolButton1 && hasFocusedRow())
+        openEntry(1, false, 1);
+}
+
 void TfrmClothContractListBase::Tv1DblClick()
 {
     if (hasFocusedRow())
@@ -330,15 +361,15 @@ void TfrmClothContractListBase::TBDelClick()
     const QString subId = focused(QStringLiteral("SubId"));
     // Greige received against the lines goes away with them: stock records and payables
     // would point at nothing. The whole contract's lines count when it is deleted whole.
+    const bool byHead = design_.deleteWholeContract || design_.arrivalCheckByHead;
     const QString arrivedSql =
-        design_.deleteWholeContract
-            ? QStringLiteral("select count(*) from Contract_Sub_Mx M inner join Contract_Sub S on S.SubId=M.SubId"
-                             " where S.MainId=:Key")
-            : QStringLiteral("select count(*) from Contract_Sub_Mx where SubId=:Key");
-    const db::Params key{{QStringLiteral("Key"), design_.deleteWholeContract ? mainId : subId}};
+        byHead ? QStringLiteral("select count(*) from %1 M inner join %2 S on S.SubId=M.SubId where S.MainId=:Key")
+                     .arg(design_.movementTable, design_.subTable)
+               : QStringLiteral("select count(*) from %1 where SubId=:Key").arg(design_.movementTable);
+    const db::Params key{{QStringLiteral("Key"), byHead ? mainId : subId}};
     db::Connection& conn = ADOQueryCmd.connection();
     if (conn.select(arrivedSql, key).toInt(0, 0) > 0) {
-        ui::showMessage(kClothListArrived, ui::kTitleHint);
+        ui::showMessage(design_.arrivedMessage, ui::kTitleHint);
         return;
     }
     if (!ui::askYesNo(kClothAskDelete, ui::kTitleHint))
@@ -351,12 +382,14 @@ void TfrmClothContractListBase::TBDelClick()
         if (!arrived) {
             const db::Params head{{QStringLiteral("MainId"), mainId}};
             if (design_.deleteWholeContract)
-                conn.execute(QStringLiteral("delete from Contract_Sub where MainId=:MainId"), head);
+                conn.execute(QStringLiteral("delete from %1 where MainId=:MainId").arg(design_.subTable), head);
             else
-                conn.execute(QStringLiteral("delete from Contract_Sub where SubId=:SubId"),
+                conn.execute(QStringLiteral("delete from %1 where SubId=:SubId").arg(design_.subTable),
                              {{QStringLiteral("SubId"), subId}});
-            conn.execute(QStringLiteral("delete from Contract_Main where MainId=:MainId and not exists"
-                                        " (select 1 from Contract_Sub S where S.MainId=:MainId)"),
+            // A head without lines (its last line deleted, or none ever) goes too.
+            conn.execute(QStringLiteral("delete from %1 where MainId=:MainId and not exists"
+                                        " (select 1 from %2 S where S.MainId=:MainId)")
+                             .arg(design_.mainTable, design_.subTable),
                          head);
             t.commit();
         }
@@ -365,7 +398,7 @@ void TfrmClothContractListBase::TBDelClick()
         return;
     }
     if (arrived) {
-        ui::showMessage(kClothListArrived, ui::kTitleHint);
+        ui::showMessage(design_.arrivedMessage, ui::kTitleHint);
         return;
     }
     if (design_.deleteWholeContract)
@@ -416,12 +449,12 @@ void TfrmClothContractListBase::TBExportClick()
 
 void TfrmClothContractListBase::TBPrintClick()
 {
-    if (!hasFocusedRow())
+    if (!hasFocusedRow() || !TBPrint->isVisible())
         return;
-    const QString path = report::templatePath(kClothTemplate);
+    const QString path = report::templatePath(design_.printTemplate);
     ADOQueryPrint.close();
     ADOQueryPrint.clearParams();
-    ADOQueryPrint.setSql(QStringLiteral("exec ClothContract_QryList :MainId,:WSql"));
+    ADOQueryPrint.setSql(QStringLiteral("exec %1 :MainId,:WSql").arg(design_.listProc));
     ADOQueryPrint.setParam(QStringLiteral("MainId"), focused(QStringLiteral("MainId")));
     ADOQueryPrint.setParam(QStringLiteral("WSql"), QString());
     ADOQueryPrint.open();

@@ -283,7 +283,10 @@ TEST_P(DemoDatabase, RowsHangTogether)
         {"Contract_Sub", "MainId", "Contract_Main", "MainId"},
         {"Contract_Main", "OrderNo", "JYOrder_Main", "OrderNo"},
         {"Contract_Sub_Mx", "SubId", "Contract_Sub", "SubId"},
-        {"Contract_Cloth_DH", "SubId", "Contract_Sub", "SubId"},
+        // Greige woven from yarn is held under the yarn contract line it came from.
+        {"Contract_Cloth_DH", "SubId", "Contract_Sub", "SubId", "coalesce(A.DHType,'')<>'纱线加工'"},
+        {"Contract_Cloth_DH", "SubId", "ContractSX_Sub", "SubId", "A.DHType='纱线加工'"},
+        {"Contract_Cloth_DH", "SXDHID", "ContractSX_Cloth_DH", "DHId"},
         {"Contract_Cloth_LL", "DHID", "Contract_Cloth_DH", "DHId"},
         {"Contract_Cloth_LL", "OrdSubId", "JYOrder_Sub", "SubId"},
         {"Contract_Cloth_LLMx", "DHId", "Contract_Cloth_DH", "DHId"},
@@ -292,6 +295,8 @@ TEST_P(DemoDatabase, RowsHangTogether)
         {"ContractSX_Sub", "MainId", "ContractSX_Main", "MainId"},
         {"ContractSX_Sub_Mx", "SubId", "ContractSX_Sub", "SubId"},
         {"ContractSX_Cloth_DH", "SubId", "ContractSX_Sub", "SubId"},
+        {"ContractSX_Sub_Mx", "QJGDHID", "ContractSX_Cloth_DH", "DHId"},
+        {"ContractSX_Cloth_LLMx", "DHId", "ContractSX_Cloth_DH", "DHId"},
         {"ContractHZ_Sub", "MainId", "ContractHZ_Main", "MainId"},
         {"CK_SXPB_CR", "OrdsubIDCK", "JYOrder_Sub", "SubId"},
         {"JYOrder_Sub_AnPai", "LLID", "Contract_Cloth_LL", "LLID"},
@@ -312,7 +317,8 @@ TEST_P(DemoDatabase, RowsHangTogether)
     for (const QStringList& l : links) {
         const QString sql = QStringLiteral("select count(*) from %1 A where coalesce(cast(A.%2 as varchar(50)), '') <> '' and not exists "
                                            "(select 1 from %3 B where B.%4 = A.%2)")
-                                .arg(l[0], l[1], l[2], l[3]);
+                                .arg(l[0], l[1], l[2], l[3])
+                            + (l.size() > 4 ? QStringLiteral(" and ") + l[4] : QString());
         EXPECT_EQ(scalar(conn(), sql), 0) << l.join(' ').toStdString();
     }
 
