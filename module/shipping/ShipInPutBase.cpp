@@ -147,17 +147,27 @@ void TfrmShipInPutBase::buildHeader()
             }
             case ShipHeaderField::Button: {
                 auto e = b.buttonEdit(name, g);
-                e->addButton();
                 ui::connectGuarded(e.get(), &ui::ButtonEdit::buttonClicked, this,
                                    [this, name](int) { ButtonClicked(name); });
                 w = e;
                 break;
             }
+            case ShipHeaderField::Combo: {
+                const QStringList items = QString::fromUtf8(f.items ? f.items : "").split(u'|');
+                auto c = b.comboBox(name, g, items, false);
+                c->setEnabled(!f.readOnly);
+                w = c;
+                break;
+            }
+            case ShipHeaderField::Check:
+                w = b.checkBox(name, QString::fromUtf8(f.label), g).enabled(!f.readOnly);
+                break;
             default:
                 w = b.edit(name, g).readOnly(f.readOnly);
                 break;
             }
-            b.label(QStringLiteral("Label_") + name, QString::fromUtf8(f.label), {x, y + 3, kLabel, 20});
+            if (f.kind != ShipHeaderField::Check)
+                b.label(QStringLiteral("Label_") + name, QString::fromUtf8(f.label), {x, y + 3, kLabel, 20});
         }
         ui::setTag(w, 2);
         if (f.hint)
@@ -504,6 +514,7 @@ bool TfrmShipInPutBase::SaveDocument()
                 // The connection already dropped the transaction.
             }
         }
+        SaveFailed();
         if (!message.isEmpty())
             ui::showMessage(message);
         return false;

@@ -37,6 +37,9 @@ struct ShipHeaderField {
         Memo,    // multi-line, a full row; Hint "list/caption" picks several entries by double click
         Button,  // edit with a button the dialog handles (ButtonClicked)
         Hidden,  // a memo nobody edits: loaded and written back unchanged
+        Combo,   // a fixed list (items "a|b|c"); readOnly locks it
+        Check,   // a tick box captioned by the label, stored as 1 or 0 (other words: WriteHeader
+                 // and AfterLoad)
     };
     const char* name;
     const char* label = "";
@@ -44,6 +47,7 @@ struct ShipHeaderField {
     const char* hint = nullptr;
     bool readOnly = false;  // changed through its picker only
     bool noPicker = false;  // a code edit whose up button does nothing
+    const char* items = nullptr;  // Combo
 };
 
 // A line cell whose button picks from a dictionary list; noteField takes the entry's note.
@@ -170,6 +174,8 @@ protected:
     virtual void AfterLinesSaved(db::Connection& conn, const QString& mainId) { (void)conn, (void)mainId; }
     virtual void AfterLoad(const db::Query& main) { (void)main; }
     virtual void AfterCopy() {}
+    // After a save was rolled back: put back what WriteHeader drew (a number shown on screen).
+    virtual void SaveFailed() {}
     virtual void ButtonClicked(const QString& field) { (void)field; }
 
     // The header controls from one row of a source (values trimmed; dates tick or untick).

@@ -226,22 +226,12 @@ void TfrmShipListBase::QueryList()
     const bool picker = mode_ == ShipListMode::Picker;
     const int tab = picker ? design_.pickerTab : cxTabControl1->currentIndex();
     QString wsql;
-    if (tab >= 0 && tab < design_.tabs.size() && !design_.tabs[tab].status.isEmpty())
-        wsql += QStringLiteral(" and isnull(A.%1,'0')=%2").arg(design_.statusColumn, db::quoted(design_.tabs[tab].status));
-    // The picker offers every operator's documents; the list only the operator's own
-    // unless the rights word says otherwise.
-    if (!picker && !HasHighRights())
-        wsql += QStringLiteral(" and %1=%2").arg(design_.ownerColumn, db::quoted(DName.trimmed()));
-
-    ADOQueryMain.close();
-    ADOQueryMain.clearParams();
-    ADOQueryMain.setSql(QStringLiteral("exec %1 :begdate,:enddate,:WSql").arg(design_.procedure));
-    ADOQueryMain.setParam(QStringLiteral("begdate"), BegDate->date().toString(QStringLiteral("yyyy-MM-dd")));
-    ADOQueryMain.setParam(QStringLiteral("enddate"),
-                          EndDate->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
-    ADOQueryMain.setParam(QStringLiteral("WSql"), wsql);
+    if (tab >= 0 && tab < design_.tabs.size() && design_.tabs[tab].status)
+        wsql += QStringLiteral(" and isnull(A.%1,%2)=%3")
+                    .arg(design_.statusColumn, db::quoted(design_.statusNullAs), db::quoted(*design_.tabs[tab].status));
+    wsql += OwnerCondition();
     try {
-        ADOQueryMain.open();
+        OpenList(wsql);
     } catch (...) {
         // An error leaves an empty list, never the rows of an earlier query under new dates.
         if (Order_Main.isActive())
@@ -250,6 +240,27 @@ void TfrmShipListBase::QueryList()
         throw;
     }
     fillWorkingCopy();
+}
+
+QString TfrmShipListBase::OwnerCondition() const
+{
+    // The picker offers every operator's documents; the list only the operator's own
+    // unless the rights word says otherwise.
+    if (mode_ == ShipListMode::Picker || HasHighRights())
+        return {};
+    return QStringLiteral(" and %1=%2").arg(design_.ownerColumn, db::quoted(DName.trimmed()));
+}
+
+void TfrmShipListBase::OpenList(const QString& wsql)
+{
+    ADOQueryMain.close();
+    ADOQueryMain.clearParams();
+    ADOQueryMain.setSql(QStringLiteral("exec %1 :begdate,:enddate,:WSql").arg(design_.procedure));
+    ADOQueryMain.setParam(QStringLiteral("begdate"), BegDate->date().toString(QStringLiteral("yyyy-MM-dd")));
+    ADOQueryMain.setParam(QStringLiteral("enddate"),
+                          EndDate->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
+    ADOQueryMain.setParam(QStringLiteral("WSql"), wsql);
+    ADOQueryMain.open();
 }
 
 void TfrmShipListBase::fillWorkingCopy()
@@ -400,12 +411,12 @@ void TfrmShipListBase::ToolButton3Click()
         return;
     // Offered when read; another station may have undone the audit since.
     const ShipListTab& t = design_.tabs.value(design_.pickerTab);
-    if (!t.status.isEmpty()) {
+    if (t.status) {
         const db::RowSet r = ADOQueryCmd.connection().select(
-            QStringLiteral("select isnull(%1,'0') from %2 where MainId=:MainId")
-                .arg(design_.statusColumn, design_.mainTable),
+            QStringLiteral("select isnull(%1,%2) from %3 where MainId=:MainId")
+                .arg(design_.statusColumn, db::quoted(design_.statusNullAs), design_.mainTable),
             {{QStringLiteral("MainId"), currentKey()}});
-        if (r.rowCount() == 0 || r.text(0, 0).trimmed() != t.status) {
+        if (r.rowCount() == 0 || r.text(0, 0).trimmed() != *t.status) {
             ui::showMessage(design_.notChosen);
             QueryList();
             return;
@@ -430,11 +441,12 @@ void TfrmShipListBase::TBDelClick()
     bool stale = false;
     try {
         db::Transaction t(conn);
-        if (!design_.deleteStatus.isEmpty()) {
-            const db::RowSet r = conn.select(QStringLiteral("select isnull(%1,'0') from %2 where MainId=:MainId")
-                                                 .arg(design_.statusColumn, design_.mainTable),
+        if (design_.deleteStatus) {
+            const db::RowSet r = conn.select(QStringLiteral("select isnull(%1,%2) from %3 where MainId=:MainId")
+                                                 .arg(design_.statusColumn, db::quoted(design_.statusNullAs),
+                                                      design_.mainTable),
                                              params);
-            stale = r.rowCount() == 0 || r.text(0, 0).trimmed() != design_.deleteStatus;
+            stale = r.rowCount() == 0 || r.text(0, 0).trimmed() != *design_.deleteStatus;
         }
         for (int i = 0; !stale && refusal.isEmpty() && i < design_.deleteRefs.size(); ++i) {
             const db::RowSet n = conn.select(design_.deleteRefs[i].countSql, params);
@@ -515,8 +527,12 @@ void TfrmShipListBase::TBExportClick()
 
 void TfrmShipListBase::TBPrintClick()
 {
-    if (!hasRow())
-        return;
+    if (hasRow())
+        PrintCurrent();
+}
+
+void TfrmShipListBase::PrintCurrent()
+{
     const QString path = report::templatePath(design_.templateName);
     ADOQueryPrint.close();
     ADOQueryPrint.clearParams();

@@ -19,13 +19,14 @@
 #include "platform/ui/grid/Grid.h"
 
 #include <functional>
+#include <optional>
 
 class QTabBar;
 class TfrmShipInPutBase;
 
 struct ShipListTab {
     QString caption;
-    QString status;  // the status column's value on this tab (NULL counts as "0"); empty: any
+    std::optional<QString> status;  // the status column's value on this tab; none: any
     QStringList highButtons;   // shown to "高权限" on this tab, of TChk, TNOChk, TBEdit, TBDel
     QStringList otherButtons;  // shown to everyone else
 };
@@ -64,6 +65,7 @@ struct ShipListDesign {
     QString layoutFolder = QStringLiteral("生产指示单管理");
     QString mainTable;
     QString statusColumn = QStringLiteral("status");
+    QString statusNullAs = QStringLiteral("0");  // what a NULL status counts as
     QString procedure;  // exec <procedure> :begdate,:enddate,:WSql
     QString ownerColumn = QStringLiteral("Filler");
     QString dateLabel = QStringLiteral("制单日期");
@@ -75,9 +77,9 @@ struct ShipListDesign {
     QList<ui::ColumnSpec> mainColumns;
     QList<ui::ColumnSpec> detailColumns;
     QString linesSql;  // the lines of :MainId
-    // Delete: the row must still have deleteStatus (empty: any); refs refuse; the statements
+    // Delete: the row must still have deleteStatus (none: any); refs refuse; the statements
     // run with :MainId; the log row names eventField of the row after eventLabel.
-    QString deleteStatus;
+    std::optional<QString> deleteStatus;
     QList<ShipDeleteRef> deleteRefs;
     QStringList deleteSql;
     QString deleteAction;
@@ -188,6 +190,14 @@ protected:
     // The status change with its log row; true when it was made. Lists whose change writes
     // more (ledger entries) override it and keep it one transaction.
     virtual bool ChangeRowStatus(const ShipStatusAction& action);
+    // The condition on whose rows the list shows (" and Filler='name'"), from fixed texts and
+    // quoted literals; empty for the picker and for "高权限".
+    virtual QString OwnerCondition() const;
+    // Opens ADOQueryMain on the date range and the condition wsql (" and ..."): by default
+    // the design's procedure with :begdate, :enddate (the day after the end date) and :WSql.
+    virtual void OpenList(const QString& wsql);
+    // "打印" on the focused row (there is one): the design's rows into CDS_Print, the template.
+    virtual void PrintCurrent();
 
 private:
     QString filterWhere() const;

@@ -1,7 +1,14 @@
 #include "module/common/BtnEdit.h"
 #include "module/orders/U_ProductOrderListSel.h"
+#include "module/pickers/U_ZDYHelp.h"
+#include "module/pickers/U_ZDYHelpSel.h"
+#include "module/pickers/ZdyAttachBase.h"
 #include "module/shipping/U_OrderInPut_CY.h"
 #include "tests/module/shipping/ShippingFixture.h"
+
+#include "module/common/U_Fun.h"
+
+#include <QToolButton>
 
 #include <memory>
 
@@ -321,6 +328,56 @@ TEST_P(PlanEntry, CopyMakesANewPlanAndViewChangesNothing)
         EXPECT_EQ(v.Order_Sub.recordCount(), 2);
     });
     EXPECT_EQ(count("select count(*) from JYOrderCY_Main"), 2);
+}
+
+TEST_P(PlanEntry, HeaderAndLinePickers)
+{
+    ConnStr = db->connectionString();  // the dictionary pickers open their own connection
+    exec("insert into KH_Zdy (ZDYNo, ZDYName, Type, Note) values ('Z1', '卷装', 'MPRTBZNote', ''),"
+         " ('Z2', '外套塑料袋', 'MPRTBZNote', ''), ('Z3', '大红', 'OrdColor', 'RED'), ('Z4', '陈晓燕', 'OrdPerson2', '')");
+    exec("insert into KH_Zdy_Attachment (ATID, Type, ZdyCode, ZdyName, zdyNameZ, Filler) values"
+         " ('K1', 'KHName', 'C009', '宁波雅戈', 'YG', '张三')");
+    QStringList opened;
+    TfrmOrderInPut_CY d;
+    run(d, [&] {
+        d.FillFromOrder("OM1");
+        onModal = [&, outer = onModal](ui::Form& f) {
+            if (auto* many = dynamic_cast<TfrmZDYHelpSel*>(&f)) {
+                opened << many->ZdyType;
+                SetAllSelected(many->ClientDataSet1, true);
+                many->ToolButton1Click();
+            } else if (auto* one = dynamic_cast<TfrmZDYHelp*>(&f)) {
+                opened << one->ZdyType;
+                one->ClientDataSet1.first();
+                one->setModalResult(ui::mrOk);
+            } else if (auto* customer = dynamic_cast<TfrmZdyAttachBase*>(&f)) {
+                customer->CDS_HZ.first();
+                customer->setModalResult(ui::mrOk);
+            } else {
+                outer(f);
+            }
+        };
+        d.MemoDblClick(d.headerControl("MPRTBZNote"));
+        EXPECT_EQ(d.headerText("MPRTBZNote"), "1.卷装\n2.外套塑料袋");
+        d.codeEdit("OrdPerson1")->spinPart()->upButton()->click();
+        EXPECT_EQ(d.headerText("OrdPerson1"), "陈晓燕");
+        d.codeEdit("CustomerNoName")->spinPart()->upButton()->click();
+        EXPECT_EQ(d.headerText("CustomerNoName"), "宁波雅戈");
+        EXPECT_EQ(d.codeEdit("CustomerNoName")->CodeText, "C009");
+        EXPECT_EQ(d.headerText("orddefstr10"), "YG");
+        d.Order_Sub.moveTo(1);
+        d.LineButtonClick(d.Tv1->columnByField("PRTColor"));
+        EXPECT_EQ(lines(d, "PRTColor"), QStringList({"漂白", "大红"}));
+        EXPECT_EQ(lines(d, "SOrddefstr4"), QStringList({"WHITE", "RED"}));
+        // The salesman comes with the order: its up button opens nothing.
+        d.codeEdit("OrdPerson2")->spinPart()->upButton()->click();
+        EXPECT_EQ(opened, QStringList({"MPRTBZNote", "OrdPerson2", "OrdColor"}));
+        d.TBSave->trigger();
+    });
+    EXPECT_EQ(dialogs.last().text, kShipSaved);
+    EXPECT_EQ(value("select CustomerNo from JYOrderCY_Main"), "C009");
+    EXPECT_EQ(value("select PRTColor from JYOrderCY_Sub where Sorddefstr10='OS2'"), "大红");
+    ConnStr.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, PlanEntry, testing_support::allBackends(), testing_support::backendName);
