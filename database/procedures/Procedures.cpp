@@ -12,6 +12,7 @@ void registerPackingLists();
 void registerSamples();
 void registerClothContracts();
 void registerShippingPlans();
+void registerProductionOrders();
 
 void registerAll()
 {
@@ -21,6 +22,7 @@ void registerAll()
     registerSamples();
     registerClothContracts();
     registerShippingPlans();
+    registerProductionOrders();
     functions::registerPinYin();
 }
 

@@ -7,3 +7,7 @@
 
 // The refusal for removing one order line, or empty when nothing points at it.
 QString OrderLineInUse(db::Connection& conn, const QString& subId);
+
+// The refusal for deleting a whole order (its lines, its ledger entries and batches, and
+// the purchase and processing contracts that carry its number), or empty.
+QString OrderInUse(db::Connection& conn, const QString& mainId);

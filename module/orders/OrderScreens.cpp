@@ -3,12 +3,16 @@
 #include "module/orders/U_ContractList.h"
 #include "module/orders/U_FanYangList.h"
 #include "module/orders/U_FanYangListHZ.h"
+#include "module/orders/U_ProductOrderNewList.h"
+#include "module/host/U_DataLink.h"
 
 void register_orders_screens()
 {
     registerScreenClass<TfrmContractList>(0);
     registerScreenClass<TfrmContractListNX>(1);
     registerScreenClass<TfrmContractListJG>(-1);
+    registerScreenClass<TfrmProductOrderNewList>(
+        201, [](TfrmProductOrderNewList& f) { f.OrderKind = FormPara2.trimmed(); });
     registerScreenClass<TFrmFanYangList>(28);
     registerScreenClass<TFrmFanYangListHZ>(29);
 }

@@ -27,12 +27,29 @@ namespace {
 constexpr int kExactTag = 1;
 constexpr int kContainsTag = 2;
 const QString kLayoutFolder = QStringLiteral("生产指示单管理");
-const QString kAttachKind = QStringLiteral("合同");
 const QString kPrintDataSet = QStringLiteral("RMDBDataSet1");
 
-enum Tab { TabOpen = 0, TabDone = 1, TabAll = 2 };
-
 using orderlist::columns;
+
+// What the three contract lists share besides their columns.
+void contractCommon(ContractListDesign& d)
+{
+    d.tabs = {
+        {QStringLiteral("未完成"), QStringLiteral("0"), true, true, true, false},
+        {QStringLiteral("已完成"), QStringLiteral("1"), false, false, false, true},
+        {QStringLiteral("全部"), {}},
+    };
+    d.filters = {
+        {QStringLiteral("CustomerNoName"), QStringLiteral("客  户"), 110},
+        {QStringLiteral("ConNo"), QStringLiteral("合同号"), 100},
+        {QStringLiteral("ConPerson1"), QStringLiteral("业 务 员"), 80},
+        {QStringLiteral("KHConNO"), d.khConLabel, 100},
+    };
+    d.completedText = kContractCompleted;
+    d.completeFailedText = kContractCompleteFailed;
+    d.reopenedText = kContractReopened;
+    d.reopenFailedText = kContractReopenFailed;
+}
 
 ContractListDesign exportDesign()
 {
@@ -85,6 +102,7 @@ ContractListDesign exportDesign()
         {"ISCZ", "ISCZ", 40, false},
         {"备注", "SOrdDefNote1", 150},
     });
+    contractCommon(d);
     return d;
 }
 
@@ -141,6 +159,7 @@ ContractListDesign domesticDesign(int type)
         {"备注", "SOrdDefNote1", 150},
         {"ISCZ", "ISCZ", 40, false},
     });
+    contractCommon(d);
     return d;
 }
 
@@ -224,7 +243,7 @@ TfrmContractListBase::TfrmContractListBase(const ContractListDesign& design, QWi
       design_(design)
 {
     setObjectName(design_.formName);
-    setCaption(QStringLiteral("订单合同"));
+    setCaption(design_.caption);
     setFreeOnClose(true);
     Order_Main.setObjectName(QStringLiteral("Order_Main"));
     CDS_Sub.setObjectName(QStringLiteral("ADOQuerySub"));
@@ -239,34 +258,47 @@ TfrmContractListBase::TfrmContractListBase(const ContractListDesign& design, QWi
     ToolButton2 = ToolBar1->addButton(QStringLiteral("ToolButton2"), QStringLiteral("复制"), 57);
     ToolButton1 = ToolBar1->addButton(QStringLiteral("ToolButton1"), QStringLiteral("查看"), 58);
     TBDel = ToolBar1->addButton(QStringLiteral("TBDel"), QStringLiteral("删除"), 17);
-    Tchk = ToolBar1->addButton(design_.completeButton, QStringLiteral("合同完成"), 41);
-    Tnochk = ToolBar1->addButton(QStringLiteral("Tnochk"), QStringLiteral("撤销完成"), 86);
+    Tchk = ToolBar1->addButton(design_.completeButton, design_.completeCaption, 41);
+    Tnochk = ToolBar1->addButton(design_.reopenButton, QStringLiteral("撤销完成"), 86);
     TBExport = ToolBar1->addButton(QStringLiteral("TBExport"), QStringLiteral("导出"), 36);
     TBPrint = ToolBar1->addButton(QStringLiteral("TBPrint"), QStringLiteral("打印"), 4);
-    TBAttach = ToolBar1->addButton(design_.attachButton, QStringLiteral("合同附件"), 98);
+    TBAttach = ToolBar1->addButton(design_.attachButton, design_.attachCaption, 98);
     TBClose = ToolBar1->addButton(QStringLiteral("TBClose"), QStringLiteral("关闭"), ui::ImgClose);
 
+    // The date range, then the filter edits in rows of about a screen's width.
+    constexpr int kRowHeight = 30;
+    constexpr int kRowWidth = 1000;
     Panel1 = b.panel(QStringLiteral("Panel1"), {0, 0, -1, 40}).align(ui::Align::Top);
     ui::Builder p(Panel1);
     p.label(QStringLiteral("Label1"), QStringLiteral("制单日期"), {10, 12});
     BegDate = p.datePicker(QStringLiteral("BegDate"), {70, 8, 100});
     p.label(QStringLiteral("Label2"), QStringLiteral("-"), {174, 12});
     EndDate = p.datePicker(QStringLiteral("EndDate"), {184, 8, 100});
-    p.label(QStringLiteral("Label3"), QStringLiteral("客  户"), {300, 12});
-    CustomerNoName = p.edit(QStringLiteral("CustomerNoName"), {340, 8, 110}).tag(kContainsTag);
-    p.label(QStringLiteral("Label4"), QStringLiteral("合同号"), {464, 12});
-    ConNo = p.edit(QStringLiteral("ConNo"), {506, 8, 100}).tag(kContainsTag);
-    p.label(QStringLiteral("Label5"), QStringLiteral("业 务 员"), {620, 12});
-    ConPerson1 = p.edit(QStringLiteral("ConPerson1"), {670, 8, 80}).tag(kContainsTag);
-    p.label(QStringLiteral("Label6"), design_.khConLabel, {764, 12});
-    KHConNO = p.edit(QStringLiteral("KHConNO"), {836, 8, 100}).tag(kContainsTag);
     for (ui::DatePicker* d : {BegDate, EndDate})
         d->editor()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    int x = 300, y = 8, n = 3;
+    for (const ListFilter& f : design_.filters) {
+        const int labelWidth = 14 + 12 * f.caption.size();
+        if (x + labelWidth + f.width > kRowWidth) {
+            x = 10;
+            y += kRowHeight;
+        }
+        p.label(QStringLiteral("Label%1").arg(n++), f.caption, {x, y + 4});
+        ui::Edit* e = p.edit(f.name, {x + labelWidth, y, f.width}).tag(kContainsTag);
+        filterEdits_.append(e);
+        x += labelWidth + f.width + 14;
+    }
+    panelSpot_ = QPoint(x, y);
+    Panel1->setFixedHeight(y + kRowHeight + 2);
+    CustomerNoName = FilterEdit(QStringLiteral("CustomerNoName"));
+    ConNo = FilterEdit(QStringLiteral("ConNo"));
+    ConPerson1 = FilterEdit(QStringLiteral("ConPerson1"));
+    KHConNO = FilterEdit(QStringLiteral("KHConNO"));
 
     cxTabControl1 = b.add<QTabBar>(QStringLiteral("cxTabControl1"), {0, 0, -1, 26}).align(ui::Align::Top);
-    for (const char* t : {"未完成", "已完成", "全部"})
-        cxTabControl1->addTab(QString::fromUtf8(t));
-    cxTabControl1->setCurrentIndex(TabOpen);
+    for (const ListTab& t : design_.tabs)
+        cxTabControl1->addTab(t.caption);
+    cxTabControl1->setCurrentIndex(0);
 
     auto* split = b.splitter(QStringLiteral("cxSplitter1"), Qt::Vertical).align(ui::Align::Client).get();
     cxGrid1 = new ui::Grid(split);
@@ -317,7 +349,7 @@ TfrmContractListBase::TfrmContractListBase(const ContractListDesign& design, QWi
     ui::connectGuarded(TBPrint, &QAction::triggered, this, &TfrmContractListBase::TBPrintClick);
     ui::connectGuarded(TBAttach, &QAction::triggered, this, &TfrmContractListBase::AttachClick);
     ui::connectGuarded(TBClose, &QAction::triggered, this, &TfrmContractListBase::TBCloseClick);
-    for (ui::Edit* e : {CustomerNoName, ConNo, ConPerson1, KHConNO}) {
+    for (ui::Edit* e : filterEdits_) {
         ui::connectGuarded(e, &QLineEdit::textChanged, this, &TfrmContractListBase::CustomerNoNameChange);
         ui::connectGuarded(e, &QLineEdit::returnPressed, this, [this, e] { ConNoKeyPress(e); });
     }
@@ -376,24 +408,24 @@ void TfrmContractListBase::InitSalesContractList()
     if (ui::GridColumn* sel = Tv1->columnByField(QStringLiteral("SSel")))
         sel->setVisible(false);
     const QDate today = GetServerDate(ADOQueryTemp);
-    BegDate->setDate(today.addDays(-30));
+    BegDate->setDate(today.addDays(-design_.daysBack));
     EndDate->setDate(today);
-    QuerySalesContracts();
+    QueryList();
 }
 
 void TfrmContractListBase::QuerySalesContracts()
 {
     ADOQueryMain.close();
     ADOQueryMain.clearParams();
-    ADOQueryMain.setParam(QStringLiteral("FileKind"), kAttachKind);
+    ADOQueryMain.setParam(QStringLiteral("FileKind"), design_.attachKind);
     ADOQueryMain.setParam(QStringLiteral("Kind"), design_.kind);
     QString where = QStringLiteral("A.OrdDate>=%1 and A.OrdDate<%2 and A.MPRTType=:Kind")
                         .arg(db::quoted(BegDate->date().toString(QStringLiteral("yyyy-MM-dd"))),
                              db::quoted(EndDate->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"))));
     where += OwnerCondition(ADOQueryMain, QStringLiteral("A.Filler"));
-    const int tab = cxTabControl1->currentIndex();
-    if (tab == TabOpen || tab == TabDone)
-        where += QStringLiteral(" and isnull(A.status,'0')='%1'").arg(tab);
+    const QString status = design_.tabs.value(cxTabControl1->currentIndex()).status;
+    if (!status.isEmpty())
+        where += QStringLiteral(" and isnull(A.status,'0')=%1").arg(db::quoted(status));
     ADOQueryMain.setSql(ListSql(where));
     try {
         ADOQueryMain.open();
@@ -420,20 +452,26 @@ void TfrmContractListBase::ApplyPanelFilter()
 
 void TfrmContractListBase::SetTabButtons()
 {
-    for (QAction* a : {Tchk, Tnochk, TBEdit, TBDel})
-        a->setVisible(false);
-    switch (cxTabControl1->currentIndex()) {
-    case TabOpen:
-        Tchk->setVisible(true);
-        TBEdit->setVisible(true);
-        TBDel->setVisible(true);
-        break;
-    case TabDone:
-        Tnochk->setVisible(true);
-        break;
-    default:
-        break;
-    }
+    const ListTab tab = design_.tabs.value(cxTabControl1->currentIndex());
+    Tchk->setVisible(tab.complete);
+    Tnochk->setVisible(tab.reopen);
+    TBEdit->setVisible(tab.edit);
+    TBDel->setVisible(tab.del);
+}
+
+ui::Edit* TfrmContractListBase::FilterEdit(const QString& name) const
+{
+    for (ui::Edit* e : filterEdits_)
+        if (e->objectName() == name)
+            return e;
+    return nullptr;
+}
+
+QString TfrmContractListBase::LinesSql() const
+{
+    return QStringLiteral(
+        "select A.*, (select count(*) from JYOrder_Sub C where C.Sorddefstr10=A.SubId) as IScZ"
+        " from JYOrderCon_Sub A where A.MainId=:MainId order by A.SubId");
 }
 
 void TfrmContractListBase::LoadContractLines()
@@ -445,9 +483,7 @@ void TfrmContractListBase::LoadContractLines()
         return;
     }
     ADOQuerySub.clearParams();
-    ADOQuerySub.setSql(QStringLiteral(
-        "select A.*, (select count(*) from JYOrder_Sub C where C.Sorddefstr10=A.SubId) as IScZ"
-        " from JYOrderCon_Sub A where A.MainId=:MainId order by A.SubId"));
+    ADOQuerySub.setSql(LinesSql());
     ADOQuerySub.setParam(QStringLiteral("MainId"), Order_Main.field(QStringLiteral("MainId")).trimmed());
     ADOQuerySub.open();
     db::DataSet::DisplaySuspender quiet(CDS_Sub);
@@ -476,7 +512,7 @@ void TfrmContractListBase::FormShow()
 
 void TfrmContractListBase::TBRafreshClick()
 {
-    QuerySalesContracts();
+    QueryList();
     TBFindClick();
 }
 
@@ -492,16 +528,23 @@ void TfrmContractListBase::CustomerNoNameChange()
 
 void TfrmContractListBase::ConNoKeyPress(ui::Edit* edit)
 {
-    static const QStringList searchable = {QStringLiteral("CustomerNoName"), QStringLiteral("ConPerson1"),
-                                           QStringLiteral("ConNo"), QStringLiteral("KHConNO")};
-    // The column comes from this list only, never from the text; a blank text finds nothing
-    // worth a search over every date.
+    // The column comes from the design only, never from the text.
+    for (const ListFilter& f : design_.filters)
+        if (f.search && f.name == edit->objectName()) {
+            SearchByEdit(edit);
+            return;
+        }
+}
+
+void TfrmContractListBase::SearchByEdit(ui::Edit* edit)
+{
+    // A blank text finds nothing worth a search over every date.
     const QString text = edit->text().trimmed();
-    if (text.isEmpty() || !searchable.contains(edit->objectName()))
+    if (text.isEmpty())
         return;
     ADOQueryMain.close();
     ADOQueryMain.clearParams();
-    ADOQueryMain.setParam(QStringLiteral("FileKind"), kAttachKind);
+    ADOQueryMain.setParam(QStringLiteral("FileKind"), design_.attachKind);
     ADOQueryMain.setParam(QStringLiteral("Kind"), design_.kind);
     ADOQueryMain.setParam(QStringLiteral("Search"), QStringLiteral("%") + db::likeLiteral(text) + QStringLiteral("%"));
     QString where = QStringLiteral("A.OrdDate>='1899-01-01' and A.OrdDate<'2050-01-01' and A.MPRTType=:Kind");
@@ -567,6 +610,11 @@ void TfrmContractListBase::TBDelClick()
 {
     if (!HasFocusedContract() || !OwnerAllows())
         return;
+    DeleteFocused();
+}
+
+void TfrmContractListBase::DeleteFocused()
+{
     if (!ui::askYesNo(kContractAskDelete, ui::kTitleHint))
         return;
     DeleteSalesContract();
@@ -592,7 +640,7 @@ void TfrmContractListBase::DeleteSalesContract()
             conn.execute(QStringLiteral("delete from JYOrderCon_Sub where MainId=:MainId"), key);
             conn.execute(QStringLiteral("delete from JYOrderCon_Main where MainId=:MainId"), key);
             conn.execute(QStringLiteral("delete from TP_File where WBID=:MainId and TFType=:FileKind"),
-                         {{QStringLiteral("MainId"), mainId}, {QStringLiteral("FileKind"), kAttachKind}});
+                         {{QStringLiteral("MainId"), mainId}, {QStringLiteral("FileKind"), design_.attachKind}});
             if (!design_.deleteWord.isEmpty())
                 WriteSysLog(conn, caption(), design_.deleteWord, QStringLiteral("合同号：") + conNo);
             t.commit();
@@ -609,39 +657,38 @@ void TfrmContractListBase::DeleteSalesContract()
     LoadContractLines();
 }
 
-void TfrmContractListBase::SetStatus(const QString& status)
+void TfrmContractListBase::SetStatus(bool complete)
 {
     if (!HasFocusedContract())
         return;
-    const bool complete = status == u"1";
-    const QString conNo = Order_Main.field(QStringLiteral("ConNo")).trimmed();
+    const QString number = Order_Main.field(design_.logKeyField).trimmed();
     StatusChange change;
-    change.table = QStringLiteral("JYOrderCon_Main");
+    change.table = design_.table;
     change.keyColumn = QStringLiteral("MainId");
     change.key = Order_Main.field(QStringLiteral("MainId")).trimmed();
-    change.from = complete ? QStringLiteral("0") : QStringLiteral("1");
-    change.to = status;
-    change.log = {caption(), complete ? design_.completeWord : design_.reopenWord, QStringLiteral("合同号：") + conNo};
+    change.from = complete ? design_.completeFrom : design_.reopenFrom;
+    change.to = complete ? design_.completeTo : design_.reopenTo;
+    change.log = {caption(), complete ? design_.completeWord : design_.reopenWord, design_.logKeyPrefix + number};
     const StatusResult result = ChangeStatus(ADOQueryCmd.connection(), change);
     if (result != StatusResult::Changed) {
-        ui::showMessage(complete ? kContractCompleteFailed : kContractReopenFailed, ui::kTitleInfo);
+        ui::showMessage(complete ? design_.completeFailedText : design_.reopenFailedText, ui::kTitleInfo);
         // Already completed (or reopened) here or at another station: the list shows it anew.
         if (result == StatusResult::Stale)
             TBRafreshClick();
         return;
     }
-    ui::showMessage(complete ? kContractCompleted : kContractReopened, ui::kTitleInfo);
+    ui::showMessage(complete ? design_.completedText : design_.reopenedText, ui::kTitleInfo);
     TBRafreshClick();
 }
 
 void TfrmContractListBase::TchkClick()
 {
-    SetStatus(QStringLiteral("1"));
+    SetStatus(true);
 }
 
 void TfrmContractListBase::TnochkClick()
 {
-    SetStatus(QStringLiteral("0"));
+    SetStatus(false);
 }
 
 void TfrmContractListBase::TBExportClick()
@@ -649,13 +696,17 @@ void TfrmContractListBase::TBExportClick()
     if (!ADOQueryMain.isOpen() || ADOQueryMain.isEmpty())
         return;
     // Each list keeps its own column choice.
-    ExportWithFieldSelection(Tv1, ADOQueryMain, design_.layoutName);
+    ExportWithFieldSelection(Tv1, ADOQueryMain, design_.exportName.isEmpty() ? design_.layoutName : design_.exportName);
 }
 
 void TfrmContractListBase::TBPrintClick()
 {
-    if (!HasFocusedContract())
-        return;
+    if (HasFocusedContract())
+        PrintFocused();
+}
+
+void TfrmContractListBase::PrintFocused()
+{
     const QString path = report::templatePath(design_.templateName);
     const QString mainId = Order_Main.field(QStringLiteral("MainId")).trimmed();
     const QString from = QStringLiteral(" from JYOrderCon_Main A inner join JYOrderCon_Sub B on A.MainId=B.MainId"
@@ -714,7 +765,11 @@ void TfrmContractListBase::AttachClick()
 {
     if (!HasFocusedContract())
         return;
-    ShowFjList_RZ(this, Order_Main.field(QStringLiteral("MainId")).trimmed(), kAttachKind);
+    const QString mainId = Order_Main.field(QStringLiteral("MainId")).trimmed();
+    if (design_.showAttachments)
+        design_.showAttachments(this, mainId, design_.attachKind);
+    else
+        ShowFjList_RZ(this, mainId, design_.attachKind);
 }
 
 void TfrmContractListBase::TBCloseClick()

@@ -6,6 +6,10 @@
 // focused contract below it, and opens the contract entries, completes, reopens, deletes,
 // exports, prints and manages the attached files. Entries and attachments change nothing on
 // the screen until "刷新".
+//
+// The production order list shares this shape: its tabs, filter edits, words and messages
+// are design data too, and it replaces the steps that read and write its own tables
+// (QueryList, SearchByEdit, LinesSql, DeleteFocused, PrintFocused, OpenEntry).
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Controls.h"
@@ -19,18 +23,52 @@ class QTabBar;
 class TfrmConInPutBase;
 using ContractEntryFactory = std::function<TfrmConInPutBase*(QWidget* owner)>;
 
+// A status tab: which rows it lists (empty status: all) and which of the status buttons it shows.
+struct ListTab {
+    QString caption;
+    QString status;
+    bool edit = false, del = false, complete = false, reopen = false;
+};
+
+// A filter edit of Panel1 (contains-match on the working copy's column of its name); with
+// search set, Enter in it searches the database by it.
+struct ListFilter {
+    QString name;
+    QString caption;
+    int width = 100;
+    bool search = true;
+};
+
 struct ContractListDesign {
     int screenType = 0;
+    QString caption = QStringLiteral("订单合同");  // design caption; the host's replaces it
     QString formName;        // objectName of the screen
+    QString table = QStringLiteral("JYOrderCon_Main");  // the listed rows' table, keyed by MainId
     QString kind;            // MPRTType of the listed contracts
-    QString layoutName;      // Layout/生产指示单管理/<layoutName>.dbg; also the export name
+    QString layoutName;      // Layout/生产指示单管理/<layoutName>.dbg
+    QString exportName;      // FieldExportSet/<exportName>.INI; empty: the layout name
+    int daysBack = 30;       // BegDate = server date - daysBack
+    QList<ListTab> tabs;
+    QList<ListFilter> filters;
     ContractEntryFactory makeEntry;  // the entry dialog opened by 新增/修改/复制/查看
     QString khConLabel;      // caption of the KHConNO filter
     QString completeButton;  // name of the "合同完成" button
+    QString completeCaption = QStringLiteral("合同完成");
+    QString reopenButton = QStringLiteral("Tnochk");
     QString attachButton;    // name of the "合同附件" button
+    QString attachCaption = QStringLiteral("合同附件");
+    QString attachKind = QStringLiteral("合同");  // TP_File.TFType of the attachments
+    // The attachment list (owner, MainId, kind); empty: the list with the file names.
+    std::function<void(QWidget*, const QString&, const QString&)> showAttachments;
     QString completeWord;    // SY_SysLog.acction of 合同完成
     QString reopenWord;      // SY_SysLog.acction of 撤销完成
     QString deleteWord;      // SY_SysLog.acction of 删除; empty: no log row
+    QString logKeyField = QStringLiteral("ConNo");     // the row's number in the log event
+    QString logKeyPrefix = QStringLiteral("合同号：");
+    // Status moves: completing from/to, reopening from/to.
+    QString completeFrom = QStringLiteral("0"), completeTo = QStringLiteral("1");
+    QString reopenFrom = QStringLiteral("1"), reopenTo = QStringLiteral("0");
+    QString completedText, completeFailedText, reopenedText, reopenFailedText;
     QString templateName;    // Report/<templateName>.rmf
     bool priceNote10 = false;  // print rows carry the place of the price term
     QList<ui::ColumnSpec> mainColumns;
@@ -100,6 +138,7 @@ public:
     ui::Panel* Panel1 = nullptr;
     ui::DatePicker* BegDate = nullptr;
     ui::DatePicker* EndDate = nullptr;
+    // Filter edits the contract lists have; null where a design has none of that name.
     ui::Edit* CustomerNoName = nullptr;
     ui::Edit* ConNo = nullptr;
     ui::Edit* ConPerson1 = nullptr;
@@ -133,23 +172,38 @@ public:
     // Steps.
     void InitSalesContractList();
     void QuerySalesContracts();
-    void SetTabButtons();
+    virtual void SetTabButtons();
     void LoadContractLines();
     void DeleteSalesContract();
+
+    // The filter edit of that name, or null.
+    ui::Edit* FilterEdit(const QString& name) const;
 
 protected:
     TfrmContractListBase(const ContractListDesign& design, QWidget* owner);
 
-private:
-    QString ListSql(const QString& where) const;
+    // The steps a list over other tables replaces.
+    virtual void QueryList() { QuerySalesContracts(); }
+    virtual void SearchByEdit(ui::Edit* edit);
+    virtual QString LinesSql() const;
+    virtual void DeleteFocused();
+    virtual void PrintFocused();
+    virtual void OpenEntry(int editState, int copyMode, bool viewOnly);
+
     void FillWorkingCopy();
-    void ApplyPanelFilter();
+    // Where Panel1 has room for more controls, right of the last filter edit.
+    QPoint PanelSpot() const { return panelSpot_; }
     bool HasFocusedContract() const;
     bool OwnerAllows();
-    void SetStatus(const QString& status);
-    void OpenEntry(int editState, int copyMode, bool viewOnly);
+    void SetStatus(bool complete);
+
+private:
+    QString ListSql(const QString& where) const;
+    void ApplyPanelFilter();
 
     const ContractListDesign& design_;
+    QList<ui::Edit*> filterEdits_;
+    QPoint panelSpot_;
 };
 
 class TfrmContractList : public TfrmContractListBase {

@@ -55,7 +55,7 @@ void sizeToPage(QDialog& dialog, const QSizeF& pageMm)
 
 }  // namespace
 
-void QtPrintService::preview(const Document& doc)
+bool QtPrintService::preview(const Document& doc)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
@@ -78,7 +78,8 @@ void QtPrintService::preview(const Document& doc)
         });
     }
     sizeToPage(dialog, doc.pageSizeMm());
-    dialog.exec();
+    // The dialog is accepted only once its print dialog was accepted and the pages went out.
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool QtPrintService::print(const Document& doc, int copies)
@@ -92,13 +93,14 @@ bool QtPrintService::print(const Document& doc, int copies)
     return doc.print(printer, copies);
 }
 
-void RecordingPrintService::preview(const Document& doc)
+bool RecordingPrintService::preview(const Document& doc)
 {
     Job job;
     job.document = doc;
     for (int i = 0; i < doc.pageCount(); ++i)
         job.pages.append(doc.pageImage(i, dpi));
     jobs.append(std::move(job));
+    return previewPrints;
 }
 
 bool RecordingPrintService::print(const Document& doc, int copies)

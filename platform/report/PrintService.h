@@ -8,8 +8,9 @@ namespace report {
 class PrintService {
 public:
     virtual ~PrintService() = default;
-    // Shows the preview, from which the operator prints or saves a PDF; returns when it closes.
-    virtual void preview(const Document& doc) = 0;
+    // Shows the preview, from which the operator prints or saves a PDF; returns when it
+    // closes, true when the pages were printed from it.
+    virtual bool preview(const Document& doc) = 0;
     // Prints every page `copies` times on the default printer, without a dialog. False when
     // there is no printer or printing failed.
     virtual bool print(const Document& doc, int copies) = 0;
@@ -35,7 +36,7 @@ private:
 // The Qt service: QPrintPreviewDialog with a PDF button, QPrinter on the default printer.
 class QtPrintService : public PrintService {
 public:
-    void preview(const Document& doc) override;
+    bool preview(const Document& doc) override;
     bool print(const Document& doc, int copies) override;
 };
 
@@ -49,12 +50,13 @@ public:
         QList<QImage> pages;  // every page of every copy, copy after copy
     };
 
-    void preview(const Document& doc) override;
+    bool preview(const Document& doc) override;
     bool print(const Document& doc, int copies) override;
 
     QList<Job> jobs;
     int dpi = 100;
-    bool printResult = true;  // what print() answers
+    bool printResult = true;    // what print() answers
+    bool previewPrints = true;  // what preview() answers: the operator printed from it
 };
 
 }  // namespace report

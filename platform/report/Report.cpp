@@ -639,7 +639,7 @@ Document Report::build() const
     return Layout(*this).run();
 }
 
-void Report::preview() const { printService().preview(build()); }
+bool Report::preview() const { return printService().preview(build()); }
 
 bool Report::print() const { return printService().print(build(), copies_); }
 

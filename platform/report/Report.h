@@ -65,7 +65,8 @@ public:
     // Lays out the pages. Without a template the document has no pages.
     Document build() const;
     // Through printService(): the preview, from which the operator prints or saves a PDF.
-    void preview() const;
+    // True when the pages went to a printer from it.
+    bool preview() const;
     // Through printService(): direct print on the default printer with copies(), no dialog.
     bool print() const;
     bool exportPdf(const QString& path) const;

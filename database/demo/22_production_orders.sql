@@ -1,0 +1,43 @@
+-- Demo data: recent production orders for the order list, ordinary and sample-making ones,
+-- in every status, with their lines.
+
+insert into JYOrder_Main (MainId, OrderNo, ConNo, KHConNo, status, Filler, FillTime, EditCnt, CustomerNoName, CustomerNo,
+  RanFactory, PBFactory, OrdDate, DLYDate, MPRTCode, MPRTCodeName, MPRTSpec, MPRTMF, MPRTKZ, MPRTCF, OrdDefStr1,
+  OrdPerson1, OrdPerson2, ordperson3, MPRTColorLaoDu1, MPRTColorLaoDu2, MPRTSL, MPRTDuiSeGY, MPRTJiBenNote, MPRTBZNote,
+  MPRTTeBieNote, LBNameNote, MaiTouNote, SYRName, OrderKind) values
+  ('JM{K}101', 'M{K}101', 'XV{K}007', '', '0', '王建国', '{T-3}', 0, 'GLOBAL FABRICS INC.', 'C001',
+   '棉厂', '吴江盛泽恒力织造厂', '{D-3}', '{D+35}', 'OB-1001', '全棉府绸', '40S*40S 133*72', '145CM', '120G/M2', '100%棉', '一等品',
+   '陈晓燕', '王建国', '', '4级', '3级', '±3%', 'D65', '色光以确认样为准', '卷装 每卷100码 外套塑料袋', '不可有色差',
+   '品名 颜色 缸号 米数', '客户唛头', '绍兴欧柏林进出口有限公司', ''),
+  ('JM{K}102', 'D{K}101', 'XV{K}002', '', '1', '王建国', '{T-8}', 0, 'EURO TEX GMBH', 'C002',
+   '涤厂', '长兴宏达纺织有限公司', '{D-8}', '{D+20}', 'OB-2001', '涤纶春亚纺', '75D*75D 150*90', '150CM', '150G/M2', '100%涤纶', '一等品',
+   '刘丽', '王建国', '钱芳', '4级', '3-4级', '±3%', 'TL84', '手感柔软', '卷装 每卷50米', '头尾不可有色花',
+   '中英文标签', '中性唛头', '绍兴欧柏林进出口有限公司', null),
+  ('JM{K}103', 'M{K}102', 'XV{K}005', 'YG-2025-11', '2', '李明', '{T-12}', 1, '宁波雅戈服装有限公司', 'C006',
+   '棉厂', '南通金鹰纺织', '{D-12}', '{D+5}', 'OB-1002', '全棉斜纹', '21S*21S 108*58', '150CM', '220G/M2', '100%棉', '一等品',
+   '周敏', '李明', '孙红', '4级', '3级', '±3%', 'D65', '', '打包 每包4卷', '',
+   '', '', '绍兴欧柏林纺织有限公司', ''),
+  ('JM{K}104', 'M{K}103', '', '', '0', '管理员', '{T-1}', 0, '广州红棉制衣厂', 'C007',
+   '棉厂', '', '{D-1}', '{D+30}', 'OB-2002', '涤棉平布', '45S*45S 110*76', '160CM', '150G/M2', '65%涤35%棉', '一等品',
+   '周敏', '管理员', '', '3-4级', '2-3级', '±5%', 'D65', '', '卷装 每卷50米', '',
+   '', '', '绍兴欧柏林纺织有限公司', ''),
+  ('JM{K}105', 'M{K}104', '', '', '0', '王建国', '{T-2}', 0, 'GLOBAL FABRICS INC.', 'C001',
+   '棉厂', '', '{D-2}', '{D+10}', 'OB-1001', '全棉府绸', '40S*40S 133*72', '145CM', '120G/M2', '100%棉', '',
+   '陈晓燕', '王建国', '孙红', '', '', '', 'D65', '打样 色光以确认样为准', '', '',
+   '', '', '绍兴欧柏林进出口有限公司', '打样'),
+  ('JM{K}106', 'D{K}102', '', '', '1', '管理员', '{T-5}', 0, 'EURO TEX GMBH', 'C002',
+   '涤厂', '', '{D-5}', '{D+7}', 'OB-2001', '涤纶春亚纺', '75D*75D 150*90', '150CM', '150G/M2', '100%涤纶', '',
+   '刘丽', '管理员', '钱芳', '', '', '', 'TL84', '打样', '', '',
+   '', '', '绍兴欧柏林进出口有限公司', '打样');
+
+insert into JYOrder_Sub (SubId, MainId, OrderNo, XHNo, PRTKuanNO, PRTColor, PRTHX, PRTOrderQty, OrderUnit, PRTPrice, PriceUnit,
+  SOrddefstr1, SOrddefstr2, SOrddefstr4, SOrddefstr9, Sorddefstr10, SOrdDefNote1) values
+  ('JS{K}0101', 'JM{K}101', 'M{K}101', '1', 'GF-ST05', '浅蓝', '', 6000, 'M', 1.85, 'USD', 'LB-12', '已确认', 'LIGHT BLUE', 'M', 'JB{K}0010', ''),
+  ('JS{K}0102', 'JM{K}101', 'M{K}101', '2', 'GF-ST05', '米白', '', 4500, 'M', 1.8, 'USD', 'OW-02', '待确认', 'OFF WHITE', 'M', 'JB{K}0011', ''),
+  ('JS{K}0103', 'JM{K}102', 'D{K}101', '1', '', '黑色', '', 3000, 'M', 0.95, 'USD', 'B-101', '已确认', 'BLACK', 'Y', '', '追加'),
+  ('JS{K}0104', 'JM{K}103', 'M{K}102', '1', 'YG-K11', '卡其', '', 2500, 'M', 16.8, 'RMB', 'K-07', '已确认', 'KHAKI', 'M', '', ''),
+  ('JS{K}0105', 'JM{K}103', 'M{K}102', '2', 'YG-K11', '藏青', '', 1500, 'M', 16.8, 'RMB', 'N-019', '已确认', 'NAVY', 'M', '', ''),
+  ('JS{K}0106', 'JM{K}104', 'M{K}103', '1', '', '浅灰', 'HX-021', 1200, 'KG', 22.5, 'RMB', 'LG-05', '', 'LIGHT GREY', 'M', '', '按公斤'),
+  ('JS{K}0107', 'JM{K}105', 'M{K}104', '1', '', '浅蓝', '', 30, 'M', 0, 'USD', 'LB-12', '', 'LIGHT BLUE', 'M', '', '打样'),
+  ('JS{K}0108', 'JM{K}105', 'M{K}104', '2', '', '粉红', '', 30, 'M', 0, 'USD', 'PK-03', '', 'PINK', 'M', '', '打样'),
+  ('JS{K}0109', 'JM{K}106', 'D{K}102', '1', '', '宝蓝', '', 20, 'M', 0, 'USD', 'RB-07', '', 'ROYAL BLUE', 'M', '', '打样');
