@@ -268,7 +268,19 @@ TfrmContractListBase::TfrmContractListBase(const ContractListDesign& design, QWi
     // The date range, then the filter edits in rows of about a screen's width.
     constexpr int kRowHeight = 30;
     constexpr int kRowWidth = 1000;
-    Panel1 = b.panel(QStringLiteral("Panel1"), {0, 0, -1, 40}).align(ui::Align::Top);
+    const auto labelWidth = [](const ListFilter& f) { return 14 + 12 * int(f.caption.size()); };
+    QList<QPoint> spots;
+    int x = 300, y = 8;
+    for (const ListFilter& f : design_.filters) {
+        if (x + labelWidth(f) + f.width > kRowWidth) {
+            x = 10;
+            y += kRowHeight;
+        }
+        spots.append(QPoint(x, y));
+        x += labelWidth(f) + f.width + 14;
+    }
+    panelSpot_ = QPoint(x, y);
+    Panel1 = b.panel(QStringLiteral("Panel1"), {0, 0, -1, y + kRowHeight + 2}).align(ui::Align::Top);
     ui::Builder p(Panel1);
     p.label(QStringLiteral("Label1"), QStringLiteral("制单日期"), {10, 12});
     BegDate = p.datePicker(QStringLiteral("BegDate"), {70, 8, 100});
@@ -276,20 +288,12 @@ TfrmContractListBase::TfrmContractListBase(const ContractListDesign& design, QWi
     EndDate = p.datePicker(QStringLiteral("EndDate"), {184, 8, 100});
     for (ui::DatePicker* d : {BegDate, EndDate})
         d->editor()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    int x = 300, y = 8, n = 3;
-    for (const ListFilter& f : design_.filters) {
-        const int labelWidth = 14 + 12 * f.caption.size();
-        if (x + labelWidth + f.width > kRowWidth) {
-            x = 10;
-            y += kRowHeight;
-        }
-        p.label(QStringLiteral("Label%1").arg(n++), f.caption, {x, y + 4});
-        ui::Edit* e = p.edit(f.name, {x + labelWidth, y, f.width}).tag(kContainsTag);
-        filterEdits_.append(e);
-        x += labelWidth + f.width + 14;
+    for (int i = 0; i < design_.filters.size(); ++i) {
+        const ListFilter& f = design_.filters[i];
+        const QPoint at = spots[i];
+        p.label(QStringLiteral("Label%1").arg(i + 3), f.caption, {at.x(), at.y() + 4});
+        filterEdits_.append(p.edit(f.name, {at.x() + labelWidth(f), at.y(), f.width}).tag(kContainsTag));
     }
-    panelSpot_ = QPoint(x, y);
-    Panel1->setFixedHeight(y + kRowHeight + 2);
     CustomerNoName = FilterEdit(QStringLiteral("CustomerNoName"));
     ConNo = FilterEdit(QStringLiteral("ConNo"));
     ConPerson1 = FilterEdit(QStringLiteral("ConPerson1"));
