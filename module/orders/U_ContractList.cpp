@@ -431,6 +431,11 @@ void TfrmContractListBase::QuerySalesContracts()
     if (!status.isEmpty())
         where += QStringLiteral(" and isnull(A.status,'0')=%1").arg(db::quoted(status));
     ADOQueryMain.setSql(ListSql(where));
+    OpenMainQuery();
+}
+
+void TfrmContractListBase::OpenMainQuery()
+{
     try {
         ADOQueryMain.open();
     } catch (...) {
@@ -555,8 +560,7 @@ void TfrmContractListBase::SearchByEdit(ui::Edit* edit)
     where += OwnerCondition(ADOQueryMain, QStringLiteral("A.Filler"));
     where += QStringLiteral(" and A.%1 like :Search").arg(edit->objectName()) + db::likeEscape();
     ADOQueryMain.setSql(ListSql(where));
-    ADOQueryMain.open();
-    FillWorkingCopy();
+    OpenMainQuery();
 }
 
 void TfrmContractListBase::cxTabControl1Change()

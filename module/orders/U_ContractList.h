@@ -191,6 +191,9 @@ protected:
     virtual void OpenEntry(int editState, int copyMode, bool viewOnly);
 
     void FillWorkingCopy();
+    // Opens ADOQueryMain as set and makes the working copy of it; on an error the list is
+    // left empty and the error goes on.
+    void OpenMainQuery();
     // Where Panel1 has room for more controls, right of the last filter edit.
     QPoint PanelSpot() const { return panelSpot_; }
     bool HasFocusedContract() const;

@@ -217,16 +217,7 @@ void TfrmProductOrderNewList::OpenList(const QString& begDate, const QString& en
     ADOQueryMain.setParam(QStringLiteral("begdate"), begDate);
     ADOQueryMain.setParam(QStringLiteral("enddate"), endDate);
     ADOQueryMain.setParam(QStringLiteral("WSql"), conditions);
-    try {
-        ADOQueryMain.open();
-    } catch (...) {
-        // An error leaves an empty list, never the rows of an earlier query.
-        if (Order_Main.isActive())
-            Order_Main.emptyDataSet();
-        LoadContractLines();
-        throw;
-    }
-    FillWorkingCopy();
+    OpenMainQuery();
 }
 
 void TfrmProductOrderNewList::RefreshOrderList()
