@@ -71,6 +71,9 @@ public:
     // filler is the operator name written as Filler / ZDPerson.
     FinishedStockLedger(db::Connection& conn, const QString& filler);
 
+    // The connection whose transaction the movements join.
+    db::Connection& connection() { return conn_; }
+
     // ---- numbers, outside or inside a transaction; false after GetNextNumber's message
     bool drawSlipNumber(QString& slip);            // put-away slip, "9" + yyMMdd + 4 digits
     bool drawDispatchSlipNumber(QString& ckOrdNo); // dispatch slip, "CK" + yyMMdd + 3 digits

@@ -358,7 +358,7 @@ bool TMovementListBase::CorrectTicked(const CorrectionTexts& texts,
         return step(ledger, r);
     };
     if (close)
-        run.close = [&](FinishedStockLedger& ledger) { return close(ledger, ticked); };
+        run.close = [&](FinishedStockLedger& ledger, const QStringList&) { return close(ledger, ticked); };
     StockMovementRun::Result result;
     {
         Busy busy(*this);

@@ -15,7 +15,7 @@ StockMovementRun::Result StockMovementRun::run(db::Connection& conn, const QStri
                 break;
         }
         if (refusal.isEmpty() && close)
-            refusal = close(ledger);
+            refusal = close(ledger, keys);
         if (!refusal.isEmpty()) {
             t.rollback();
             return Result::Refused;

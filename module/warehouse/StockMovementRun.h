@@ -14,8 +14,9 @@ struct StockMovementRun {
 
     // Inside the transaction, once per key; the refusal text, empty to go on.
     std::function<QString(FinishedStockLedger& ledger, const QString& key)> step;
-    // Inside the transaction after the last step; the refusal text, empty to commit.
-    std::function<QString(FinishedStockLedger& ledger)> close;
+    // Inside the transaction after the last step, with the keys; the refusal text, empty to
+    // commit.
+    std::function<QString(FinishedStockLedger& ledger, const QStringList& keys)> close;
     // Before every step (a busy panel repaints).
     std::function<void()> beforeStep;
 
