@@ -304,6 +304,54 @@ int TScanStationBase::FindRow(db::DataSet& rows, const QString& field, const QSt
     return -1;
 }
 
+QList<int> TScanStationBase::RowsWith(db::DataSet& rows, const QString& field, const QString& code)
+{
+    QList<int> out;
+    const int col = rows.indexOf(field);
+    for (int r = 0; col >= 0 && r < rows.recordCount(); ++r)
+        if (rows.text(r, col).trimmed().compare(code, Qt::CaseInsensitive) == 0)
+            out << r;
+    return out;
+}
+
+QStringList TScanStationBase::KeysOf(db::DataSet& rows, const QList<int>& list, const QString& field)
+{
+    QStringList out;
+    const int col = rows.indexOf(field);
+    for (int r : list)
+        out << rows.text(r, col).trimmed();
+    return out;
+}
+
+TScanStationBase::Result TScanStationBase::RunMovement(StockMovementRun& run, const QStringList& mjIds, bool showBusy,
+                                                       const QString& failure, db::DataSet& from, db::DataSet& to,
+                                                       const RowValues& values)
+{
+    StockMovementRun::Result result;
+    {
+        Busy busy(*this, showBusy);
+        if (showBusy)
+            run.beforeStep = [this] { KeepBusyPanelPainted(); };
+        result = run.run(conn(), DName, mjIds);
+    }
+    switch (result) {
+    case StockMovementRun::Result::Failed:
+        ui::showMessage(failure, ui::kTitleHint);
+        return Result::Failed;
+    case StockMovementRun::Result::Refused:
+        ui::showMessage(run.refusal, ui::kTitleHint);
+        return Result::Refused;
+    case StockMovementRun::Result::Committed:
+        break;
+    }
+    QHash<QString, QHash<QString, QVariant>> overrides;
+    if (values)
+        for (const QString& id : mjIds)
+            overrides.insert(id, values(id));
+    MoveRows(from, to, QStringLiteral("MJID"), mjIds, overrides);
+    return Result::Committed;
+}
+
 QList<int> TScanStationBase::TickedRows(db::DataSet& rows)
 {
     QList<int> out;

@@ -5,14 +5,15 @@
 // each station declares itself, a draggable result panel and a busy panel.
 //
 // Rules the base keeps for every station:
-// - The grids show only what committed. A station writes a movement first and moves its
-//   rows between the grids only after the commit (MoveRows); a refusal or a rollback leaves
-//   both grids as they were.
+// - The grids show only what committed. A station runs a movement as one transaction on
+//   the ledger (RunMovement) and its rows move between the grids only after the commit; a
+//   refusal or a rollback leaves both grids as they were.
 // - While a movement runs (Busy) the header and the grids take no input and a re-entered
 //   handler returns at once, so no scan or button can write into an open transaction.
 // - Closing by "关闭" or by the window's close box takes the same road: the station's
 //   question (CanClose), then the grid layouts are saved.
 #include "module/common/MovePanel.h"
+#include "module/warehouse/StockMovementRun.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Controls.h"
@@ -90,9 +91,23 @@ protected:
     // line and its waiting rows were removed.
     bool RemoveFocusedOrderLine();
 
+    // ---- movements
+    enum class Result { Committed, Refused, Failed };
+    // The values a moved row takes besides its own, by its key, asked after the commit.
+    using RowValues = std::function<QHash<QString, QVariant>(const QString& mjId)>;
+    // Runs a movement over rows keyed by MJID as one transaction (StockMovementRun): input
+    // disabled meanwhile (the busy panel shown when asked), its refusal or `failure` shown
+    // when it does not commit; after the commit the rows move from `from` to `to`.
+    Result RunMovement(StockMovementRun& run, const QStringList& mjIds, bool showBusy, const QString& failure,
+                       db::DataSet& from, db::DataSet& to, const RowValues& values = {});
+
     // ---- rows
     static int FindRow(db::DataSet& rows, const QString& field, const QString& value);
+    // The rows whose field is the code, letter case ignored.
+    static QList<int> RowsWith(db::DataSet& rows, const QString& field, const QString& code);
     static QList<int> TickedRows(db::DataSet& rows);
+    // The trimmed values of one field of the listed rows.
+    static QStringList KeysOf(db::DataSet& rows, const QList<int>& list, const QString& field);
     // Appends one row; values by field name (case-insensitive), SSel unticked.
     static void AppendRow(db::DataSet& rows, const QHash<QString, QVariant>& values);
     // Moves the rows of `from` whose `keyField` is one of the keys to `to`, in key order:

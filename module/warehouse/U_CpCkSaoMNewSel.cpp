@@ -2,7 +2,7 @@
 
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
-#include "module/warehouse/DispatchReceivable.h"
+#include "module/warehouse/DispatchRun.h"
 #include "module/warehouse/U_OrderSel.h"
 #include "module/warehouse/WarehouseCommon.h"
 #include "platform/ui/Builder.h"
@@ -15,11 +15,7 @@ namespace {
 
 const QString kNoOrder = QStringLiteral("未选单不能扫描出库！");
 const QString kNoSlip = QStringLiteral("出库单号不能为空!");
-const QString kNoNumber = QStringLiteral("取出库最大号失败！");
 const QString kFailed = QStringLiteral("出库异常！");
-const QString kNoReceivable = QStringLiteral("更新应收款失败!");
-const QString kNotInStock = QStringLiteral("此卷已不在库存中（可能已在其他工位出库），不能出库：");
-const QString kUndoGone = QStringLiteral("此卷的出库记录已不存在，不能撤销：");
 const QString kRepeatRoll = QStringLiteral("提醒：此卷重复扫描！");
 const QString kRollNotListed = QStringLiteral("提醒：此卷不包含在待出库的卷数据中！");
 
@@ -98,40 +94,6 @@ QString inStockRollsSql()
                           " where P.SubId=:SubId and P.CRType=")
         + db::quoted(FinishedStockLedger::kPutAwayType)
         + QStringLiteral(" and (K.KCQty>0 or K.KCKGQty>0) order by R.MJXH, P.MJID");
-}
-
-QStringList keysOf(db::DataSet& rows, const QList<int>& list, const char* field)
-{
-    QStringList out;
-    const int col = rows.indexOf(QString::fromLatin1(field));
-    for (int r : list)
-        out << rows.text(r, col).trimmed();
-    return out;
-}
-
-QList<int> rowsWith(db::DataSet& rows, const char* field, const QString& code)
-{
-    QList<int> out;
-    const int col = rows.indexOf(QString::fromLatin1(field));
-    for (int r = 0; r < rows.recordCount(); ++r)
-        if (rows.text(r, col).trimmed().compare(code, Qt::CaseInsensitive) == 0)
-            out << r;
-    return out;
-}
-
-// The orders (MainId → party) of the given rolls, each once, in the rows' order.
-QList<QPair<QString, QString>> ordersOf(db::DataSet& rows, const QStringList& mjIds)
-{
-    QList<QPair<QString, QString>> out;
-    const int id = rows.indexOf(u"MJID"), main = rows.indexOf(u"MainId"), party = rows.indexOf(u"KHName");
-    for (int r = 0; r < rows.recordCount(); ++r) {
-        if (!mjIds.contains(rows.text(r, id).trimmed(), Qt::CaseInsensitive))
-            continue;
-        const QPair<QString, QString> o{rows.text(r, main).trimmed(), rows.text(r, party).trimmed()};
-        if (!out.contains(o))
-            out << o;
-    }
-    return out;
 }
 
 }  // namespace
@@ -227,105 +189,37 @@ bool TfrmCpCkSaoMNewSel::ScanAllowed(ui::Edit* box)
     return true;
 }
 
+QHash<QString, DispatchRoll> TfrmCpCkSaoMNewSel::RollsOf(db::DataSet& rows, const QStringList& mjIds)
+{
+    QHash<QString, DispatchRoll> out;
+    for (const QString& id : mjIds) {
+        const int r = FindRow(rows, QStringLiteral("MJID"), id);
+        out.insert(id, {id, rows.text(r, rows.indexOf(u"CRID")).trimmed().toInt(),
+                        rows.text(r, rows.indexOf(u"BCID")).trimmed(), rows.text(r, rows.indexOf(u"MainId")).trimmed()});
+    }
+    return out;
+}
+
 TfrmCpCkSaoMNewSel::Result TfrmCpCkSaoMNewSel::DispatchRolls(const QStringList& mjIds, const QDate& manualDate,
                                                              bool showBusy)
 {
-    const FinishedStockLedger::DispatchHeader header{manualDate, CKOrdNo->text().trimmed(), CRNote->text().trimmed()};
-    QHash<QString, QHash<QString, QVariant>> moved;
-    QString refusal;
-    bool failed = false;
-    {
-        Busy busy(*this, showBusy);
-        FinishedStockLedger ledger(conn(), DName);
-        try {
-            db::Transaction t(conn());
-            for (const QString& id : mjIds) {
-                if (showBusy)
-                    KeepBusyPanelPainted();
-                const int row = FindRow(CDS_Main, QStringLiteral("MJID"), id);
-                const int crId = CDS_Main.text(row, CDS_Main.indexOf(u"CRID")).trimmed().toInt();
-                const FinishedStockLedger::Movement m = ledger.dispatch(crId, header);
-                if (m.outcome == FinishedStockLedger::Outcome::NoNumber)
-                    refusal = kNoNumber;
-                else if (!m.ok())
-                    refusal = kNotInStock + id;
-                if (!refusal.isEmpty())
-                    break;
-                moved.insert(id, {{QStringLiteral("BCID"), m.bcId}});
-            }
-            if (refusal.isEmpty())
-                for (const auto& [mainId, party] : ordersOf(CDS_Main, mjIds))
-                    if (!PostOrderReceivable(conn(), mainId, party, CRTime->date())) {
-                        refusal = kNoReceivable;
-                        break;
-                    }
-            if (refusal.isEmpty())
-                t.commit();
-            else
-                t.rollback();
-        } catch (const db::DbError&) {
-            failed = true;
-        }
-    }
-    if (failed) {
-        ui::showMessage(kFailed, ui::kTitleHint);
-        return Result::Failed;
-    }
-    if (!refusal.isEmpty()) {
-        ui::showMessage(refusal, ui::kTitleHint);
-        return Result::Refused;
-    }
-    MoveRows(CDS_Main, CDS_MainSel, QStringLiteral("MJID"), mjIds, moved);
-    return Result::Committed;
+    const QHash<QString, DispatchRoll> rolls = RollsOf(CDS_Main, mjIds);
+    QHash<QString, QString> bcIds;
+    StockMovementRun run = DispatchRun(
+        rolls, {manualDate, CKOrdNo->text().trimmed(), CRNote->text().trimmed()}, CRTime->date(), bcIds);
+    return RunMovement(run, mjIds, showBusy, kFailed, CDS_Main, CDS_MainSel, [&bcIds](const QString& id) {
+        return QHash<QString, QVariant>{{QStringLiteral("BCID"), bcIds.value(id)}};
+    });
 }
 
 TfrmCpCkSaoMNewSel::Result TfrmCpCkSaoMNewSel::UndoDispatches(const QStringList& mjIds, bool showBusy,
                                                               const QString& failure)
 {
-    QString refusal;
-    bool failed = false;
-    {
-        Busy busy(*this, showBusy);
-        FinishedStockLedger ledger(conn(), DName);
-        try {
-            db::Transaction t(conn());
-            for (const QString& id : mjIds) {
-                if (showBusy)
-                    KeepBusyPanelPainted();
-                const int row = FindRow(CDS_MainSel, QStringLiteral("MJID"), id);
-                if (ledger.undoDispatch(CDS_MainSel.text(row, CDS_MainSel.indexOf(u"BCID")).trimmed())
-                    != FinishedStockLedger::Outcome::Done) {
-                    refusal = kUndoGone + id;
-                    break;
-                }
-            }
-            if (refusal.isEmpty())
-                for (const auto& [mainId, party] : ordersOf(CDS_MainSel, mjIds))
-                    if (!PostOrderReceivable(conn(), mainId, party, CRTime->date())) {
-                        refusal = kNoReceivable;
-                        break;
-                    }
-            if (refusal.isEmpty())
-                t.commit();
-            else
-                t.rollback();
-        } catch (const db::DbError&) {
-            failed = true;
-        }
-    }
-    if (failed) {
-        ui::showMessage(failure, ui::kTitleHint);
-        return Result::Failed;
-    }
-    if (!refusal.isEmpty()) {
-        ui::showMessage(refusal, ui::kTitleHint);
-        return Result::Refused;
-    }
-    QHash<QString, QHash<QString, QVariant>> back;
-    for (const QString& id : mjIds)
-        back.insert(id, {{QStringLiteral("BCID"), QVariant()}});
-    MoveRows(CDS_MainSel, CDS_Main, QStringLiteral("MJID"), mjIds, back);
-    return Result::Committed;
+    const QHash<QString, DispatchRoll> rolls = RollsOf(CDS_MainSel, mjIds);
+    StockMovementRun run = UndoDispatchRun(rolls, CRTime->date());
+    return RunMovement(run, mjIds, showBusy, failure, CDS_MainSel, CDS_Main, [](const QString&) {
+        return QHash<QString, QVariant>{{QStringLiteral("BCID"), QVariant()}};
+    });
 }
 
 void TfrmCpCkSaoMNewSel::ScanPending(ui::Edit* box, const char* field, const QString& emptyMessage,
@@ -338,13 +232,13 @@ void TfrmCpCkSaoMNewSel::ScanPending(ui::Edit* box, const char* field, const QSt
         ui::showMessage(emptyMessage, ui::kTitleHint);
         return;
     }
-    const QList<int> rows = rowsWith(CDS_Main, field, code);
+    const QList<int> rows = RowsWith(CDS_Main, QString::fromLatin1(field), code);
     if (code.isEmpty() || rows.isEmpty()) {
         ShowResult(code, notListed, false);
         box->clear();
         return;
     }
-    switch (DispatchRolls(keysOf(CDS_Main, rows, "MJID"), QDate(), box == RKOrdID)) {
+    switch (DispatchRolls(KeysOf(CDS_Main, rows, QStringLiteral("MJID")), QDate(), box == RKOrdID)) {
     case Result::Committed:
         ShowResult(code);
         box->clear();
@@ -396,7 +290,7 @@ void TfrmCpCkSaoMNewSel::Button5Click()
     }
     if (!ui::askYesNo(QStringLiteral("确定要执行出库操作吗？"), ui::kTitleHint))
         return;
-    DispatchRolls(keysOf(CDS_Main, ticked, "MJID"), CRTime->date(), true);
+    DispatchRolls(KeysOf(CDS_Main, ticked, QStringLiteral("MJID")), CRTime->date(), true);
 }
 
 void TfrmCpCkSaoMNewSel::Button1Click()
@@ -411,7 +305,7 @@ void TfrmCpCkSaoMNewSel::Button1Click()
     }
     if (!ui::askYesNo(QStringLiteral("确定要执行此操作吗？"), ui::kTitleHint))
         return;
-    if (UndoDispatches(keysOf(CDS_MainSel, ticked, "MJID"), true, QStringLiteral("撤销异常！")) == Result::Committed)
+    if (UndoDispatches(KeysOf(CDS_MainSel, ticked, QStringLiteral("MJID")), true, QStringLiteral("撤销异常！")) == Result::Committed)
         ShowResult(Edit2->text());
 }
 

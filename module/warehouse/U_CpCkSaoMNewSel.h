@@ -6,7 +6,7 @@
 // "撤销出库" or the return scan. Every movement goes through the finished-goods stock ledger
 // in one transaction that re-checks each roll is still in stock and brings the customer
 // receivable of every order it touched up to date; the grids change only after the commit.
-#include "module/common/FinishedStockLedger.h"
+#include "module/warehouse/DispatchRun.h"
 #include "module/warehouse/ScanStation.h"
 
 class TfrmCpCkSaoMNewSel : public TScanStationBase {
@@ -43,8 +43,9 @@ public:
     void N2Click();
 
 private:
-    enum class Result { Committed, Refused, Failed };
     bool ScanAllowed(ui::Edit* box);
+    // The rolls of the rows, as the dispatch runs take them.
+    static QHash<QString, DispatchRoll> RollsOf(db::DataSet& rows, const QStringList& mjIds);
     // Dispatches the pending rolls in one transaction; manualDate invalid: the server's time.
     Result DispatchRolls(const QStringList& mjIds, const QDate& manualDate, bool showBusy);
     // Undoes the dispatches of the done rolls in one transaction.

@@ -98,15 +98,6 @@ QString waitingRollsSql()
         + db::quoted(FinishedStockLedger::kStateWaiting) + QStringLiteral(" order by R.MJXH, R.MJID");
 }
 
-QStringList keysOf(db::DataSet& rows, const QList<int>& list, const char* field)
-{
-    QStringList out;
-    const int col = rows.indexOf(QString::fromLatin1(field));
-    for (int r : list)
-        out << rows.text(r, col).trimmed();
-    return out;
-}
-
 }  // namespace
 
 TfrmCpRkSaoMNew::TfrmCpRkSaoMNew(QWidget* owner) : TScanStationBase(stationDesign(), owner)
@@ -235,51 +226,29 @@ TfrmCpRkSaoMNew::Result TfrmCpRkSaoMNew::PutAwayRolls(const QStringList& mjIds, 
     const QString vat = gangNo->text().trimmed();
     const FinishedStockLedger::PutAwayHeader header{CRTime->date(), slip, RKPlace->text(), vat};
     QHash<QString, QHash<QString, QVariant>> moved;
-    QString refusal;
-    Result result = Result::Committed;
-    {
-        Busy busy(*this, showBusy);
-        FinishedStockLedger ledger(conn(), DName);
-        try {
-            db::Transaction t(conn());
-            for (const QString& id : mjIds) {
-                if (showBusy)
-                    KeepBusyPanelPainted();
-                const FinishedStockLedger::Movement m = ledger.putAway(id, header);
-                if (m.outcome == FinishedStockLedger::Outcome::NoNumber)
-                    refusal = kNoNumber;
-                else if (!m.ok())
-                    refusal = kNotWaiting + id;
-                if (!refusal.isEmpty())
-                    break;
-                QHash<QString, QVariant> extra{{QStringLiteral("CRID"), QString::number(m.crId)},
-                                               {QStringLiteral("BCID"), m.bcId},
-                                               {QStringLiteral("RKOrdID"), slip}};
-                if (!vat.isEmpty())
-                    extra.insert(QStringLiteral("AOrdDefstr1"), vat);
-                moved.insert(id, extra);
-            }
-            if (refusal.isEmpty() && !ledger.slipHoldsOneOrder(slip))
-                refusal = kMixedSlip;
-            if (refusal.isEmpty())
-                t.commit();
-            else
-                t.rollback();
-        } catch (const db::DbError&) {
-            result = Result::Failed;
-        }
-    }
-    if (result == Result::Failed) {
-        ui::showMessage(kFailed, ui::kTitleHint);
-        return result;
-    }
-    if (!refusal.isEmpty()) {
-        ui::showMessage(refusal, ui::kTitleHint);
-        return Result::Refused;
-    }
-    MoveRows(CDS_Main, CDS_MainSel, QStringLiteral("MJID"), mjIds, moved);
-    RefreshSlipCount();
-    return Result::Committed;
+    StockMovementRun run;
+    run.step = [&](FinishedStockLedger& ledger, const QString& id) -> QString {
+        const FinishedStockLedger::Movement m = ledger.putAway(id, header);
+        if (m.outcome == FinishedStockLedger::Outcome::NoNumber)
+            return kNoNumber;
+        if (!m.ok())
+            return kNotWaiting + id;
+        QHash<QString, QVariant> extra{{QStringLiteral("CRID"), QString::number(m.crId)},
+                                       {QStringLiteral("BCID"), m.bcId},
+                                       {QStringLiteral("RKOrdID"), slip}};
+        if (!vat.isEmpty())
+            extra.insert(QStringLiteral("AOrdDefstr1"), vat);
+        moved.insert(id, extra);
+        return {};
+    };
+    run.close = [&slip](FinishedStockLedger& ledger, const QStringList&) {
+        return ledger.slipHoldsOneOrder(slip) ? QString() : kMixedSlip;
+    };
+    const Result r = RunMovement(run, mjIds, showBusy, kFailed, CDS_Main, CDS_MainSel,
+                                 [&moved](const QString& id) { return moved.value(id); });
+    if (r == Result::Committed)
+        RefreshSlipCount();
+    return r;
 }
 
 void TfrmCpRkSaoMNew::BaoIDKeyPress()
@@ -326,17 +295,13 @@ void TfrmCpRkSaoMNew::BaoKeyPress()
         Bao->clear();
         return;
     }
-    QList<int> rows;
-    const int col = CDS_Main.indexOf(u"BaoID");
-    for (int r = 0; r < CDS_Main.recordCount(); ++r)
-        if (CDS_Main.text(r, col).trimmed().compare(code, Qt::CaseInsensitive) == 0)
-            rows << r;
+    const QList<int> rows = RowsWith(CDS_Main, QStringLiteral("BaoID"), code);
     if (rows.isEmpty()) {
         ShowResult(code, kNotListed, false);
         Bao->clear();
         return;
     }
-    switch (PutAwayRolls(keysOf(CDS_Main, rows, "MJID"), false)) {
+    switch (PutAwayRolls(KeysOf(CDS_Main, rows, QStringLiteral("MJID")), false)) {
     case Result::Committed:
         ShowResult(code);
         Bao->clear();
@@ -365,7 +330,7 @@ void TfrmCpRkSaoMNew::Button5Click()
     }
     if (!ui::askYesNo(QStringLiteral("确定要执行入库操作吗？"), ui::kTitleHint))
         return;
-    if (PutAwayRolls(keysOf(CDS_Main, ticked, "MJID"), true) == Result::Failed)
+    if (PutAwayRolls(KeysOf(CDS_Main, ticked, QStringLiteral("MJID")), true) == Result::Failed)
         BaoID->clear();
 }
 
@@ -381,55 +346,37 @@ void TfrmCpRkSaoMNew::Button1Click()
     }
     if (!ui::askYesNo(QStringLiteral("确定要执行此操作吗？"), ui::kTitleHint))
         return;
-    const QStringList ids = keysOf(CDS_MainSel, ticked, "MJID");
-    const QStringList keys = keysOf(CDS_MainSel, ticked, "BCID");
-    QString refusal;
-    bool failed = false;
-    QHash<QString, QHash<QString, QVariant>> back;
-    {
-        Busy busy(*this, true);
-        FinishedStockLedger ledger(conn(), DName);
-        try {
-            db::Transaction t(conn());
-            for (int i = 0; i < keys.size() && refusal.isEmpty(); ++i) {
-                KeepBusyPanelPainted();
-                switch (ledger.cancelPutAway(keys[i])) {
-                case FinishedStockLedger::Outcome::Done:
-                    break;
-                case FinishedStockLedger::Outcome::Dispatched:
-                    refusal = QStringLiteral("已出库不能撤销入库!");
-                    break;
-                default:
-                    refusal = QStringLiteral("此卷的入库记录已不存在，不能撤销：") + ids[i];
-                }
-            }
-            if (refusal.isEmpty()) {
-                // The rows go back with the vat number the cancel gave back to the roll.
-                for (const QString& id : ids) {
-                    const db::RowSet rs = conn().select(QStringLiteral("select MJStr4 from WFB_MJJY where MJID=:id"),
-                                                        {{QStringLiteral("id"), id}});
-                    back.insert(id, {{QStringLiteral("AOrdDefstr1"), rs.rowCount() ? rs.value(0, 0) : QVariant()},
-                                     {QStringLiteral("CRID"), QVariant()},
-                                     {QStringLiteral("BCID"), QVariant()},
-                                     {QStringLiteral("RKOrdID"), QVariant()}});
-                }
-                t.commit();
-            } else {
-                t.rollback();
-            }
-        } catch (const db::DbError&) {
-            failed = true;
+    const QStringList ids = KeysOf(CDS_MainSel, ticked, QStringLiteral("MJID"));
+    const QStringList keys = KeysOf(CDS_MainSel, ticked, QStringLiteral("BCID"));
+    QHash<QString, QVariant> vats;
+    StockMovementRun run;
+    run.step = [&](FinishedStockLedger& ledger, const QString& id) -> QString {
+        switch (ledger.cancelPutAway(keys.at(ids.indexOf(id)))) {
+        case FinishedStockLedger::Outcome::Done:
+            return {};
+        case FinishedStockLedger::Outcome::Dispatched:
+            return QStringLiteral("已出库不能撤销入库!");
+        default:
+            return QStringLiteral("此卷的入库记录已不存在，不能撤销：") + id;
         }
-    }
-    if (failed) {
-        ui::showMessage(QStringLiteral("撤销失败！"), ui::kTitleHint);
+    };
+    // The rows go back with the vat number the cancel gave back to the roll.
+    run.close = [&](FinishedStockLedger& ledger, const QStringList&) {
+        for (const QString& id : ids) {
+            const db::RowSet rs = ledger.connection().select(QStringLiteral("select MJStr4 from WFB_MJJY where MJID=:id"),
+                                                             {{QStringLiteral("id"), id}});
+            vats.insert(id, rs.rowCount() ? rs.value(0, 0) : QVariant());
+        }
+        return QString();
+    };
+    const Result r = RunMovement(run, ids, true, QStringLiteral("撤销失败！"), CDS_MainSel, CDS_Main, [&vats](const QString& id) {
+        return QHash<QString, QVariant>{{QStringLiteral("AOrdDefstr1"), vats.value(id)},
+                                        {QStringLiteral("CRID"), QVariant()},
+                                        {QStringLiteral("BCID"), QVariant()},
+                                        {QStringLiteral("RKOrdID"), QVariant()}};
+    });
+    if (r != Result::Committed)
         return;
-    }
-    if (!refusal.isEmpty()) {
-        ui::showMessage(refusal, ui::kTitleHint);
-        return;
-    }
-    MoveRows(CDS_MainSel, CDS_Main, QStringLiteral("MJID"), ids, back);
     ShowResult(ids.last());
     if (!RKOrdID->text().trimmed().isEmpty())
         RefreshSlipCount();

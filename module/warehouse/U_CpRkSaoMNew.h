@@ -54,7 +54,6 @@ protected:
     bool CanClose() override;
 
 private:
-    enum class Result { Committed, Refused, Failed };
     // Puts the rolls away in one transaction with the slip check; the grids follow only a commit.
     Result PutAwayRolls(const QStringList& mjIds, bool showBusy);
     bool ScanAllowed(ui::Edit* box);
