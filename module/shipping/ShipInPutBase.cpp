@@ -364,16 +364,14 @@ void TfrmShipInPutBase::ReplaceLines(const db::RowSet& rows, const QList<ShipFil
         Order_Sub.first();
 }
 
-QString TfrmShipInPutBase::lineText(const QString& field) const
+QString TfrmShipInPutBase::lineText(const QString& field)
 {
-    auto& rows = const_cast<db::DataSet&>(Order_Sub);
-    return rows.hasField(field) ? rows.field(field).trimmed() : QString();
+    return Order_Sub.hasField(field) ? Order_Sub.field(field).trimmed() : QString();
 }
 
-double TfrmShipInPutBase::lineNumber(const QString& field) const
+double TfrmShipInPutBase::lineNumber(const QString& field)
 {
-    auto& rows = const_cast<db::DataSet&>(Order_Sub);
-    return rows.hasField(field) ? rows.field(field).asFloat() : 0.0;
+    return Order_Sub.hasField(field) ? Order_Sub.field(field).asFloat() : 0.0;
 }
 
 // ---------------------------------------------------------------- pickers

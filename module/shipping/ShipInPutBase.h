@@ -88,7 +88,7 @@ struct ShipInPutDesign {
     QString deletedMeanwhile;  // editing a header another station deleted
     QString customerField = QStringLiteral("CustomerNoName");
     QString customerShortField;  // takes the customer's short name from the picker
-    QString focusOnSave = QStringLiteral("OrdDate");
+    QString focusOnSave = QStringLiteral("OrdDate");  // the entry date: a new one gets the time too
     bool addLines = false;  // "增行" offered
     QList<ShipHeaderField> header;
     QList<ui::ColumnSpec> lines;
@@ -181,12 +181,12 @@ protected:
     // The header controls from one row of a source (values trimmed; dates tick or untick).
     void FillHeader(const db::RowSet& rows, int row, const QList<ShipFill>& fills);
     // Replaces every line by one per source row; the stored lines it replaces are deleted
-    // by the next save. Values of the line's other columns come from extra.
+    // by the next save.
     void ReplaceLines(const db::RowSet& rows, const QList<ShipFill>& fills);
 
     // Line values of the current working-copy row.
-    QString lineText(const QString& field) const;
-    double lineNumber(const QString& field) const;
+    QString lineText(const QString& field);
+    double lineNumber(const QString& field);
 
 private:
     void buildHeader();
