@@ -94,7 +94,15 @@ void createSchema(db::Connection& conn)
     db::Transaction t(conn);
     if (isServer(conn))
         createServerDialect(conn);
-    for (const QString& name : schemaFiles()) {
+    QStringList files = schemaFiles();
+    if (isServer(conn)) {
+        // The server's own functions over the tables come after them.
+        const QDir server(QStringLiteral(":/database/server"));
+        for (const QString& f : server.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+            if (f != u"postgresql.sql")
+                files << server.filePath(f);
+    }
+    for (const QString& name : files) {
         try {
             conn.execute(readResource(name));
         } catch (const db::DbError& e) {

@@ -9,6 +9,7 @@ namespace database::procedures {
 void registerNumbering();
 void registerToDo();
 void registerPackingLists();
+void registerStockList();
 void registerSamples();
 void registerClothContracts();
 void registerShippingPlans();
@@ -19,6 +20,7 @@ void registerAll()
     registerNumbering();
     registerToDo();
     registerPackingLists();
+    registerStockList();
     registerSamples();
     registerClothContracts();
     registerShippingPlans();

@@ -256,25 +256,54 @@ bool FinishedStockLedger::hasMovements(const QString& mjId)
            > 0;
 }
 
-void FinishedStockLedger::moveToPlace(const QString& bcId, const QString& place)
+FinishedStockLedger::Outcome FinishedStockLedger::correctable(const QString& where, const db::Params& key)
 {
     requireTransaction();
-    conn_.execute(QStringLiteral("update CK_BanCP_CR set RKPlace=:place where BCID=:BCID"),
-                  db::Params({{QStringLiteral("place"), place.trimmed()}, {QStringLiteral("BCID"), bcId.trimmed()}}));
+    db::Params p = key;
+    p.append({QStringLiteral("pa"), kPutAwayType});
+    const db::RowSet row = conn_.select(
+        QStringLiteral("select P.CRID, K.KCQty, K.KCKGQty from CK_BanCP_CR P left join CK_BanCP_KC K on K.CRID=P.CRID"
+                       " where P.CRType=:pa and ")
+            + where,
+        p);
+    if (row.rowCount() == 0)
+        return Outcome::Gone;
+    const int crId = int(row.toInt(0, 0));
+    if (isDispatched(crId) || !(quantity(row.value(0, 1)) > 0 || quantity(row.value(0, 2)) > 0))
+        return Outcome::NotInStock;
+    return Outcome::Done;
 }
 
-void FinishedStockLedger::setBaleNo(const QString& bcId, const QString& mjId, const QString& baoNo)
+FinishedStockLedger::Outcome FinishedStockLedger::moveToPlace(const QString& bcId, const QString& place)
 {
-    requireTransaction();
+    const db::Params key{{QStringLiteral("BCID"), bcId.trimmed()}};
+    const Outcome o = correctable(QStringLiteral("P.BCID=:BCID"), key);
+    if (o != Outcome::Done)
+        return o;
+    conn_.execute(QStringLiteral("update CK_BanCP_CR set RKPlace=:place where BCID=:BCID"),
+                  db::Params({{QStringLiteral("place"), place.trimmed()}, {QStringLiteral("BCID"), bcId.trimmed()}}));
+    return Outcome::Done;
+}
+
+FinishedStockLedger::Outcome FinishedStockLedger::setBaleNo(const QString& bcId, const QString& mjId,
+                                                            const QString& baoNo)
+{
+    const db::Params key{{QStringLiteral("BCID"), bcId.trimmed()}, {QStringLiteral("MJID"), mjId.trimmed()}};
+    const Outcome o = correctable(QStringLiteral("P.BCID=:BCID and P.MJID=:MJID"), key);
+    if (o != Outcome::Done)
+        return o;
     conn_.execute(QStringLiteral("update CK_BanCP_CR set BaoNo=:bao where BCID=:BCID and MJID=:MJID"),
                   db::Params({{QStringLiteral("bao"), baoNo.trimmed()},
                           {QStringLiteral("BCID"), bcId.trimmed()},
                           {QStringLiteral("MJID"), mjId.trimmed()}}));
+    return Outcome::Done;
 }
 
-void FinishedStockLedger::transfer(int crId, const QString& mainId, const QString& subId)
+FinishedStockLedger::Outcome FinishedStockLedger::transfer(int crId, const QString& mainId, const QString& subId)
 {
-    requireTransaction();
+    const Outcome o = correctable(QStringLiteral("P.CRID=:CRID"), db::Params({{QStringLiteral("CRID"), crId}}));
+    if (o != Outcome::Done)
+        return o;
     const db::Params p{{QStringLiteral("MainId"), mainId.trimmed()},
                        {QStringLiteral("SubId"), subId.trimmed()},
                        {QStringLiteral("person"), filler_},
@@ -286,6 +315,7 @@ void FinishedStockLedger::transfer(int crId, const QString& mainId, const QStrin
     conn_.execute(QStringLiteral("update CK_BanCP_CR set MainId=:MainId, SubId=:SubId, ZDPerson=:person,"
                                  " ZDTime=getdate() where CRID=:CRID and CRType=:pa"),
                   p);
+    return Outcome::Done;
 }
 
 void FinishedStockLedger::propagateRollEdit(const QString& mjId, const QString& unit, const QVariant& length,

@@ -102,11 +102,16 @@ public:
     bool hasMovements(const QString& mjId);
 
     // ---- corrections of the stock list and roll editing
-    void moveToPlace(const QString& bcId, const QString& place);
-    void setBaleNo(const QString& bcId, const QString& mjId, const QString& baoNo);
-    // The put-away row of the stock row and the roll go to another order line; earlier
-    // dispatch rows keep theirs.
-    void transfer(int crId, const QString& mainId, const QString& subId);
+    // Each corrects a put-away whose roll is still in stock, re-checked here: Gone when the
+    // put-away no longer exists (cancelled elsewhere), NotInStock once it was dispatched
+    // (its dispatch row copied the values, which then stay as they left).
+    // The put-away row's storage location.
+    Outcome moveToPlace(const QString& bcId, const QString& place);
+    // The put-away row's bale number (the roll's own bale stays as packed).
+    Outcome setBaleNo(const QString& bcId, const QString& mjId, const QString& baoNo);
+    // The put-away row of the stock row and the roll go to another order line, with the
+    // operator and the time of the change.
+    Outcome transfer(int crId, const QString& mainId, const QString& subId);
     // After a roll's values changed: every movement row of the roll takes them, its stock
     // row too while it still holds a length. Empty quantities count as 0.
     void propagateRollEdit(const QString& mjId, const QString& unit, const QVariant& length,
@@ -125,6 +130,8 @@ public:
 
 private:
     void requireTransaction() const;
+    // Done when the put-away row the condition selects (P.…) still holds its stock.
+    Outcome correctable(const QString& where, const db::Params& key);
     int nextStockRowId();
     qint64 count(const QString& sql, const db::Params& params);
 

@@ -111,7 +111,9 @@ db::RowSet BaleLabelQuery(db::Connection& conn, const QString& baoId)
     const db::Params p{{QStringLiteral("bao"), baoId.trimmed()}};
     const db::RowSet rows = conn.select(
         QStringLiteral("select R.BaoID as Baoid, R.BaoNo, R.MJTypeOther as QtyUnit, M.OrderNo, M.conNo,"
-                       " M.customerNoName, M.MprtCodeName, M.OrdPerson1, M.MPRTKuanNO, ")
+                       " M.customerNoName, M.MprtCodeName, M.Mprtspec, M.OrdPerson1, M.MPRTKuanNO, M.LBName, M.NLBName,"
+                       " isnull((select Z.Note from KH_Zdy Z where Z.ZDYNo=(select min(Y.ZDYNo) from KH_Zdy Y"
+                       " where Y.ZDYName=M.MprtCodeName)),'') as MprtCodeNameEng, ")
             + kKhConNo
             + QStringLiteral(", count(*) as JSl, sum(R.MJMaoZ) as MJMAOZ, sum(R.MJQty3) as MJQty3,"
                              " sum(R.MJQty4) as MJQty4, sum(R.MJLen) as MJLen"
@@ -119,7 +121,8 @@ db::RowSet BaleLabelQuery(db::Connection& conn, const QString& baoId)
                              " inner join JYOrder_Main M on M.MainId=R.MainId"
                              " where R.BaoID=:bao"
                              " group by R.BaoID, R.BaoNo, R.MJTypeOther, M.MainId, M.OrderNo, M.conNo,"
-                             " M.customerNoName, M.MprtCodeName, M.OrdPerson1, M.MPRTKuanNO"),
+                             " M.customerNoName, M.MprtCodeName, M.Mprtspec, M.OrdPerson1, M.MPRTKuanNO, M.LBName,"
+                             " M.NLBName"),
         p);
     const QString from = QStringLiteral("from WFB_MJJY R inner join JYOrder_Sub S on S.SubId=R.SubId"
                                         " where R.BaoID=:bao");
@@ -128,7 +131,9 @@ db::RowSet BaleLabelQuery(db::Connection& conn, const QString& baoId)
                          {"SOrddefstr1", "S.SOrddefstr1"},
                          {"SOrddefstr4", "S.SOrddefstr4"},
                          {"PRtHX", "S.PRTHX"},
-                         {"PRTkuanNo", "S.PRTKuanNO"}});
+                         {"PRTkuanNo", "S.PRTKuanNO"},
+                         {"Mjstr4", "R.MJStr4"},
+                         {"BNMJLENLIST", "R.MJLen"}});
 }
 
 bool PreviewSlipLabel(db::Connection& conn, const QString& slip)

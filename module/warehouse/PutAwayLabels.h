@@ -11,7 +11,8 @@ class Connection;
 // distinct colours, colour codes, English colours, patterns, styles and vat numbers, its
 // bale count Bsl, roll count JSl and the sums of the rolls' weights and lengths.
 db::RowSet SlipLabelQuery(db::Connection& conn, const QString& slip);
-// One row per bale number, length unit and order head of the bale's rolls.
+// One row per bale number, length unit and order head of the bale's rolls, with the
+// bale's distinct colours, colour codes, patterns, styles, vat numbers and lengths.
 db::RowSet BaleLabelQuery(db::Connection& conn, const QString& baoId);
 
 // Draws the QR code of the slip (or bale) and previews the label. A failed QR code or a

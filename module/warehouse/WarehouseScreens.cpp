@@ -2,6 +2,7 @@
 #include "module/host/ScreenTable.h"
 #include "module/warehouse/U_CKProductBCPInList.h"
 #include "module/warehouse/U_CKProductBCPOutList.h"
+#include "module/warehouse/U_CKProductBCPKCList.h"
 #include "module/warehouse/U_CpCkSaoMNewSel.h"
 #include "module/warehouse/U_CpRkSaoMNew.h"
 
@@ -11,4 +12,5 @@ void register_warehouse_screens()
     registerScreenClass<TfrmCpCkSaoMNewSel>(14);
     registerScreenClass<TfrmCKProductBCPInList>(15);
     registerScreenClass<TfrmCKProductBCPOutList>(16);
+    registerScreenClass<TfrmCKProductBCPKCList>(17);
 }

@@ -228,9 +228,16 @@ TEST_F(StockLedger, CorrectionsAndRollEdits)
 
     {
         db::Transaction t(db.conn());
-        ledger.moveToPlace(b.bcId, " B区 ");
-        ledger.setBaleNo(b.bcId, "R2", " 9 ");
-        ledger.transfer(a.crId, "M9", "M9-1");
+        using O = FinishedStockLedger::Outcome;
+        // A dispatched roll left the stock: its rows are no longer corrected.
+        EXPECT_EQ(ledger.transfer(a.crId, "M9", "M9-1"), O::NotInStock);
+        EXPECT_EQ(ledger.moveToPlace(a.bcId, "X"), O::NotInStock);
+        EXPECT_EQ(ledger.setBaleNo(a.bcId, "R1", "5"), O::NotInStock);
+        EXPECT_EQ(ledger.moveToPlace("JR-GONE", "X"), O::Gone);
+        EXPECT_EQ(ledger.setBaleNo(b.bcId, "R1", "5"), O::Gone);
+        EXPECT_EQ(ledger.moveToPlace(b.bcId, " B区 "), O::Done);
+        EXPECT_EQ(ledger.setBaleNo(b.bcId, "R2", " 9 "), O::Done);
+        EXPECT_EQ(ledger.transfer(b.crId, "M9", "M9-1"), O::Done);
         // Edits of a dispatched roll reach its movement rows, not its emptied stock row.
         ledger.propagateRollEdit("R1", "Y", 110, QVariant(), "次品");
         ledger.propagateRollEdit("R2", "Y", "95.5", 17.5, "多拼");
@@ -239,15 +246,16 @@ TEST_F(StockLedger, CorrectionsAndRollEdits)
     const db::RowSet pa = db.conn().select("select MainId, SubId, ZDPerson, Qty, KGQty, QtyUnit, CPType from"
                                            " CK_BanCP_CR where BCID=:b",
                                            {{"b", a.bcId}});
-    EXPECT_EQ(pa.value(0, 0), "M9");
-    EXPECT_EQ(pa.value(0, 1), "M9-1");
-    EXPECT_EQ(pa.value(0, 2), kMe);
+    EXPECT_EQ(pa.value(0, 0), "M1");
     EXPECT_EQ(pa.value(0, 3).toDouble(), 110);
     EXPECT_EQ(pa.value(0, 4).toDouble(), 0);
     EXPECT_EQ(pa.value(0, 6), "次品");
+    EXPECT_EQ(scalar("select ZDPerson from CK_BanCP_CR where BCID=:b", {{"b", b.bcId}}), kMe);
+    EXPECT_EQ(scalar("select SubId from CK_BanCP_CR where BCID=:b", {{"b", b.bcId}}), "M9-1");
     EXPECT_EQ(scalar("select MainId from CK_BanCP_CR where BCID=:b", {{"b", out.bcId}}), "M1");
     EXPECT_EQ(scalar("select Qty from CK_BanCP_CR where BCID=:b", {{"b", out.bcId}}).toDouble(), 110);
-    EXPECT_EQ(scalar("select MainId from WFB_MJJY where MJID='R1'"), "M9");
+    EXPECT_EQ(scalar("select MainId from WFB_MJJY where MJID='R1'"), "M1");
+    EXPECT_EQ(scalar("select MainId from WFB_MJJY where MJID='R2'"), "M9");
     EXPECT_EQ(scalar("select KCQty from CK_BanCP_KC where CRID=:c", {{"c", a.crId}}).toDouble(), 0);
     EXPECT_EQ(scalar("select KCQty from CK_BanCP_KC where CRID=:c", {{"c", b.crId}}).toDouble(), 95.5);
     EXPECT_EQ(scalar("select KCQtyUnit from CK_BanCP_KC where CRID=:c", {{"c", b.crId}}), "Y");

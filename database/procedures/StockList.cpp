@@ -1,0 +1,89 @@
+// P_View_CPKCMX WSQl -> one row per finished roll in stock: the put-away row whose stock
+// row still holds a quantity or a weight, with its order head and line, the roll, and the
+// roll's defects as one text (CDQK). WSQl narrows the rows with a condition in the search
+// panels' filter syntax over the result's columns (blank: every roll in stock); it is read
+// as a filter, never run as SQL.
+//
+// On the PostgreSQL server the same result comes from the server function of the same
+// name (database/server/stock_list.sql); this procedure calls it there, so a station that
+// asks the server and one that asks the embedded file see the same stock.
+#include "platform/data/Filter.h"
+#include "database/Database.h"
+#include "platform/data/Registry.h"
+
+namespace database::procedures {
+
+namespace {
+
+const QString kStock = QStringLiteral(
+    "select M.OrderNo as orderNo, M.MPRTCodeName, S.SOrddefstr1, S.PRTHX, S.PRTColor, M.MPRTMF, M.MPRTKZ,"
+    " P.MJID, R.MJStr4 as AOrdDefStr1, P.BaoNo as baoNO, R.MJXH, P.CPType, K.KCKGQty, K.KCQty,"
+    " K.KCQtyUnit as QtyUnit, cast('' as nvarchar(2000)) as CDQK, P.CRTime, S.PRTKuanNO, P.RKPlace as RKplace,"
+    " P.MainId, P.SubId, P.CRID, P.BCID"
+    " from CK_BanCP_CR P inner join CK_BanCP_KC K on K.CRID=P.CRID"
+    " inner join WFB_MJJY R on R.MJID=P.MJID"
+    " left join JYOrder_Main M on M.MainId=P.MainId"
+    " left join JYOrder_Sub S on S.SubId=P.SubId"
+    " where P.CRType=:pa and (K.KCQty>0 or K.KCKGQty>0)"
+    " order by M.OrderNo, S.PRTColor, R.MJStr4, R.MJXH, P.MJID");
+
+// One defect as the list shows it: name and the stretch it covers.
+QString defectText(const db::RowSet& d, int r)
+{
+    QString t = d.text(r, 1).trimmed();
+    const QString beg = d.text(r, 2).trimmed();
+    const QString end = d.text(r, 3).trimmed();
+    if (!beg.isEmpty() || !end.isEmpty())
+        t += QStringLiteral("(%1-%2)").arg(beg, end);
+    return t;
+}
+
+db::RowSet embedded(db::Connection& conn)
+{
+    const db::Params pa{{QStringLiteral("pa"), QStringLiteral("检验入库")}};
+    db::RowSet rows = conn.select(kStock, pa);
+    const db::RowSet defects = conn.select(
+        QStringLiteral("select D.MJID, D.CDName, D.CDBeg, D.CDEnd from WFB_MJJY_CD D"
+                       " inner join CK_BanCP_CR P on P.MJID=D.MJID and P.CRType=:pa"
+                       " inner join CK_BanCP_KC K on K.CRID=P.CRID where K.KCQty>0 or K.KCKGQty>0"
+                       " order by D.MJID, D.MCID"),
+        pa);
+    QHash<QString, QStringList> byRoll;
+    for (int r = 0; r < defects.rowCount(); ++r)
+        byRoll[defects.text(r, 0).trimmed().toUpper()] << defectText(defects, r);
+    const int mjid = rows.indexOf(u"MJID");
+    const int cdqk = rows.indexOf(u"CDQK");
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const auto it = byRoll.constFind(rows.text(r, mjid).trimmed().toUpper());
+        if (it != byRoll.constEnd())
+            rows.setValue(r, cdqk, it->join(QStringLiteral("; ")));
+    }
+    return rows;
+}
+
+db::RowSet filtered(const db::RowSet& rows, const QString& condition)
+{
+    if (condition.trimmed().isEmpty())
+        return rows;
+    const db::Filter f = db::Filter::parse(condition, rows);
+    db::RowSet out;
+    for (int c = 0; c < rows.fieldCount(); ++c)
+        out.addField(rows.field(c));
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (f.matches(rows, r))
+            out.appendRow(rows.rowValues(r));
+    return out;
+}
+
+}  // namespace
+
+void registerStockList()
+{
+    db::registerProcedure(QStringLiteral("P_View_CPKCMX"), [](db::Connection& c, const db::ProcArgs& a) {
+        const QString condition = a.text(0, QStringLiteral("WSQl"));
+        db::RowSet rows = isServer(c) ? c.select(QStringLiteral("select * from P_View_CPKCMX()")) : embedded(c);
+        return std::optional<db::RowSet>(filtered(rows, condition));
+    });
+}
+
+}  // namespace database::procedures
