@@ -48,20 +48,20 @@ struct ColumnSpec {
     Qt::Alignment headerAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     Qt::Alignment alignment = {};  // none: numbers right, the rest left
     SummaryKind footerKind = SummaryKind::None;
-    QString footerFormat;
-    QString footerUnitField;  // the footer shows a value only when every row has one same unit here
+    QString footerFormat{};
+    QString footerUnitField{};  // the footer shows a value only when every row has one same unit here
     SummaryKind groupKind = SummaryKind::None;  // summary in the group rows of this column's groups
-    QString groupFormat;                        // also the companion-field marker of the row binders
+    QString groupFormat{};                        // also the companion-field marker of the row binders
     SummaryKind groupFooterKind = SummaryKind::None;
-    QString groupFooterFormat;
+    QString groupFooterFormat{};
     // Marker of the row binders: "1" leaves the column out of CopyGridRowToRecord, "0" makes
     // CopyGridRowToRecordZeroDefault write 0 for an empty cell. A group-footer format of "0"
     // or "1" declared without a marker is taken as the marker, as the designs write it; the
     // marker then stays when group summaries change the format.
-    QString saveMarker;
+    QString saveMarker{};
     int band = 0;        // index of the band in a banded view
     bool merge = false;  // merge equal adjacent cells
-    QString style;       // named content style (ui::styles())
+    QString style{};       // named content style (ui::styles())
 };
 
 class GridColumn : public QObject {
