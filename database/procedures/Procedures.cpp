@@ -14,6 +14,7 @@ void registerSamples();
 void registerClothContracts();
 void registerShippingPlans();
 void registerProductionOrders();
+void registerInspectionAnalysis();
 
 void registerAll()
 {
@@ -25,6 +26,7 @@ void registerAll()
     registerClothContracts();
     registerShippingPlans();
     registerProductionOrders();
+    registerInspectionAnalysis();
     functions::registerPinYin();
 }
 

@@ -4,6 +4,7 @@
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
 #include "module/host/U_iniParam.h"
+#include "module/inspection/InspectionCommon.h"
 #include "module/inspection/RollLabel.h"
 #include "module/inspection/RollRecords.h"
 #include "module/inspection/TouchControls.h"
@@ -38,15 +39,12 @@ const QString kScanSql = QStringLiteral(
 
 db::Connection& link()
 {
-    if (!DataLink_Ombrelin)
-        throw db::DbError(QStringLiteral("no database connection"));
-    return DataLink_Ombrelin->ADOLink;
+    return InspectionLink();
 }
 
-// A stored number as the entry fields show it; NULL shows nothing.
 QString numberText(const db::Field& f)
 {
-    return f.isNull() ? QString() : MJEntryRules::general(f.asFloat());
+    return StoredNumberText(f);
 }
 
 struct FieldRow {
