@@ -4,11 +4,13 @@
 #include "module/inspection/U_JYOrderCDMore.h"
 #include "module/inspection/U_MJEdit.h"
 #include "module/inspection/U_MJManageNewFDNew.h"
+#include "module/inspection/U_ProductOrderAnPai.h"
 
 void register_inspection_screens()
 {
     registerScreenClass<TfrmMJManageNewFDNewSF>(
         2, [](TfrmMJManageNewFDNewSF& f) { f.OpenMode = FormPara.trimmed(); });
+    registerScreenClass<TfrmProductOrderAnPai>(10);
     registerScreenClass<TfrmMJEdit>(12);
     registerScreenClass<TfrmJYOrderCDMore>(20);
 }
