@@ -9,6 +9,8 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QDateTime>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -125,6 +127,81 @@ inline qint64 readBigByName(db::Connection& conn)
         }
     }
     return sink;
+}
+
+// The finished-goods warehouse of the warehouse benchmarks, built once per program: `stock`
+// rolls put away and in stock (the newest `monthRows` of them within the last month; roll i
+// is "R<i>" on line i % lines, stock row i + 1) and `waiting` rolls waiting for put-away in
+// bales of 50 of one line, over `lines` order lines ("S<l>") of lines / 10 orders ("M<l/10>",
+// customer "CUSTOMER", unit "M").
+inline testing_support::TestDb& stockedWarehouse(int stock, int waiting, int lines, int monthRows)
+{
+    static testing_support::TestDb* t = [=] {
+        auto* db = new testing_support::TestDb;
+        db::Connection& c = db->conn();
+        db::Transaction tr(c);
+        for (int l = 0; l < lines; ++l) {
+            const QString m = QStringLiteral("M%1").arg(l / 10);
+            if (l % 10 == 0)
+                c.execute(QStringLiteral("insert into JYOrder_Main (MainId, OrderNo, CustomerNo, CustomerNoName)"
+                                         " values (:m, :m, 'C1', 'CUSTOMER')"),
+                          {{QStringLiteral("m"), m}});
+            c.execute(QStringLiteral("insert into JYOrder_Sub (SubId, MainId, PRTColor, OrderUnit)"
+                                     " values (:s, :m, 'BLACK', 'M')"),
+                      {{QStringLiteral("s"), QStringLiteral("S%1").arg(l)}, {QStringLiteral("m"), m}});
+        }
+        const QString roll = QStringLiteral(
+            "insert into WFB_MJJY (MJID, MainId, SubId, MJXH, MJStr2, MJStr4, MJLen, MJTypeOther, MJMaoZ, MJType,"
+            " BaoID, BaoNo) values (:id, :m, :s, :xh, :st, 'G1', 100, 'M', 20, '正品', :bao, '1')");
+        const QString pa = QStringLiteral(
+            "insert into CK_BanCP_CR (BCID, CRID, CRFlag, CRType, MainId, SubId, MJID, CRTime, KGQty, Qty, QtyUnit,"
+            " CPType, Filler, FillTime, RKOrdId) values (:bc, :cr, '入库', '检验入库', :m, :s, :id, :t, 20, 100, 'M',"
+            " '正品', 'bench', :t, :slip)");
+        const QString kc = QStringLiteral("insert into CK_BanCP_KC (CRID, BCID, MJID, KCKGQty, KCQty, KCQtyUnit)"
+                                          " values (:cr, :bc, :id, 20, 100, 'M')");
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int i = 0; i < stock + waiting; ++i) {
+            const bool stored = i < stock;
+            const int l = stored ? i % lines : ((i - stock) / 50) % lines;
+            const QString id = QStringLiteral("R%1").arg(i);
+            const QString m = QStringLiteral("M%1").arg(l / 10), s = QStringLiteral("S%1").arg(l);
+            c.execute(roll, {{QStringLiteral("id"), id}, {QStringLiteral("m"), m}, {QStringLiteral("s"), s},
+                             {QStringLiteral("xh"), i},
+                             {QStringLiteral("st"), stored ? QStringLiteral("已入库") : QStringLiteral("未入库")},
+                             {QStringLiteral("bao"), stored ? QString() : QStringLiteral("B%1").arg((i - stock) / 50)}});
+            if (!stored)
+                continue;
+            const QString bc = QStringLiteral("JR%1").arg(i);
+            const int daysBack = i >= stock - monthRows ? (stock - 1 - i) * 29 / monthRows : 40 + i % 700;
+            c.execute(pa, {{QStringLiteral("bc"), bc}, {QStringLiteral("cr"), i + 1}, {QStringLiteral("m"), m},
+                           {QStringLiteral("s"), s}, {QStringLiteral("id"), id},
+                           {QStringLiteral("t"), db::toDbDateTime(now.addDays(-daysBack))},
+                           {QStringLiteral("slip"), QStringLiteral("9%1").arg(i / 40)}});
+            c.execute(kc, {{QStringLiteral("cr"), i + 1}, {QStringLiteral("bc"), bc}, {QStringLiteral("id"), id}});
+        }
+        c.execute(QStringLiteral("update CK_BanCP_CRID set CRID=:n"), {{QStringLiteral("n"), stock}});
+        tr.commit();
+        c.execute(QStringLiteral("analyze"));
+        return db;
+    }();
+    return *t;
+}
+
+// The median and the 99th percentile of per-iteration times (0 and 0 for none).
+inline std::pair<double, double> medianAndP99(std::vector<double> ms)
+{
+    if (ms.empty())
+        return {0, 0};
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)]};
+}
+
+// The median and the 99th percentile as the run's counters.
+inline void setPercentiles(benchmark::State& state, const std::vector<double>& ms)
+{
+    const auto [median, p99] = medianAndP99(ms);
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = p99;
 }
 
 // ratios: {label, numerator benchmark, denominator benchmark, target}

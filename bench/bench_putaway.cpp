@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <algorithm>
 
 namespace {
 
@@ -21,73 +20,13 @@ constexpr int kMonthRows = 30000;
 constexpr int kWaiting = 60000;  // rolls left for the scans to put away
 constexpr int kLines = 2000;
 
-// The database: kStock rolls put away (kMonthRows of them within the last month) and
-// kWaiting rolls waiting, spread over kLines order lines of kLines / 10 orders.
 testing_support::TestDb& warehouse()
 {
-    static testing_support::TestDb* t = [] {
-        auto* db = new testing_support::TestDb;
-        db::Connection& c = db->conn();
-        db::Transaction tr(c);
-        for (int l = 0; l < kLines; ++l) {
-            const QString m = QStringLiteral("M%1").arg(l / 10);
-            if (l % 10 == 0)
-                c.execute(QStringLiteral("insert into JYOrder_Main (MainId, OrderNo, CustomerNo, CustomerNoName)"
-                                         " values (:m, :m, 'C1', 'CUSTOMER')"),
-                          {{QStringLiteral("m"), m}});
-            c.execute(QStringLiteral("insert into JYOrder_Sub (SubId, MainId, PRTColor) values (:s, :m, 'BLACK')"),
-                      {{QStringLiteral("s"), QStringLiteral("S%1").arg(l)}, {QStringLiteral("m"), m}});
-        }
-        const QString roll = QStringLiteral(
-            "insert into WFB_MJJY (MJID, MainId, SubId, MJXH, MJStr2, MJStr4, MJLen, MJTypeOther, MJMaoZ, MJType,"
-            " BaoID, BaoNo) values (:id, :m, :s, :xh, :st, 'G1', 100, 'M', 20, '正品', :bao, '1')");
-        const QString pa = QStringLiteral(
-            "insert into CK_BanCP_CR (BCID, CRID, CRFlag, CRType, MainId, SubId, MJID, CRTime, KGQty, Qty, QtyUnit,"
-            " CPType, Filler, FillTime, RKOrdId) values (:bc, :cr, '入库', '检验入库', :m, :s, :id, :t, 20, 100, 'M',"
-            " '正品', 'bench', :t, :slip)");
-        const QString kc = QStringLiteral("insert into CK_BanCP_KC (CRID, BCID, MJID, KCKGQty, KCQty, KCQtyUnit)"
-                                          " values (:cr, :bc, :id, 20, 100, 'M')");
-        const QDateTime now = QDateTime::currentDateTime();
-        for (int i = 0; i < kStock + kWaiting; ++i) {
-            const bool stored = i < kStock;
-            // Waiting rolls come in bales of 50 rolls of one line.
-            const int l = stored ? i % kLines : ((i - kStock) / 50) % kLines;
-            const QString id = QStringLiteral("R%1").arg(i);
-            const QString m = QStringLiteral("M%1").arg(l / 10), s = QStringLiteral("S%1").arg(l);
-            c.execute(roll, {{QStringLiteral("id"), id}, {QStringLiteral("m"), m}, {QStringLiteral("s"), s},
-                             {QStringLiteral("xh"), i},
-                             {QStringLiteral("st"), stored ? QStringLiteral("已入库") : QStringLiteral("未入库")},
-                             {QStringLiteral("bao"), stored ? QString() : QStringLiteral("B%1").arg((i - kStock) / 50)}});
-            if (!stored)
-                continue;
-            const QString bc = QStringLiteral("JR%1").arg(i);
-            // The newest kMonthRows put-aways fall within the last month, the rest before it.
-            const int daysBack = i >= kStock - kMonthRows ? (kStock - 1 - i) * 29 / kMonthRows : 40 + i % 700;
-            c.execute(pa, {{QStringLiteral("bc"), bc}, {QStringLiteral("cr"), i + 1}, {QStringLiteral("m"), m},
-                           {QStringLiteral("s"), s}, {QStringLiteral("id"), id},
-                           {QStringLiteral("t"), db::toDbDateTime(now.addDays(-daysBack))},
-                           {QStringLiteral("slip"), QStringLiteral("9%1").arg(i / 40)}});
-            c.execute(kc, {{QStringLiteral("cr"), i + 1}, {QStringLiteral("bc"), bc}, {QStringLiteral("id"), id}});
-        }
-        c.execute(QStringLiteral("update CK_BanCP_CRID set CRID=:n"), {{QStringLiteral("n"), kStock}});
-        tr.commit();
-        c.execute(QStringLiteral("analyze"));
-        return db;
-    }();
-    return *t;
+    return bench::stockedWarehouse(kStock, kWaiting, kLines, kMonthRows);
 }
 
 int nextWaiting = kStock;
 int nextBale = 0;
-
-void setPercentiles(benchmark::State& state, std::vector<double> ms)
-{
-    if (ms.empty())
-        return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-}
 
 // One scanned roll: the movement, the one-order test of its slip and the commit.
 void BM_RollScanCommitted(benchmark::State& state)
@@ -111,7 +50,7 @@ void BM_RollScanCommitted(benchmark::State& state)
         if (!m.ok())
             state.SkipWithError("put-away refused");
     }
-    setPercentiles(state, ms);
+    bench::setPercentiles(state, ms);
 }
 BENCHMARK(BM_RollScanCommitted)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
