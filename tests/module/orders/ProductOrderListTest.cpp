@@ -1,6 +1,7 @@
 #include "module/common/BtnEdit.h"
 #include "module/host/U_DataLink.h"
 #include "module/orders/U_ProductOrderNewList.h"
+#include "module/pickers/U_FjList10.h"
 #include "platform/report/PrintService.h"
 #include "platform/ui/Host.h"
 #include "platform/ui/ScriptedDialogs.h"
@@ -459,6 +460,72 @@ TEST_P(ProductOrderList, EntryCallsCarryTheKindAndTheOwnerRule)
     EXPECT_EQ(entries[2].EditOrderNo, "NO-E2");
     EXPECT_FALSE(entries[2].viewOnly);
     EXPECT_EQ(entries[3].EditState, 0);
+}
+
+
+TEST_P(ProductOrderList, ListProcedureResolvesTheConditionNamesAndCarriesTheLabelColumns)
+{
+    order({"V1", "1", "张三", "", "棉厂", -3, "HT-V"});
+    order({"V2", "1", "张三", "", "棉厂", -2});
+    db.conn().execute("update JYOrder_Main set xsType='长度换算净重', LBName='卷标签', NLBName='包标签', PiZhong=0.3,"
+                      " XS=0.2, KouFenQty=20 where MainId='V1'");
+    struct Case {
+        const char* where;
+        QStringList ids;
+    };
+    const Case cases[] = {
+        {"", {"V1", "V2"}},
+        {" and Filler='张三' and A.Filler='张三' and A.status='1' and RanFactory='棉厂'", {"V1", "V2"}},
+        {" and xsType='长度换算净重'", {"V1"}},
+        {" and orderno like '%V2%'", {"V2"}},
+        {" and conno like '%HT-V%'", {"V1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        db::Query q(db.conn());
+        q.setSql("exec P_View_Order :begdate,:enddate,:WSql");
+        q.setParam("begdate", day(-3));  // from the first day up to, not including, the last
+        q.setParam("enddate", day(0));
+        q.setParam("WSql", QString::fromUtf8(c.where));
+        q.open();
+        QStringList ids;
+        for (q.first(); !q.eof(); q.next())
+            ids << q["MainId"].asString().trimmed();
+        ids.sort();
+        EXPECT_EQ(ids, c.ids);
+        for (const char* col : {"OrderNoM", "ZQty", "OrderUnit", "KHConNo", "LBName", "NLBName", "PiZhong", "Xs", "xsType",
+                                "KouFenQty", "ordperson3", "DlyDate"})
+            EXPECT_TRUE(q.hasField(QString::fromUtf8(col))) << col;
+    }
+    db::Query q(db.conn());
+    q.setSql("exec P_View_Order :begdate,:enddate,:WSql");
+    q.setParam("begdate", day(-2));
+    q.setParam("enddate", day(-1));
+    q.setParam("WSql", QString());
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q["MainId"].asString(), "V2");
+}
+
+TEST_P(ProductOrderList, OperatorNamesAreQuotedAndAttachmentsOpenForTheOrder)
+{
+    DName = QStringLiteral("O'Brien");
+    order({"Q1", "0", "O'Brien"});
+    order({"Q2", "0", "x' or '1'='1"});
+    auto& f = open();
+    EXPECT_EQ(listed(), (QStringList{"Q1"}));
+
+    ConnStr = db.connectionString();  // the attachment list keeps its own connection
+    QString shownFor;
+    dialogs.onModal = [&shownFor](ui::Form& form) {
+        if (auto* list = dynamic_cast<TfrmFjList10*>(&form))
+            shownFor = list->OwnerId + "/" + list->FileKind;
+    };
+    ASSERT_TRUE(focus("Q1"));
+    f.AttachClick();
+    EXPECT_EQ(dialogs.modalForms, (QStringList{"frmFjList10"}));
+    EXPECT_EQ(shownFor, "Q1/指示单");
+    ConnStr.clear();
 }
 
 }  // namespace
