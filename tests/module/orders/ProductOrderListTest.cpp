@@ -1,5 +1,6 @@
 #include "module/common/BtnEdit.h"
 #include "module/host/U_DataLink.h"
+#include "module/orders/U_OrderInPut.h"
 #include "module/orders/U_ProductOrderNewList.h"
 #include "module/pickers/U_FjList10.h"
 #include "platform/report/PrintService.h"
@@ -460,6 +461,24 @@ TEST_P(ProductOrderList, EntryCallsCarryTheKindAndTheOwnerRule)
     EXPECT_EQ(entries[2].EditOrderNo, "NO-E2");
     EXPECT_FALSE(entries[2].viewOnly);
     EXPECT_EQ(entries[3].EditState, 0);
+
+    // The entry itself: a view saves nothing and changes nothing.
+    SetOrderEntryRunner({});
+    bool saveShown = true, headerEnabled = true, linesEditable = true;
+    QString kind;
+    dialogs.onModal = [&](ui::Form& form) {
+        if (auto* entry = dynamic_cast<TfrmOrderInPut*>(&form)) {
+            saveShown = entry->TBSave->isVisible();
+            headerEnabled = entry->ScrollBox1->isEnabled();
+            linesEditable = entry->Tv1->isEditable();
+            kind = entry->OrderKind;
+        }
+    };
+    f.ToolButton1Click();
+    EXPECT_FALSE(saveShown);
+    EXPECT_FALSE(headerEnabled);
+    EXPECT_FALSE(linesEditable);
+    EXPECT_EQ(kind, "打样");
 }
 
 
