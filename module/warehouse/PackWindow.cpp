@@ -30,6 +30,34 @@ ui::GridTableView* setUpView(ui::Grid* grid, const char* name, const QList<ui::C
 
 }  // namespace
 
+QList<ui::ColumnSpec> PackListColumns(const char* prefix, const PackRollColumns& which)
+{
+    using C = WarehouseCol;
+    QList<WarehouseCol> cols;
+    if (which.tick)
+        cols.append({"选择", "Ssel", 40});
+    if (which.note)
+        cols.append({"扫描信息", "SDefNote", 80});
+    cols.append({"条码号", "MJID", 100});
+    if (which.order)
+        cols.append({"订单号", "OrderNo", 90});
+    cols.append({"品名", "MPRTCodeName", 90});
+    cols.append({"颜色", "PRTColor", 60});
+    if (!which.order)
+        cols.append({"花型", "PRTHX", 60});
+    cols.append({which.vatCaption, "MJStr4", 70});
+    cols.append({"等级", "MJType", 45});
+    if (which.bale) {
+        cols.append({"包条码", "BaoID", 90});
+        cols.append({"包号", "BaoNO", 45});
+    }
+    cols.append({"匹数", "SOrdQty1", 45, C::Sum, "0"});
+    cols.append({"数量", "MJLen", 60, C::Sum});
+    cols.append({"毛重", "MJMaoZ", 60, C::Sum});
+    cols.append({"净重", "MJQty4", 60, C::Sum});
+    return WarehouseColumns(prefix, cols);
+}
+
 TPackWindowBase::TPackWindowBase(const PackWindowDesign& design, QWidget* owner)
     : ui::Form(owner), ADOQueryTemp(WarehouseLink()), ADOQueryMain(WarehouseLink()), design_(design)
 {

@@ -16,6 +16,17 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/grid/Grid.h"
 
+// The columns of a packing window's roll lists: what the list shows besides the roll's
+// barcode, names, vat number, grade and the summed pieces, length and weights.
+struct PackRollColumns {
+    bool tick = false;   // "选择"
+    bool note = false;   // "扫描信息"
+    bool order = false;  // "订单号"
+    bool bale = false;   // "包条码", "包号"
+    const char* vatCaption = "缸号";
+};
+QList<ui::ColumnSpec> PackListColumns(const char* prefix, const PackRollColumns& which);
+
 struct PackWindowDesign {
     QString formName;
     QString caption;

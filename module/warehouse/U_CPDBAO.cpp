@@ -30,28 +30,6 @@ QList<ui::ColumnSpec> pendingColumns()
     });
 }
 
-// The scan list's columns; the packed list has the tick instead of the scan note.
-QList<ui::ColumnSpec> baleColumns(const char* prefix, bool scanList)
-{
-    using C = WarehouseCol;
-    QList<ui::ColumnSpec> cols = WarehouseColumns(prefix, {
-        {scanList ? "扫描信息" : "选择", scanList ? "SDefNote" : "Ssel", scanList ? 80 : 40},
-        {"条码号", "MJID", 100},
-        {"品名", "MPRTCodeName", 90},
-        {"颜色", "PRTColor", 60},
-        {"花型", "PRTHX", 60},
-        {"缸号", "MJStr4", 70},
-        {"等级", "MJType", 45},
-        {"包条码", "BaoID", 90},
-        {"包号", "BaoNO", 45},
-        {"匹数", "SOrdQty1", 45, C::Sum, "0"},
-        {"数量", "MJLen", 60, C::Sum},
-        {"毛重", "MJMaoZ", 60, C::Sum},
-        {"净重", "MJQty4", 60, C::Sum},
-    });
-    return cols;
-}
-
 const PackWindowDesign& packingDesign()
 {
     static const PackWindowDesign d = [] {
@@ -60,8 +38,8 @@ const PackWindowDesign& packingDesign()
         x.caption = QStringLiteral("打包窗口");
         x.layoutCaption = QStringLiteral("打包窗口");
         x.pendingColumns = pendingColumns();
-        x.scanColumns = baleColumns("TV2", true);
-        x.doneColumns = baleColumns("TV4", false);
+        x.scanColumns = PackListColumns("TV2", {.note = true, .bale = true});
+        x.doneColumns = PackListColumns("TV4", {.tick = true, .bale = true});
         return x;
     }();
     return d;

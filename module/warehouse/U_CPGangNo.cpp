@@ -14,29 +14,14 @@ const QString kScanned = QStringLiteral("扫描成功");
 const PackWindowDesign& vatDesign()
 {
     static const PackWindowDesign d = [] {
-        using C = WarehouseCol;
         PackWindowDesign x;
         x.formName = QStringLiteral("frmCPGangNo");
         x.caption = QStringLiteral("换缸号窗口");
         x.layoutCaption = QStringLiteral("换缸号窗口");
         x.headerHeight = 50;
         x.orderPanel = false;
-        x.scanColumns = WarehouseColumns("TV2", {
-            {"选择", "Ssel", 40},
-            {"扫描信息", "SDefNote", 80},
-            {"条码号", "MJID", 100},
-            {"订单号", "OrderNo", 90},
-            {"品名", "MPRTCodeName", 90},
-            {"颜色", "PRTColor", 60},
-            {"原缸号", "MJstr4", 70},
-            {"等级", "MJType", 45},
-            {"包条码", "BaoID", 90},
-            {"包号", "BaoNO", 45},
-            {"匹数", "SOrdQty1", 45, C::Sum, "0"},
-            {"数量", "MJLen", 60, C::Sum},
-            {"毛重", "MJMaoZ", 60, C::Sum},
-            {"净重", "MJQty4", 60, C::Sum},
-        });
+        x.scanColumns =
+            PackListColumns("TV2", {.tick = true, .note = true, .order = true, .bale = true, .vatCaption = "原缸号"});
         return x;
     }();
     return d;

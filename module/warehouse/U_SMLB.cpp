@@ -12,24 +12,6 @@ namespace {
 
 const QString kScanned = QStringLiteral("扫描成功");
 
-QList<ui::ColumnSpec> labelColumns(const char* prefix, bool scanList)
-{
-    using C = WarehouseCol;
-    return WarehouseColumns(prefix, {
-        {scanList ? "扫描信息" : "选择", scanList ? "SDefNote" : "Ssel", scanList ? 80 : 40},
-        {"条码号", "MJID", 100},
-        {"品名", "MPRTCodeName", 90},
-        {"颜色", "PRTColor", 60},
-        {"花型", "PRTHX", 60},
-        {"缸号", "MJStr4", 70},
-        {"等级", "MJType", 45},
-        {"匹数", "SOrdQty1", 45, C::Sum, "0"},
-        {"数量", "MJLen", 60, C::Sum},
-        {"毛重", "MJMaoZ", 60, C::Sum},
-        {"净重", "MJQty4", 60, C::Sum},
-    });
-}
-
 const PackWindowDesign& labelDesign()
 {
     static const PackWindowDesign d = [] {
@@ -46,8 +28,8 @@ const PackWindowDesign& labelDesign()
             {"花型", "PRTHX", 60},
             {"数量", "MJlen", 55},
         });
-        x.scanColumns = labelColumns("TV2", true);
-        x.doneColumns = labelColumns("TV4", false);
+        x.scanColumns = PackListColumns("TV2", {.note = true});
+        x.doneColumns = PackListColumns("TV4", {.tick = true});
         return x;
     }();
     return d;

@@ -11,6 +11,11 @@ db::Connection& WarehouseLink()
 
 QList<ui::ColumnSpec> WarehouseColumns(const char* prefix, std::initializer_list<WarehouseCol> cols)
 {
+    return WarehouseColumns(prefix, QList<WarehouseCol>(cols));
+}
+
+QList<ui::ColumnSpec> WarehouseColumns(const char* prefix, const QList<WarehouseCol>& cols)
+{
     QList<ui::ColumnSpec> specs;
     for (const WarehouseCol& c : cols) {
         ui::ColumnSpec s;

@@ -25,3 +25,4 @@ struct WarehouseCol {
 // Columns named <prefix>Column1, 2 …; the tick column SSel is a check box and the only
 // editable one, every other column is read-only.
 QList<ui::ColumnSpec> WarehouseColumns(const char* prefix, std::initializer_list<WarehouseCol> cols);
+QList<ui::ColumnSpec> WarehouseColumns(const char* prefix, const QList<WarehouseCol>& cols);
