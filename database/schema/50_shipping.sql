@@ -163,6 +163,7 @@ create index IX_JYOrderFB_Sub_Sorddefstr10 on JYOrderFB_Sub (Sorddefstr10);
 create table JYOrderWT_Main (
   MainId varchar(30) collate CI not null primary key,
   WTNo nvarchar(60) collate CI,
+  CYNO nvarchar(60) collate CI,
   conNo nvarchar(50) collate CI,
   orderNo nvarchar(50) collate CI,
   KHConNo nvarchar(100) collate CI,
@@ -193,7 +194,9 @@ create table JYOrderWT_Main (
   chker nvarchar(50) collate CI,
   chktime datetime,
   filler nvarchar(50) collate CI,
-  filltime datetime default (strftime('%Y-%m-%d %H:%M:%f','now','localtime'))
+  filltime datetime default (strftime('%Y-%m-%d %H:%M:%f','now','localtime')),
+  Editer nvarchar(50) collate CI,
+  EditTime datetime
 );
 create index IX_JYOrderWT_Main_WTNo on JYOrderWT_Main (WTNo);
 create index IX_JYOrderWT_Main_filltime on JYOrderWT_Main (filltime);

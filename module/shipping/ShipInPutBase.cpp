@@ -532,6 +532,11 @@ bool TfrmShipInPutBase::SaveDocument()
         main.openByKey(design_.mainTable, QStringLiteral("MainId"), key);
         if (!isNew && main.isEmpty())
             return fail(design_.deletedMeanwhile);
+        if (!isNew) {
+            const QString refusal = CheckStored(main);
+            if (!refusal.isEmpty())
+                return fail(refusal);
+        }
         if (isNew)
             main.append();
         else

@@ -169,6 +169,9 @@ protected:
 
     // A message when the document may not be saved as it stands, else empty.
     virtual QString CheckBeforeSave() { return {}; }
+    // Inside the save's transaction, the stored header before an edit: a message when it may
+    // no longer be changed (another station moved it meanwhile), else empty.
+    virtual QString CheckStored(const db::Record& main) { (void)main; return {}; }
     virtual void WriteHeader(db::Record& main, bool isNew) { (void)main, (void)isNew; }
     virtual void WriteLine(db::Record& line) { (void)line; }  // Order_Sub is on the line
     virtual void AfterLinesSaved(db::Connection& conn, const QString& mainId) { (void)conn, (void)mainId; }

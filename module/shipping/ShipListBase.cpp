@@ -91,6 +91,8 @@ TfrmShipListBase::TfrmShipListBase(const ShipListDesign& design, ShipListMode mo
     ToolButton3->setVisible(picker);
     for (QAction* a : {TBAdd, ToolButton2, ToolButton1, TBExport})
         a->setVisible(!picker);
+    for (QAction* a : {ToolButton2, TBExport})
+        a->setVisible(!picker && design_.copyAndExport);
 
     Panel1 = b.panel(QStringLiteral("Panel1"), {0, 0, -1, 40}).align(ui::Align::Top);
     ui::Builder p(Panel1);
@@ -127,6 +129,7 @@ TfrmShipListBase::TfrmShipListBase(const ShipListDesign& design, ShipListMode mo
     split->addWidget(cxGrid2);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
+    cxGrid2->setVisible(!design_.linesSql.isEmpty());
 
     Tv1 = cxGrid1->view();
     Tv1->setObjectName(QStringLiteral("Tv1"));
@@ -309,6 +312,8 @@ void TfrmShipListBase::TBFindClick()
 void TfrmShipListBase::LoadLines()
 {
     ADOQuerySub.close();
+    if (design_.linesSql.isEmpty())
+        return;
     if (!hasRow()) {
         if (CDS_Sub.isActive())
             CDS_Sub.emptyDataSet();
@@ -375,13 +380,13 @@ void TfrmShipListBase::TBAddClick()
 
 void TfrmShipListBase::TBEditClick()
 {
-    if (mode_ == ShipListMode::List && hasRow())
-        openEntry(1, 0, false);
+    if (mode_ == ShipListMode::List && hasRow() && openEntry(1, 0, false) == ui::mrOk && design_.reloadAfterEdit)
+        QueryList();
 }
 
 void TfrmShipListBase::ToolButton2Click()
 {
-    if (mode_ == ShipListMode::List && hasRow())
+    if (mode_ == ShipListMode::List && design_.copyAndExport && hasRow())
         openEntry(1, 99, false);
 }
 
@@ -395,6 +400,8 @@ void TfrmShipListBase::Tv1DblClick()
 {
     if (mode_ == ShipListMode::Picker)
         ToolButton3Click();
+    else if (design_.dblClickViews)
+        ToolButton1Click();
     else
         ToolButton2Click();
 }
@@ -473,6 +480,10 @@ void TfrmShipListBase::TBDelClick()
     }
     if (!refusal.isEmpty()) {
         ui::showMessage(refusal, ui::kTitleHint);
+        return;
+    }
+    if (design_.linesSql.isEmpty()) {
+        QueryList();  // one row per line: every row of the document goes
         return;
     }
     Order_Main.remove();

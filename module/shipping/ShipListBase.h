@@ -76,7 +76,7 @@ struct ShipListDesign {
     int pickerTab = 1;    // the tab whose status the picker offers
     QList<ui::ColumnSpec> mainColumns;
     QList<ui::ColumnSpec> detailColumns;
-    QString linesSql;  // the lines of :MainId
+    QString linesSql;  // the lines of :MainId; none (and no detailColumns): no line grid
     // Delete: the row must still have deleteStatus (none: any); refs refuse; the statements
     // run with :MainId; the log row names eventField of the row after eventLabel.
     std::optional<QString> deleteStatus;
@@ -92,6 +92,9 @@ struct ShipListDesign {
     QString printSql;          // the print rows of :MainId
     QString printDataSet = QStringLiteral("RMDBMain");
     QString notChosen;         // the picker's row is no longer on offer
+    bool copyAndExport = true;    // "复制" and "导出" offered
+    bool dblClickViews = false;   // a double click opens 查看 (else 复制)
+    bool reloadAfterEdit = false; // "修改" ended with OK reads the list again
     std::function<TfrmShipInPutBase*(QWidget* owner)> makeEntry;
 };
 
