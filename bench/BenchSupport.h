@@ -136,9 +136,10 @@ inline qint64 readBigByName(db::Connection& conn)
 // customer "CUSTOMER", unit "M").
 inline testing_support::TestDb& stockedWarehouse(int stock, int waiting, int lines, int monthRows)
 {
-    static testing_support::TestDb* t = [=] {
-        auto* db = new testing_support::TestDb;
-        db::Connection& c = db->conn();
+    // An object, not a pointer: its folder (about 1 GB) goes when the program ends.
+    static testing_support::TestDb db;
+    static const bool filled = [=] {
+        db::Connection& c = db.conn();
         db::Transaction tr(c);
         for (int l = 0; l < lines; ++l) {
             const QString m = QStringLiteral("M%1").arg(l / 10);
@@ -182,9 +183,10 @@ inline testing_support::TestDb& stockedWarehouse(int stock, int waiting, int lin
         c.execute(QStringLiteral("update CK_BanCP_CRID set CRID=:n"), {{QStringLiteral("n"), stock}});
         tr.commit();
         c.execute(QStringLiteral("analyze"));
-        return db;
+        return true;
     }();
-    return *t;
+    (void)filled;
+    return db;
 }
 
 // The median and the 99th percentile of per-iteration times (0 and 0 for none).
