@@ -15,6 +15,7 @@ void registerClothContracts();
 void registerShippingPlans();
 void registerProductionOrders();
 void registerInspectionAnalysis();
+void registerGreigeMoves();
 
 void registerAll()
 {
@@ -27,6 +28,7 @@ void registerAll()
     registerShippingPlans();
     registerProductionOrders();
     registerInspectionAnalysis();
+    registerGreigeMoves();
     functions::registerPinYin();
 }
 

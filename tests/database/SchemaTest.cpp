@@ -289,7 +289,9 @@ TEST_P(DemoDatabase, RowsHangTogether)
         {"Contract_Cloth_DH", "SXDHID", "ContractSX_Cloth_DH", "DHId"},
         {"Contract_Cloth_LL", "DHID", "Contract_Cloth_DH", "DHId"},
         {"Contract_Cloth_LL", "OrdSubId", "JYOrder_Sub", "SubId"},
-        {"Contract_Cloth_LLMx", "DHId", "Contract_Cloth_DH", "DHId"},
+        // Moves to outside processors are kept under the issue ledger row they came from.
+        {"Contract_Cloth_LLMx", "DHId", "Contract_Cloth_DH", "DHId",
+         "not exists (select 1 from Contract_Cloth_LL L where L.LLID=A.DHId)"},
         {"Contract_Cloth_LLMx", "OrdSubId", "JYOrder_Sub", "SubId"},
         {"Contract_Cloth_BefChkHX", "LLID", "Contract_Cloth_LL", "LLID"},
         {"ContractSX_Sub", "MainId", "ContractSX_Main", "MainId"},

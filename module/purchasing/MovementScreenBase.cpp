@@ -1,0 +1,490 @@
+#include "module/purchasing/MovementScreenBase.h"
+
+#include "module/common/GridLayout.h"
+#include "module/common/U_Fun.h"
+#include "module/host/U_DataLink.h"
+#include "module/pickers/U_ZdyAttachGYS.h"
+#include "platform/ui/Builder.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Icons.h"
+
+#include <QSplitter>
+
+namespace {
+
+constexpr int kExactTag = 1;
+constexpr int kContainsTag = 2;
+
+db::Connection& link()
+{
+    if (!DataLink_Ombrelin)
+        throw db::DbError(QStringLiteral("no database connection"));
+    return DataLink_Ombrelin->ADOLink;
+}
+
+double numberOf(const QVariant& v)
+{
+    return v.isNull() || !v.isValid() ? 0.0 : v.toString().trimmed().toDouble();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- run
+
+MovementRun::MovementRun(TfrmMovementBase& form, db::Connection& c)
+    : conn(c), ledger(c, DName), form_(form)
+{
+}
+
+bool MovementRun::Draw(QString& key, const QString& prefix, const QString& table, int length,
+                       const QString& noNumber)
+{
+    if (GetNextNumber(form_.ADOQueryTemp, key, prefix, table, length, 1))
+        return true;
+    return Fail(noNumber);
+}
+
+void MovementRun::SetRowKey(int row, const QString& key)
+{
+    keys_.insert(row, key);
+}
+
+bool MovementRun::Fail(const QString& message)
+{
+    if (!failed_) {
+        failed_ = true;
+        failure_ = message;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- design
+
+TfrmMovementBase::TfrmMovementBase(const MovementDesign& design, QWidget* owner)
+    : ui::Form(owner), ADOQueryMain(link()), ADOQueryCmd(link()), ADOQueryTemp(link()), design_(design)
+{
+    setObjectName(design_.formName);
+    setCaption(design_.caption);
+    setFreeOnClose(true);
+    Order_Main.setObjectName(QStringLiteral("Order_Main"));
+    MoveRows.setObjectName(design_.lowerData);
+
+    ui::Builder b(this);
+    ToolBar1 = b.toolBar(QStringLiteral("ToolBar1"));
+    TBRafresh = ToolBar1->addButton(QStringLiteral("TBRafresh"), QStringLiteral("刷新"), ui::ImgRefresh);
+    TBFind = ToolBar1->addButton(QStringLiteral("TBFind"), QStringLiteral("过滤"), 20);
+    TBClose = ToolBar1->addButton(QStringLiteral("TBClose"), QStringLiteral("关闭"), ui::ImgClose);
+
+    Panel1 = b.panel(QStringLiteral("Panel1"), {0, 0, -1, 40}).align(ui::Align::Top);
+    {
+        ui::Builder p(Panel1);
+        p.label(QStringLiteral("Label1"), QStringLiteral("登记日期"), {10, 12});
+        BegDate = p.datePicker(QStringLiteral("BegDate"), {66, 8, 100});
+        p.label(QStringLiteral("Label2"), QStringLiteral("-"), {170, 12});
+        EndDate = p.datePicker(QStringLiteral("EndDate"), {180, 8, 100});
+        for (ui::DatePicker* d : {BegDate, EndDate})
+            d->editor()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        int x = 296, n = 3;
+        for (const MovementFilter& f : design_.filters) {
+            const QString caption = QString::fromUtf8(f.caption);
+            p.label(QStringLiteral("Label%1").arg(n++), caption, {x, 12});
+            x += 14 * int(caption.size()) + 8;
+            auto e = p.edit(QString::fromUtf8(f.name), {x, 8, f.width}).tag(kContainsTag);
+            ui::connectGuarded(e.get(), &QLineEdit::textChanged, this, &TfrmMovementBase::TBFindClick);
+            x += f.width + 14;
+        }
+    }
+
+    auto* split = b.splitter(QStringLiteral("cxSplitter1"), Qt::Vertical).align(ui::Align::Client).get();
+    cxGrid1 = new ui::Grid(split);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    Tv1 = cxGrid1->view();
+    Tv1->setObjectName(QStringLiteral("Tv1"));
+    Tv1->addColumns(design_.upperColumns);
+    Tv1->setEditable(false);
+    Tv1->setRowSelect(true);
+    Tv1->setShowFooter(true);
+    Tv1->setShowGroupBox(false);
+    Tv1->setDataSet(&Order_Main);
+
+    Panel2 = new ui::Panel(split);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    {
+        ui::Builder p(Panel2);
+        ToolBar2 = p.toolBar(QStringLiteral("ToolBar2"));
+        ToolButton8 = ToolBar2->addButton(QStringLiteral("ToolButton8"), QStringLiteral("增行"), 3);
+        ToolButton9 = ToolBar2->addButton(QStringLiteral("ToolButton9"), QStringLiteral("删行"), 17);
+        ConfirmButton = ToolBar2->addButton(design_.confirmName, design_.confirmCaption, 7);
+        if (design_.fillDown)
+            ToolButton1 = ToolBar2->addButton(QStringLiteral("ToolButton1"), QStringLiteral("一键替换"), 11);
+        LowerGrid = p.add<ui::Grid>(design_.lowerGrid).align(ui::Align::Client);
+    }
+    RowsView = LowerGrid->view();
+    RowsView->setObjectName(design_.lowerView);
+    RowsView->addColumns(design_.lowerColumns);
+    RowsView->setEditable(true);
+    RowsView->setEnterMovesNext(true);
+    RowsView->setShowFooter(true);
+    RowsView->setShowGroupBox(false);
+    RowsView->setDataSet(&MoveRows);
+    split->addWidget(cxGrid1);
+    split->addWidget(Panel2);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+
+    ui::connectGuarded(TBRafresh, &QAction::triggered, this, &TfrmMovementBase::TBRafreshClick);
+    ui::connectGuarded(TBFind, &QAction::triggered, this, &TfrmMovementBase::TBFindClick);
+    ui::connectGuarded(TBClose, &QAction::triggered, this, &TfrmMovementBase::TBCloseClick);
+    ui::connectGuarded(ToolButton8, &QAction::triggered, this, &TfrmMovementBase::ToolButton2Click);
+    ui::connectGuarded(ToolButton9, &QAction::triggered, this, &TfrmMovementBase::ToolButton3Click);
+    ui::connectGuarded(ConfirmButton, &QAction::triggered, this, &TfrmMovementBase::ConfirmClick);
+    if (ToolButton1)
+        ui::connectGuarded(ToolButton1, &QAction::triggered, this, &TfrmMovementBase::ToolButton1Click);
+    if (ui::Edit* s = filterEdit(design_.searchEdit))
+        ui::connectGuarded(s, &QLineEdit::returnPressed, this, &TfrmMovementBase::SearchKeyPress);
+    ui::connectGuarded(&Order_Main, &db::DataSet::currentChanged, this, [this](int) { focusedChanged(); });
+    ui::connectGuarded(RowsView, &ui::GridTableView::buttonClicked, this,
+                       [this](ui::GridColumn* c, int) { RowButton(c->fieldName()); });
+    ui::connectGuarded(RowsView, &ui::GridTableView::editCommitted, this,
+                       [this](ui::GridColumn* c, int row) { RowEdited(c->fieldName(), row); });
+    connect(&MoveRows, &db::DataSet::rowChanged, this, [this](int) { noteEdited(); });
+    connect(&MoveRows, &db::DataSet::rowsInserted, this, [this](int, int) { noteEdited(); });
+
+    resize(1100, 650);
+}
+
+TfrmMovementBase::~TfrmMovementBase()
+{
+    Tv1->setDataSet(nullptr);
+    RowsView->setDataSet(nullptr);
+}
+
+ui::Edit* TfrmMovementBase::filterEdit(const QString& name) const
+{
+    return name.isEmpty() ? nullptr : Panel1->findChild<ui::Edit*>(name);
+}
+
+// ---------------------------------------------------------------- the record and its rows
+
+QString TfrmMovementBase::Source(const QString& field) const
+{
+    return source_.value(field.toLower()).toString().trimmed();
+}
+
+double TfrmMovementBase::SourceNumber(const QString& field) const
+{
+    return numberOf(source_.value(field.toLower()));
+}
+
+QString TfrmMovementBase::RowText(int row, const QString& field) const
+{
+    const int col = MoveRows.indexOf(field);
+    return col < 0 ? QString() : MoveRows.text(row, col).trimmed();
+}
+
+double TfrmMovementBase::RowNumber(int row, const QString& field) const
+{
+    const int col = MoveRows.indexOf(field);
+    return col < 0 ? 0.0 : numberOf(MoveRows.value(row, col));
+}
+
+bool TfrmMovementBase::RowEmpty(int row, const QString& field) const
+{
+    const int col = MoveRows.indexOf(field);
+    return col < 0 || MoveRows.isNull(row, col) || MoveRows.text(row, col).trimmed().isEmpty();
+}
+
+int TfrmMovementBase::FirstEmpty(const QString& field) const
+{
+    for (int r = 0; r < MoveRows.recordCount(); ++r)
+        if (RowEmpty(r, field))
+            return r;
+    return -1;
+}
+
+void TfrmMovementBase::SetRowValue(int row, const QString& field, const QVariant& value)
+{
+    MoveRows.moveTo(row);
+    MoveRows.edit();
+    MoveRows.field(field).setValue(value);
+    MoveRows.post();
+}
+
+void TfrmMovementBase::AppendRow(const QList<QPair<QString, QVariant>>& values)
+{
+    MoveRows.append();
+    for (const auto& [field, v] : values)
+        MoveRows.field(field).setValue(v);
+    MoveRows.post();
+}
+
+std::optional<QString> TfrmMovementBase::PickSupplier()
+{
+    TfrmZdyAttachGYS picker(this);
+    if (picker.showModal() != ui::mrOk)
+        return std::nullopt;
+    return picker.Picked(QStringLiteral("ZDYName")).trimmed();
+}
+
+void TfrmMovementBase::noteEdited()
+{
+    if (!quiet_)
+        unconfirmed_ = true;
+}
+
+QString TfrmMovementBase::focusedKey() const
+{
+    if (!Order_Main.isActive() || Order_Main.isEmpty() || Order_Main.recNo() < 0)
+        return {};
+    const int col = Order_Main.indexOf(design_.sourceKey);
+    return col < 0 ? QString() : Order_Main.text(Order_Main.recNo(), col).trimmed();
+}
+
+bool TfrmMovementBase::mayDropRows()
+{
+    return !unconfirmed_ || ui::askYesNo(kMoveAskDrop, ui::kTitleHint);
+}
+
+void TfrmMovementBase::loadRows(const QString& key)
+{
+    quiet_ = true;
+    const auto done = qScopeGuard([this] { quiet_ = false; });
+    source_.clear();
+    sourceKey_ = key;
+    if (!key.isEmpty()) {
+        const int row = Order_Main.recNo();
+        for (int c = 0; c < Order_Main.fieldCount(); ++c)
+            source_.insert(Order_Main.fieldDef(c).name.toLower(), Order_Main.value(row, c));
+    }
+    ADOQueryCmd.close();
+    ADOQueryCmd.clearParams();
+    ADOQueryCmd.setSql(RowsSql());
+    ADOQueryCmd.setParam(QStringLiteral("Key"), key);
+    ADOQueryCmd.open();
+    db::DataSet::DisplaySuspender suspend(MoveRows);
+    CreateCdsLike(ADOQueryCmd, MoveRows);
+    CopyDataSetToCds(ADOQueryCmd, MoveRows);
+    unconfirmed_ = false;
+}
+
+void TfrmMovementBase::LoadRowsOfFocused()
+{
+    if (!mayDropRows())
+        return;
+    loadRows(focusedKey());
+}
+
+void TfrmMovementBase::focusedChanged()
+{
+    if (quiet_ || returning_)
+        return;
+    const QString key = focusedKey();
+    if (key == sourceKey_)
+        return;
+    if (mayDropRows()) {
+        loadRows(key);
+        return;
+    }
+    // The rows stay with their record: the list goes back to it when it still shows it.
+    returning_ = true;
+    const auto back = qScopeGuard([this] { returning_ = false; });
+    Order_Main.locate({design_.sourceKey}, {sourceKey_});
+}
+
+// ---------------------------------------------------------------- the list
+
+void TfrmMovementBase::loadList(const std::optional<QString>& search)
+{
+    if (!mayDropRows())
+        return;
+    {
+        quiet_ = true;
+        const auto done = qScopeGuard([this] { quiet_ = false; });
+        try {
+            OpenList(search);
+            db::DataSet::DisplaySuspender suspend(Order_Main);
+            SetQueryFilter(Order_Main, {});
+            CreateCdsLike(ADOQueryMain, Order_Main);
+            CopyDataSetToCds(ADOQueryMain, Order_Main);
+        } catch (...) {
+            // An error leaves an empty list, never the rows of an earlier query.
+            if (Order_Main.isActive())
+                Order_Main.emptyDataSet();
+            loadRows({});
+            throw;
+        }
+        QString where;
+        BuildPanelWhere(Panel1, kExactTag, kContainsTag, where);
+        SetQueryFilter(Order_Main, where);
+        Order_Main.first();
+    }
+    loadRows(focusedKey());
+}
+
+void TfrmMovementBase::FormShow()
+{
+    RestoreGridLayout(design_.upperLayout, Tv1, design_.layoutFolder);
+    RestoreGridLayout(design_.lowerLayout, RowsView, design_.layoutFolder);
+    const QDate today = GetServerDate(ADOQueryTemp);
+    BegDate->setDate(today.addDays(-design_.daysBack));
+    EndDate->setDate(today);
+    loadList(std::nullopt);
+}
+
+void TfrmMovementBase::TBRafreshClick()
+{
+    loadList(std::nullopt);
+}
+
+void TfrmMovementBase::TBFindClick()
+{
+    if (!ADOQueryMain.isOpen() || !Order_Main.isActive())
+        return;
+    QString where;
+    BuildPanelWhere(Panel1, kExactTag, kContainsTag, where);
+    SetQueryFilter(Order_Main, where);
+    // Moving to the first row shown is a focus change like any other.
+    Order_Main.first();
+    focusedChanged();
+}
+
+void TfrmMovementBase::SearchKeyPress()
+{
+    ui::Edit* e = filterEdit(design_.searchEdit);
+    if (!e)
+        return;
+    const QString text = e->text();
+    if (AnsiTextLength(design_.searchUntrimmed ? text : text.trimmed()) <= design_.searchMinBytes
+        || text.trimmed().isEmpty())
+        return;
+    loadList(text.trimmed());
+}
+
+// ---------------------------------------------------------------- rows
+
+void TfrmMovementBase::ToolButton2Click()
+{
+    RowsView->commitPendingEdit();
+    if (!Order_Main.isActive() || Order_Main.isEmpty() || sourceKey_.isEmpty())
+        return;
+    AddRows();
+}
+
+void TfrmMovementBase::ConfirmClick()
+{
+    RowsView->commitPendingEdit();
+    if (!MoveRows.isActive() || MoveRows.isEmpty() || sourceKey_.isEmpty())
+        return;
+    const QString refusal = CheckRows();
+    if (!refusal.isEmpty()) {
+        ui::showMessage(refusal, ui::kTitleHint);
+        return;
+    }
+    db::Connection& conn = link();
+    MovementRun run(*this, conn);
+    bool ok = false;
+    {
+        db::Transaction tx(conn);
+        try {
+            ok = ConfirmRows(run) && !run.failed_;
+            if (ok)
+                tx.commit();
+        } catch (const std::exception&) {
+            run.failed_ = false;
+            run.Fail(design_.confirmError);
+            ok = false;
+        }
+        if (!ok) {
+            try {
+                tx.rollback();
+            } catch (const std::exception&) {
+                // The connection already dropped the transaction.
+            }
+        }
+    }
+    if (!ok) {
+        if (!run.failure_.isEmpty())
+            ui::showMessage(run.failure_, ui::kTitleHint);
+        return;
+    }
+    {
+        quiet_ = true;
+        const auto done = qScopeGuard([this] { quiet_ = false; });
+        for (auto it = run.keys_.cbegin(); it != run.keys_.cend(); ++it)
+            SetRowValue(it.key(), design_.rowKey, it.value());
+    }
+    unconfirmed_ = false;
+    ui::showMessage(kMoveDone, ui::kTitleHint);
+}
+
+void TfrmMovementBase::ToolButton3Click()
+{
+    RowsView->commitPendingEdit();
+    if (!MoveRows.isActive() || MoveRows.isEmpty() || MoveRows.recNo() < 0)
+        return;
+    const int row = MoveRows.recNo();
+    const QString refusal = RefuseDelete(row);
+    if (!refusal.isEmpty()) {
+        ui::showMessage(refusal, ui::kTitleHint);
+        return;
+    }
+    const bool keyed = !RowEmpty(row, design_.rowKey);
+    if ((keyed || design_.askKeylessDelete) && !ui::askYesNo(kMoveAskDelete, ui::kTitleHint))
+        return;
+    if (keyed) {
+        db::Connection& conn = link();
+        MovementRun run(*this, conn);
+        bool ok = false;
+        db::Transaction tx(conn);
+        try {
+            ok = DeleteRow(run, row) && !run.failed_;
+            if (ok)
+                tx.commit();
+        } catch (const std::exception&) {
+            run.failed_ = false;
+            run.Fail(design_.deleteError);
+            ok = false;
+        }
+        if (!ok) {
+            try {
+                tx.rollback();
+            } catch (const std::exception&) {
+                // The connection already dropped the transaction.
+            }
+            if (!run.failure_.isEmpty())
+                ui::showMessage(run.failure_, ui::kTitleHint);
+            return;
+        }
+    }
+    quiet_ = true;
+    const auto done = qScopeGuard([this] { quiet_ = false; });
+    MoveRows.moveTo(row);
+    MoveRows.remove();
+}
+
+void TfrmMovementBase::ToolButton1Click()
+{
+    RowsView->commitPendingEdit();
+    if (!MoveRows.isActive() || MoveRows.isEmpty())
+        return;
+    ui::GridColumn* c = RowsView->focusedColumn();
+    if (!c)
+        return;
+    const QString field = c->fieldName();
+    if (field.compare(QLatin1String("OrderNo"), Qt::CaseInsensitive) == 0
+        || field.compare(QLatin1String("PRTColor"), Qt::CaseInsensitive) == 0)
+        return;
+    if (!ui::askYesNo(QStringLiteral("确定要进行一键替换吗？"), ui::kTitleHint))
+        return;
+    FillColumnDown(RowsView, MoveRows);
+}
+
+void TfrmMovementBase::TBCloseClick()
+{
+    if (!mayDropRows())
+        return;
+    unconfirmed_ = false;
+    close();
+    SaveGridLayout(design_.upperLayout, Tv1, design_.layoutFolder);
+    SaveGridLayout(design_.lowerLayout, RowsView, design_.layoutFolder);
+}

@@ -1,0 +1,190 @@
+#pragma once
+// The movement screens of purchasing: a read-only list of records (Order_Main, Tv1) above
+// an editable grid of movement rows of the focused record (MoveRows, shown by the lower
+// view). The differences between the screens are data (MovementDesign); each screen adds
+// its own rules through the hooks below.
+//
+// What the base keeps for every screen:
+// - The movement rows belong to the record they were loaded for (Source()), whatever the
+//   list's focus does afterwards; a confirm or delete always works on that record.
+// - Rows added or edited and not yet confirmed are never dropped silently: moving to
+//   another record or reloading the list asks first; "No" keeps the rows and goes back.
+// - A confirm runs in one transaction. Keys drawn during it reach the grid rows only after
+//   the commit, so a confirm that rolls back leaves the rows as they were and the next one
+//   draws fresh numbers.
+#include "module/common/MoneyLedger.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/grid/Grid.h"
+
+#include <QHash>
+#include <QVariant>
+
+#include <optional>
+
+struct MovementFilter {
+    const char* name;     // the edit's name, also the filtered column
+    const char* caption;
+    int width = 100;
+};
+
+struct MovementDesign {
+    QString formName;
+    QString caption;
+    QString layoutFolder = QStringLiteral("指示单管理");
+    QString upperLayout;  // layout names of the two views
+    QString lowerLayout;
+    int daysBack = 7;  // BegDate = server date − daysBack
+    QList<MovementFilter> filters;  // Panel1, contains-match (Tag 2)
+    QString searchEdit;             // the filter edit whose Enter searches by contract number
+    int searchMinBytes = 3;         // the search runs above this length (code page bytes)
+    bool searchUntrimmed = false;   // the length is taken before trimming
+    QList<ui::ColumnSpec> upperColumns;
+    QString sourceKey;  // the list's column naming the record whose rows are shown
+    QString lowerGrid = QStringLiteral("cxGrid2");
+    QString lowerView = QStringLiteral("Tv2");
+    QString lowerData = QStringLiteral("ClientDataSet2");
+    QList<ui::ColumnSpec> lowerColumns;
+    QString rowKey;           // key column of a movement row
+    QString confirmName;      // the confirm button
+    QString confirmCaption;
+    bool fillDown = false;    // "一键替换"
+    bool askKeylessDelete = true;  // rows never confirmed are removed without asking when false
+    QString confirmError = QStringLiteral("操作异常！");  // a database error in a confirm
+    QString deleteError;      // a database error in a delete
+};
+
+inline const QString kMoveAskDelete = QStringLiteral("确定要删除数据吗？");
+inline const QString kMoveDone = QStringLiteral("操作成功！");
+inline const QString kMoveAskDrop = QStringLiteral("明细有未确定的修改，放弃这些修改吗？");
+
+class TfrmMovementBase;
+
+// One confirm or delete in its transaction: the connection, the ledger and the keys drawn.
+class MovementRun {
+public:
+    MovementRun(TfrmMovementBase& form, db::Connection& conn);
+    db::Connection& conn;
+    MoneyLedger ledger;
+    // Draws a number; false after the message (the run then fails).
+    bool Draw(QString& key, const QString& prefix, const QString& table, int length, const QString& noNumber);
+    // The key a movement row gets once the run commits.
+    void SetRowKey(int row, const QString& key);
+    // Ends the run: rolled back, message shown.
+    bool Fail(const QString& message);
+
+private:
+    friend class TfrmMovementBase;
+    TfrmMovementBase& form_;
+    QHash<int, QString> keys_;
+    QString failure_;
+    bool failed_ = false;
+};
+
+class TfrmMovementBase : public ui::Form {
+    Q_OBJECT
+public:
+    ~TfrmMovementBase() override;
+
+    db::Query ADOQueryMain;
+    db::Query ADOQueryCmd;
+    db::Query ADOQueryTemp;
+    db::DataSet Order_Main;
+    db::DataSet MoveRows;  // named ClientDataSet2 or ClientDataSet3 by the design
+
+    ui::ToolBar* ToolBar1 = nullptr;
+    QAction* TBRafresh = nullptr;
+    QAction* TBFind = nullptr;
+    QAction* TBClose = nullptr;
+    ui::Panel* Panel1 = nullptr;
+    ui::DatePicker* BegDate = nullptr;
+    ui::DatePicker* EndDate = nullptr;
+    ui::Grid* cxGrid1 = nullptr;
+    ui::GridTableView* Tv1 = nullptr;
+    ui::Panel* Panel2 = nullptr;
+    ui::ToolBar* ToolBar2 = nullptr;
+    QAction* ToolButton8 = nullptr;  // 增行
+    QAction* ToolButton9 = nullptr;  // 删行
+    QAction* ConfirmButton = nullptr;
+    QAction* ToolButton1 = nullptr;  // 一键替换, when the design has it
+    ui::Grid* LowerGrid = nullptr;
+    ui::GridTableView* RowsView = nullptr;
+
+    const MovementDesign& design() const { return design_; }
+    ui::Edit* filterEdit(const QString& name) const;
+
+    // Handlers.
+    void FormShow() override;
+    void TBRafreshClick();
+    void TBFindClick();
+    void SearchKeyPress();  // Enter in the search edit
+    void ToolButton2Click();  // 增行
+    void ToolButton3Click();  // 删行
+    void ConfirmClick();
+    void ToolButton1Click();  // 一键替换
+    void TBCloseClick();
+
+    // The record the movement rows were loaded for; empty before the first load.
+    QString SourceKey() const { return sourceKey_; }
+    QString Source(const QString& field) const;
+    double SourceNumber(const QString& field) const;
+    // Rows added or edited since they were loaded or confirmed.
+    bool HasUnconfirmedRows() const { return unconfirmed_; }
+    // Loads the rows of the list's focused record (asks first when rows are unconfirmed).
+    void LoadRowsOfFocused();
+
+    // Row helpers on MoveRows.
+    QString RowText(int row, const QString& field) const;
+    double RowNumber(int row, const QString& field) const;
+    bool RowEmpty(int row, const QString& field) const;
+    // The first row where the field is empty (NULL or blank), -1 when none.
+    int FirstEmpty(const QString& field) const;
+
+protected:
+    TfrmMovementBase(const MovementDesign& design, QWidget* owner);
+
+    // ---- the screen's rules
+    // Opens ADOQueryMain with the list: the date range, or the contract-number search.
+    virtual void OpenList(const std::optional<QString>& search) = 0;
+    // The statement reading the rows of a record; :Key is the record's sourceKey.
+    virtual QString RowsSql() const = 0;
+    // 增行 (the list has a focused record).
+    virtual void AddRows() = 0;
+    // The first refusal of the rows before anything is written, or empty.
+    virtual QString CheckRows() { return {}; }
+    // Writes every row; false after run.Fail().
+    virtual bool ConfirmRows(MovementRun& run) = 0;
+    // Before the delete question: a refusal or empty.
+    virtual QString RefuseDelete(int row) { (void)row; return {}; }
+    // Deletes the row's records; false after run.Fail().
+    virtual bool DeleteRow(MovementRun& run, int row) = 0;
+    // After a row value was typed (the column's editCommitted).
+    virtual void RowEdited(const QString& field, int row) { (void)field; (void)row; }
+    // The lower grid's button column was clicked.
+    virtual void RowButton(const QString& field) { (void)field; }
+
+    // Sets a value of a row and posts it.
+    void SetRowValue(int row, const QString& field, const QVariant& value);
+    // Appends a row with the given values.
+    void AppendRow(const QList<QPair<QString, QVariant>>& values);
+    // The supplier picker; the picked name, none when cancelled.
+    std::optional<QString> PickSupplier();
+
+private:
+    friend class MovementRun;
+    void loadList(const std::optional<QString>& search);
+    void loadRows(const QString& key);
+    void focusedChanged();
+    bool mayDropRows();
+    QString focusedKey() const;
+    void noteEdited();
+
+    const MovementDesign& design_;
+    QHash<QString, QVariant> source_;  // the loaded record's values, by lower-case column
+    QString sourceKey_;
+    bool unconfirmed_ = false;
+    bool quiet_ = false;  // loading: changes are not the operator's
+    bool returning_ = false;
+};

@@ -1,0 +1,237 @@
+#include "module/purchasing/U_ClothContractListDH.h"
+
+#include "module/common/U_Fun.h"
+#include "module/host/U_DataLink.h"
+#include "module/purchasing/ClothColumns.h"
+#include "module/purchasing/GreigeStock.h"
+#include "module/purchasing/MovementColumns.h"
+#include "platform/data/Record.h"
+
+namespace {
+
+using namespace movecolumns;
+using ui::EditorKind;
+
+const QString kNoNumber = QStringLiteral("取明细流水号失败！");
+const QString kPurchase = QStringLiteral("采购合同");
+
+MovementDesign arrivalDesign()
+{
+    MovementDesign d;
+    d.formName = QStringLiteral("frmClothContractListDH");
+    d.caption = QStringLiteral("坯布到货");
+    d.upperLayout = QStringLiteral("坯布合同订单1");
+    d.lowerLayout = QStringLiteral("坯布合同订单2");
+    d.daysBack = 7;
+    d.filters = {{"ConNoM", "合同编号"}, {"C_CodeNameM", "产品名称"}, {"C_Spec", "规格"}, {"sdefstr6", "客户合同号"}};
+    d.searchEdit = QStringLiteral("ConNoM");
+    d.searchMinBytes = 3;
+    d.upperColumns = clothcolumns::listColumns({
+        {"合同编号", "ConNo", 100},
+        {"产品名称", "C_CodeName", 120},
+        {"交货日期", "DeliveryDate"},
+        {"签订日期", "QDTime"},
+        {"供方", "FactoryNoName", 140},
+        {"规格", "C_Spec", 120},
+        {"匹数", "Qty1", 60, true},
+        {"数量", "C_Qty", 80, true},
+        {"单位", "C_Unit", 50},
+        {"订单数量", "Sdefstr1"},
+        {"到货匹数", "DHQty", 70},
+        {"到货数量", "MxQty"},
+        {"计划缩率(%)", "Qty2", 70},
+        {"指示单号", "OrderNo", 100},
+        {"客户合同号", "sdefstr6"},
+        {"备注", "C_Note", 150},
+        {"染厂工艺", "Sdefstr3", 100},
+        {"", "subID", 60},
+    });
+    d.upperColumns.last().visible = false;
+    d.sourceKey = QStringLiteral("SubId");
+    d.lowerColumns = columns("v2", {
+        {"到货日期", "ComeDate", 90, EditorKind::Date, Copied},
+        {"存放地点", "RKPlace", 160, EditorKind::Button, Copied | ButtonOnly},
+        {"匹数量", "Qty1", 70, EditorKind::Number, Copied},
+        {"数量", "MxQty", 90, EditorKind::Number, Copied | Sum},
+        {"数量单位", "MXUnit", 60, EditorKind::Text, Copied | NoFocus | ReadOnly},
+        {"备注", "MxNote", 200, EditorKind::Text, Copied},
+    });
+    d.rowKey = QStringLiteral("MxId");
+    d.confirmName = QStringLiteral("ToolButton10");
+    d.confirmCaption = QStringLiteral("到坯确定");
+    d.confirmError = QStringLiteral("操作异常！");
+    d.deleteError = QStringLiteral("删除异常!");
+    return d;
+}
+
+const MovementDesign& theDesign()
+{
+    static const MovementDesign d = arrivalDesign();
+    return d;
+}
+
+}  // namespace
+
+TfrmClothContractListDH::TfrmClothContractListDH(QWidget* owner) : TfrmMovementBase(theDesign(), owner) {}
+
+void TfrmClothContractListDH::OpenList(const std::optional<QString>& search)
+{
+    QString wsql;
+    if (search)
+        wsql = QStringLiteral(" and OM.conNo like %1%2 and HTType=%3")
+                   .arg(db::quoted(QStringLiteral("%") + db::likeLiteral(*search) + QStringLiteral("%")),
+                        db::likeEscape(), db::quoted(kPurchase));
+    else
+        wsql = QStringLiteral(" and OM.FillTime>=%1 and OM.FillTime<%2 and HTType=%3")
+                   .arg(db::quoted(BegDate->date().toString(QStringLiteral("yyyy-MM-dd"))),
+                        db::quoted(EndDate->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"))),
+                        db::quoted(kPurchase));
+    ADOQueryMain.close();
+    ADOQueryMain.clearParams();
+    ADOQueryMain.setSql(QStringLiteral("exec ClothContract_QryList :MainId,:WSql"));
+    ADOQueryMain.setParam(QStringLiteral("MainId"), QString());
+    ADOQueryMain.setParam(QStringLiteral("WSql"), wsql);
+    ADOQueryMain.open();
+}
+
+QString TfrmClothContractListDH::RowsSql() const
+{
+    return QStringLiteral("select * from Contract_Sub_Mx where SubId=:Key order by MxId");
+}
+
+void TfrmClothContractListDH::AddRows()
+{
+    // The line's own head: contract numbers are not unique.
+    AppendRow({{QStringLiteral("MXUnit"), Source(QStringLiteral("C_Unit"))},
+               {QStringLiteral("RKPlace"), QString()},
+               {QStringLiteral("RKPLCode"), Source(QStringLiteral("JHPlace"))}});
+}
+
+void TfrmClothContractListDH::RowButton(const QString& field)
+{
+    if (field.compare(QLatin1String("RKPlace"), Qt::CaseInsensitive) != 0 || MoveRows.recNo() < 0)
+        return;
+    const int row = MoveRows.recNo();
+    if (const auto name = PickSupplier()) {
+        SetRowValue(row, QStringLiteral("RKPlace"), *name);
+        SetRowValue(row, QStringLiteral("RKPLCode"), *name);
+    }
+}
+
+QString TfrmClothContractListDH::CheckRows()
+{
+    if (FirstEmpty(QStringLiteral("ComeDate")) >= 0)
+        return QStringLiteral("到货日期不能为空！");
+    if (FirstEmpty(QStringLiteral("RKPlace")) >= 0)
+        return QStringLiteral("存放地点不能为空！");
+    if (FirstEmpty(QStringLiteral("MxQty")) >= 0)
+        return QStringLiteral("到货数量不能为空！");
+    return {};
+}
+
+bool TfrmClothContractListDH::postPayable(MovementRun& run, int row, const QString& mxId)
+{
+    LedgerPosting p;
+    p.kind = LedgerKind::GreigeArrival;
+    p.sourceKey = mxId;
+    p.party = Source(QStringLiteral("FactoryNoName"));
+    p.orderNo = Source(QStringLiteral("ConNo"));
+    p.date = MoveRows.value(row, MoveRows.indexOf(QStringLiteral("ComeDate")));
+    p.qty = RowNumber(row, QStringLiteral("MxQty"));
+    p.pieces = RowNumber(row, QStringLiteral("Qty1"));
+    p.price = SourceNumber(QStringLiteral("Price"));
+    p.unit = Source(QStringLiteral("C_Unit"));
+    return run.ledger.PostLedgerEntry(p);
+}
+
+bool TfrmClothContractListDH::ConfirmRows(MovementRun& run)
+{
+    const QString subId = SourceKey();
+    const QString unit = Source(QStringLiteral("C_Unit"));
+    const double width = SourceNumber(QStringLiteral("MFQty"));
+    const double weight = SourceNumber(QStringLiteral("KZQty"));
+    for (int r = 0; r < MoveRows.recordCount(); ++r) {
+        QString key = RowText(r, QStringLiteral("MxId"));
+        if (key.isEmpty() && !run.Draw(key, QStringLiteral("MX"), QStringLiteral("Contract_Sub_Mx"), 4, kNoNumber))
+            return false;
+        db::Record mx(run.conn);
+        mx.openByKey(QStringLiteral("Contract_Sub_Mx"), QStringLiteral("MxId"), key);
+        const bool isNew = mx.isEmpty();
+        if (isNew)
+            mx.append();
+        else
+            mx.edit();
+        mx.setValue(QStringLiteral("MxId"), key);
+        mx.setValue(QStringLiteral("SubId"), subId);
+        MoveRows.moveTo(r);
+        if (!CopyGridRowToRecord(mx, RowsView, MoveRows, QStringLiteral("Contract_Sub_Mx"), 2))
+            return run.Fail({});
+        // The dye house's name is its key in both columns, so records are found, summed
+        // and deleted by one value.
+        const QString place = RowText(r, QStringLiteral("RKPlace"));
+        const double qty = RowNumber(r, QStringLiteral("MxQty"));
+        mx.setValue(QStringLiteral("RKPlace"), place);
+        mx.setValue(QStringLiteral("RKPLCode"), place);
+        mx.setValue(QStringLiteral("MXUnit"), unit);
+        mx.setValue(QStringLiteral("Qty1"), RowNumber(r, QStringLiteral("Qty1")));
+        // Without a width or weight a quantity in Kg has no metres; a stale value is not kept.
+        const auto m = greige::metres(qty, unit, width, weight);
+        mx.setValue(QStringLiteral("MxMQty"), m ? QVariant(*m) : QVariant());
+        if (isNew)
+            mx.setValue(QStringLiteral("Filler"), DName.trimmed());
+        mx.post();
+        run.SetRowKey(r, key);
+
+        if (!postPayable(run, r, key))
+            return run.Fail({});
+
+        db::Record dh(run.conn);
+        dh.open(QStringLiteral("Contract_Cloth_DH"),
+                QStringLiteral("SubId=:SubId and FirstName=:Place and isnull(DHType,'')=''"),
+                {{QStringLiteral("SubId"), subId}, {QStringLiteral("Place"), place}});
+        if (dh.isEmpty()) {
+            QString dhId;
+            if (!run.Draw(dhId, QStringLiteral("DH"), QStringLiteral("Contract_Cloth_DH"), 4, kNoNumber))
+                return false;
+            dh.append();
+            dh.setValue(QStringLiteral("DHId"), dhId);
+            dh.setValue(QStringLiteral("MainId"), Source(QStringLiteral("MainId")));
+            dh.setValue(QStringLiteral("SubId"), subId);
+            dh.setValue(QStringLiteral("FirstNo"), place);
+            dh.setValue(QStringLiteral("FirstName"), place);
+            dh.setValue(QStringLiteral("Filler"), DName.trimmed());
+        } else {
+            dh.edit();
+        }
+        dh.setValue(QStringLiteral("DHUnit"), unit);
+        dh.setValue(QStringLiteral("PBName"), Source(QStringLiteral("C_CodeName")));
+        dh.setValue(QStringLiteral("PBSpec"), Source(QStringLiteral("C_Spec")));
+        dh.setValue(QStringLiteral("PBMF"), width);
+        dh.setValue(QStringLiteral("PBKZ"), weight);
+        dh.post();
+    }
+    greige::RecomputeArrivalRecords(run.conn, subId);
+    greige::DropUnsupportedRecords(run.conn, subId);
+    if (greige::LineHasOrphanIssues(run.conn, subId))
+        return run.Fail(QStringLiteral("产生的领料数据将找不到对应的染厂，不能保存!"));
+    // Another station may have issued from these records meanwhile: checked here, in the
+    // transaction.
+    if (greige::LineOverIssued(run.conn, subId))
+        return run.Fail(QStringLiteral("到货数量不能少于已投坯数量，不能保存!"));
+    return true;
+}
+
+bool TfrmClothContractListDH::DeleteRow(MovementRun& run, int row)
+{
+    const QString subId = SourceKey();
+    const QString mxId = RowText(row, QStringLiteral("MxId"));
+    run.conn.execute(QStringLiteral("delete from Contract_Sub_Mx where MxId=:MxId"), {{QStringLiteral("MxId"), mxId}});
+    greige::RecomputeArrivalRecords(run.conn, subId);
+    greige::DropUnsupportedRecords(run.conn, subId);
+    if (greige::LineHasOrphanIssues(run.conn, subId))
+        return run.Fail(QStringLiteral("已产生投坯，不能删除!"));
+    if (greige::LineOverIssued(run.conn, subId))
+        return run.Fail(QStringLiteral("到货数量将少于已投坯数量，不能删除!"));
+    run.ledger.RemoveLedgerEntry(LedgerKind::GreigeArrival, Source(QStringLiteral("FactoryNoName")), mxId);
+    return true;
+}
