@@ -51,7 +51,9 @@ void registerGreigeMoves()
             params.append({QStringLiteral("BegDate"), a.text(0, QStringLiteral("begdate"))});
             params.append({QStringLiteral("EndDate"), a.text(1, QStringLiteral("enddate"))});
         }
-        return std::optional<db::RowSet>(conn.select(sql + QStringLiteral(" order by Q.LLID"), params));
+        // Newest orders first, each order's rows by step.
+        return std::optional<db::RowSet>(
+            conn.select(sql + QStringLiteral(" order by Q.OrderNo desc, Q.LLIdx, Q.LLID"), params));
     });
 }
 

@@ -4,12 +4,16 @@
 #include "module/purchasing/U_ClothContractList.h"
 #include "module/purchasing/U_ClothContractListHZ.h"
 #include "module/purchasing/U_ClothContractListDH.h"
+#include "module/purchasing/U_ClothContractListLL.h"
+#include "module/purchasing/U_ClothContractListWJG.h"
 #include "module/purchasing/U_Contract_Main.h"
 
 void register_purchasing_screens()
 {
     registerScreenClass<TfrmClothContractList>(6, {}, [](TfrmClothContractList& f) { f.OpenMode = FormPara.trimmed(); });
     registerScreenClass<TfrmClothContractListDH>(7);
+    registerScreenClass<TfrmClothContractListLL>(8);
+    registerScreenClass<TfrmClothContractListWJG>(9);
     registerScreenClass<TfrmContract_Main>(611);
     registerScreenClass<TfrmClothContractListHZ>(3);
 }

@@ -116,7 +116,8 @@ const char* const kListSql =
     " A.PBSpec as C_Spec, A.PBMF as MFQty, A.PBKZ as KZQty,"
     " (select min(Y.FirstName) from ContractSX_Cloth_DH Y where Y.DHID=A.SXDHID) as FactoryNoName"
     " from Contract_Cloth_DH A where isnull(A.DHType,'')<>''"
-    " and exists(select 1 from ContractSX_Main B where B.MainId=A.SXMainId and %1)";
+    " and exists(select 1 from ContractSX_Main B where B.MainId=A.SXMainId and %1)"
+    " order by DHID";
 
 }  // namespace
 
