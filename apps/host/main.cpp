@@ -1,12 +1,15 @@
 // The host program: loads the module from its own folder and calls GetDllForm once per
 // screen, as any host does. With --screenshot it opens the given types, renders its window
 // to a PNG file and exits: 0 when every call gave a screen, 3 otherwise. --scan types a code
-// into the focused field as a barcode scanner does.
+// into the focused field as a barcode scanner does; --press presses a named button on the
+// open screens (lists that load only on "刷新").
 #include "HostWindow.h"
 #include "ScreenMenu.h"
 #include "database/Database.h"
 #include "platform/data/SqliteDriver.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -93,7 +96,11 @@ int main(int argc, char** argv)
     const QCommandLineOption scan(QStringLiteral("scan"),
                                   QStringLiteral("Code typed into the focused field, then Enter (repeatable)."),
                                   QStringLiteral("CODE"));
-    p.addOptions({conn, user, name, mode, rights, rights2, param3, windowMode, open, shot, scan});
+    const QCommandLineOption press(QStringLiteral("press"),
+                                   QStringLiteral("Presses the toolbar button or button of this name on every open screen, "
+                                                  "after the scans (repeatable; e.g. TBRafresh for lists that load on demand)."),
+                                   QStringLiteral("NAME"));
+    p.addOptions({conn, user, name, mode, rights, rights2, param3, windowMode, open, shot, scan, press});
     p.process(app);
 
     HostSession s;
@@ -145,6 +152,13 @@ int main(int argc, char** argv)
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w.focusWidget();
         if (target)
             typeAsScanner(target, code);
+    }
+
+    for (const QString& button : p.values(press)) {
+        for (QAction* a : w.findChildren<QAction*>(button))
+            a->trigger();
+        for (QAbstractButton* b : w.findChildren<QAbstractButton*>(button))
+            b->click();
     }
 
     if (p.isSet(shot)) {

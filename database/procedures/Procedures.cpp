@@ -16,6 +16,8 @@ void registerShippingPlans();
 void registerProductionOrders();
 void registerInspectionAnalysis();
 void registerGreigeMoves();
+void registerOrderViews();
+void registerOrderProgress();
 
 void registerAll()
 {
@@ -29,6 +31,8 @@ void registerAll()
     registerProductionOrders();
     registerInspectionAnalysis();
     registerGreigeMoves();
+    registerOrderViews();
+    registerOrderProgress();
     functions::registerPinYin();
 }
 

@@ -77,7 +77,8 @@ create table JYOrderCon_Main (
   CPZHName nvarchar(200) collate CI,
   CPTanLi nvarchar(100) collate CI,
   CPRanYin nvarchar(100) collate CI,
-  CPType nvarchar(100) collate CI
+  CPType nvarchar(100) collate CI,
+  JHSL float  -- planned loss ratio of the contract's production, per cent (progress list)
 );
 create index IX_JYOrderCon_Main_ConNo on JYOrderCon_Main (ConNo);
 create index IX_JYOrderCon_Main_SYR on JYOrderCon_Main (SYRName, MPRTType, FillTime);

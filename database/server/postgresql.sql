@@ -66,3 +66,23 @@ begin
                    left join dialect.pinyin p on p.ch = c.ch), '');
 end
 $$;
+
+-- The leading number of a text, as the embedded database reads "150CM" (150); 0 when the
+-- text starts with none, NULL for NULL.
+create function leading_number(t text) returns double precision language sql immutable parallel safe
+  as $$ select case when t is null then null
+                    else coalesce(substring(t collate "C" from '^\s*([-+]?([0-9]+\.?[0-9]*|\.[0-9]+))')::double precision, 0) end $$;
+
+-- F_Get_Order_MFKZ(key, 'MF' | 'KZ'): the width (cm) or weight (g/m2) of a production order,
+-- or of the first line of a greige purchase contract head; NULL for any other key.
+create schema dbo;
+create function dbo.F_Get_Order_MFKZ(k text, what text) returns double precision language plpgsql stable as $$
+begin
+  return (select case upper(what) when 'MF' then w.mf when 'KZ' then w.kz end from (
+            select leading_number(MPRTMF) as mf, leading_number(MPRTKZ) as kz, 0 as o, ''::text as s
+              from JYOrder_Main where MainId = k collate ci
+            union all
+            select MFQty, KZQty, 1, SubId::text from Contract_Sub where MainId = k collate ci) w
+          order by w.o, w.s limit 1);
+end
+$$;

@@ -5,6 +5,8 @@
 #include "module/orders/U_FanYangListHZ.h"
 #include "module/orders/U_ProductOrderNewList.h"
 #include "module/host/U_DataLink.h"
+#include "module/orders/U_ProductOrderLBNameSet.h"
+#include "module/orders/U_ProductOrderNewList_JD.h"
 
 void register_orders_screens()
 {
@@ -15,4 +17,7 @@ void register_orders_screens()
         201, [](TfrmProductOrderNewList& f) { f.OrderKind = FormPara2.trimmed(); });
     registerScreenClass<TFrmFanYangList>(28);
     registerScreenClass<TFrmFanYangListHZ>(29);
+    registerScreenClass<TfrmProductOrderLBNameSet>(11);
+    registerScreenClass<TfrmProductOrderLBNameSetFZ>(33);
+    registerScreenClass<TfrmProductOrderNewList_JD>(23);
 }

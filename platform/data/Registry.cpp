@@ -47,6 +47,18 @@ void registerScalarFunction(const QString& name, int nargs, ScalarFunction fn)
     functions().push_back({name, nargs, std::move(fn)});
 }
 
+void registerQueryFunction(const QString& name, int nargs, const QString& select)
+{
+    for (auto& f : functions()) {
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0 && f.nargs == nargs) {
+            f.fn = nullptr;
+            f.select = select;
+            return;
+        }
+    }
+    functions().push_back({name, nargs, nullptr, select});
+}
+
 const std::deque<ScalarFunctionDef>& scalarFunctions() { return functions(); }
 
 }  // namespace db

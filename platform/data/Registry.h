@@ -30,8 +30,13 @@ struct ScalarFunctionDef {
     QString name;
     int nargs;
     ScalarFunction fn;
+    QString select;  // a function that reads the database: its one SELECT (?1 .. ?n the arguments)
 };
 void registerScalarFunction(const QString& name, int nargs, ScalarFunction fn);
+// A scalar function whose value is the first column of the first row of a SELECT run on the
+// calling connection, with the arguments bound as ?1 .. ?n; NULL when it finds no row. A
+// server database defines the same function itself (database/server).
+void registerQueryFunction(const QString& name, int nargs, const QString& select);
 // A deque: drivers keep pointers to its entries, which appending never moves.
 const std::deque<ScalarFunctionDef>& scalarFunctions();
 

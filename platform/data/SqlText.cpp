@@ -90,6 +90,11 @@ QString rewriteCalls(const QString& sql)
             while (k < n && sql[k].isSpace())
                 ++k;
             const bool call = k < n && sql[k] == u'(';
+            // dbo.F(...): the embedded database has one schema, so the owner goes.
+            if (word.compare(u"dbo", Qt::CaseInsensitive) == 0 && j < n && sql[j] == u'.') {
+                i = j + 1;
+                continue;
+            }
             if (call) {
                 static const QList<QPair<QString, QString>> renames{
                     {QStringLiteral("isnull"), QStringLiteral("ifnull")},

@@ -134,9 +134,32 @@ void fnCharIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int64(ctx, at < 0 ? 0 : at + 1);
 }
 
+// A function defined by a SELECT, run on the connection that called it.
+void queryFunction(sqlite3_context* ctx, const ScalarFunctionDef& def, int argc, sqlite3_value** argv)
+{
+    const QByteArray sql = def.select.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx), sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_result_error(ctx, sqlite3_errmsg(sqlite3_context_db_handle(ctx)), -1);
+        return;
+    }
+    for (int i = 0; i < argc; ++i)
+        sqlite3_bind_value(st, i + 1, argv[i]);
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+        sqlite3_result_value(ctx, sqlite3_column_value(st, 0));
+    else if (rc == SQLITE_DONE)
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_error(ctx, sqlite3_errmsg(sqlite3_context_db_handle(ctx)), -1);
+    sqlite3_finalize(st);
+}
+
 void fnRegistered(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     const auto* def = static_cast<const ScalarFunctionDef*>(sqlite3_user_data(ctx));
+    if (!def->select.isEmpty())
+        return queryFunction(ctx, *def, argc, argv);
     QVariantList args;
     args.reserve(argc);
     for (int i = 0; i < argc; ++i)

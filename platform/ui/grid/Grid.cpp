@@ -698,26 +698,37 @@ int GridTableView::addSummaryGroup()
     return int(summaryGroups_.size()) - 1;
 }
 
+// Metres and kilograms, or dollars and euros, make no total: false when the rows do not all
+// carry one same unit. A row holding 0 adds nothing and needs none; a row without a value
+// (an amount not known) refuses the total.
+static bool footerUnitsAgree(const db::DataSet& ds, int f, const GridColumn* c)
+{
+    if (c->footerUnitField().isEmpty())
+        return true;
+    const int u = ds.indexOf(c->footerUnitField());
+    if (u < 0)
+        return false;
+    QString unit;
+    bool seen = false;
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        if (!ds.isNull(r, f) && ds.value(r, f).toDouble() == 0)
+            continue;
+        const QString t = ds.text(r, u).trimmed();
+        if (t.isEmpty() || (seen && t != unit))
+            return false;
+        unit = t;
+        seen = true;
+    }
+    return true;
+}
+
 QVariant GridTableView::footerValue(const GridColumn* c) const
 {
     if (!c || c->footerKind() == SummaryKind::None || !ds_ || !ds_->isActive())
         return {};
     const int f = ds_->indexOf(c->fieldName().trimmed());
-    if (f < 0)
+    if (f < 0 || !footerUnitsAgree(*ds_, f, c))
         return {};
-    // Metres and kilograms, or dollars and euros, make no total.
-    if (!c->footerUnitField().isEmpty()) {
-        const int u = ds_->indexOf(c->footerUnitField());
-        if (u < 0)
-            return {};
-        QString unit;
-        for (int r = 0; r < ds_->recordCount(); ++r) {
-            const QString t = ds_->text(r, u).trimmed();
-            if (t.isEmpty() || (r > 0 && t != unit))
-                return {};
-            unit = t;
-        }
-    }
     return ds_->summary(f, toDb(c->footerKind()));
 }
 
@@ -725,6 +736,12 @@ QString GridTableView::footerText(const GridColumn* c) const
 {
     if (!c)
         return {};
+    // Units that do not agree show no total rather than a 0.
+    if (ds_ && ds_->isActive()) {
+        const int f = ds_->indexOf(c->fieldName().trimmed());
+        if (f >= 0 && !footerUnitsAgree(*ds_, f, c))
+            return {};
+    }
     return GridModel::formatSummary(footerValue(c), c->footerKind(), c->footerFormat());
 }
 

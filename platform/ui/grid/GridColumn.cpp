@@ -121,4 +121,10 @@ void GridColumn::setMergeRule(MergeRule rule)
     changed(true);
 }
 
+void GridColumn::setCellStyleRule(CellStyleRule rule)
+{
+    cellStyleRule_ = std::move(rule);
+    changed();
+}
+
 }  // namespace ui

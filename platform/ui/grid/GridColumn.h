@@ -129,6 +129,11 @@ public:
     using MergeRule = std::function<bool(int rowA, int rowB)>;
     void setMergeRule(MergeRule rule);
     const MergeRule& mergeRule() const { return mergeRule_; }
+    // A style name per data row for this column's cells (empty = none); it wins over the
+    // row, column and content styles (a warning colour on one cell).
+    using CellStyleRule = std::function<QString(int dataRow)>;
+    void setCellStyleRule(CellStyleRule rule);
+    const CellStyleRule& cellStyleRule() const { return cellStyleRule_; }
 
     const ColumnSpec& spec() const { return spec_; }
 
@@ -143,6 +148,7 @@ private:
     SortOrder sortOrder_ = SortOrder::None;
     int sortIndex_ = -1;
     MergeRule mergeRule_;
+    CellStyleRule cellStyleRule_;
 };
 
 // A band of a banded view: a caption over a run of adjacent columns.

@@ -578,6 +578,14 @@ int GridModel::columnCount(const QModelIndex& parent) const
 
 QVariant GridModel::styleData(int dataRow, const GridColumn* c, int role) const
 {
+    if (c->cellStyleRule()) {
+        const QString name = c->cellStyleRule()(dataRow);
+        if (!name.isEmpty()) {
+            const QVariant v = styles()[name].data(role);
+            if (v.isValid())
+                return v;
+        }
+    }
     if (view_->rowStyleRule_) {
         const QString name = view_->rowStyleRule_(dataRow);
         if (!name.isEmpty()) {
