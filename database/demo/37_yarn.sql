@@ -23,10 +23,12 @@ insert into ContractSX_Sub_Mx (MxId, SubId, DHType, ComeDate, RKPlace, RKPLCode,
 
 -- Sent on from the pre-processing dye house to a weaving mill.
 insert into ContractSX_Sub_Mx (MxId, SubId, DHType, ComeDate, RKPlace, RKPLCode, MxQty, MXUnit, MxNote, QJGDHID, MxPrice, Filler, FillTime) values
-  ('MX{K}1001', 'SS{K}001', '前到后', '{D-3}', '吴江盛泽恒力织造厂', '吴江盛泽恒力织造厂', 600, 'Kg', '染色后送织', 'QD{K}0001', 3.5, '周敏', '{T-3}');
+  ('MX{K}1001', 'SS{K}001', '前到后', '{D-3}', '吴江盛泽恒力织造厂', '吴江盛泽恒力织造厂', 600, 'Kg', '染色后送织', 'QD{K}0001', 3.5, '周敏', '{T-3}'),
+  ('MX{K}1003', 'SS{K}002', '前到后', '{D-0}', '长兴宏达纺织有限公司', '长兴宏达纺织有限公司', 300, 'Kg', '', 'QD{K}0002', 3.2, '周敏', '{T-0}');
 
 insert into ContractSX_Cloth_DH (DHId, MainId, SubId, FirstNo, FirstName, DHType, DHUnit, DHQty, TPQtyHZ, Filler, FillTime) values
-  ('QD{K}0002', 'SM{K}02', 'SS{K}002', '绍兴华丰印染有限公司', '绍兴华丰印染有限公司', '前加工', 'Kg', 1700, 0, '周敏', '{T-1}'),
+  ('QD{K}0002', 'SM{K}02', 'SS{K}002', '绍兴华丰印染有限公司', '绍兴华丰印染有限公司', '前加工', 'Kg', 1700, 300, '周敏', '{T-1}'),
+  ('SD{K}0003', 'SM{K}02', 'SS{K}002', '长兴宏达纺织有限公司', '长兴宏达纺织有限公司', '前到后', 'Kg', 300, 0, '周敏', '{T-0}'),
   ('SD{K}0001', 'SM{K}01', 'SS{K}001', '吴江盛泽恒力织造厂', '吴江盛泽恒力织造厂', '前到后', 'Kg', 600, 400, '周敏', '{T-3}');
 update ContractSX_Cloth_DH set TPQtyHZ = 600 where DHId = 'QD{K}0001';
 
@@ -46,9 +48,12 @@ insert into YF_Money_CR (YFID, YFTypeId, CRID, MainId, SubId, FactoryName, CRTyp
   ('PF{K}006', 'QM{K}0002', 5, 'JM{K}004', '', '江阴华西纱线有限公司', '应付款登记', '应付付', 1, '{D-1}', 1200, 0, 'Kg', 26, 31200, 31200, 1, '￥', '', '自动生成', '纱线费用', 0, '周敏', '{T-1}'),
   ('PF{K}007', 'QM{K}0003', 5, 'JM{K}004', '', '江阴华西纱线有限公司', '应付款登记', '应付付', 1, '{D-0}', 500, 0, 'Kg', 26, 13000, 13000, 1, '￥', '', '自动生成', '纱线费用', 0, '周敏', '{T-0}'),
   ('SQ{K}001', 'MX{K}1001', 7, 'JM{K}005', '', '杭州永盛染整厂', '应付款登记', '应付付', 1, '{D-3}', 600, 0, 'Kg', 3.5, 2100, 2100, 1, '￥', '', '自动生成', '染纱费', 0, '周敏', '{T-3}'),
+  ('SQ{K}002', 'MX{K}1003', 6, 'JM{K}004', '', '绍兴华丰印染有限公司', '应付款登记', '应付付', 1, '{D-0}', 300, 0, 'Kg', 3.2, 960, 960, 1, '￥', '', '自动生成', '染纱费', 0, '周敏', '{T-0}'),
   ('PJ{K}001', 'SD{K}0001', 1, 'JM{K}005', '', '吴江盛泽恒力织造厂', '应付款登记', '应付付', 1, '{D-2}', 400, 0, 'Kg', 1.8, 720, 720, 1, '￥', '', '自动生成', '纱线后加工费', 0, '周敏', '{T-2}');
 
+-- The accounts take these entries on top of what they hold (later files add theirs).
 update YF_Money_KC set
-  KCMoney = (select coalesce(sum(A.Money*A.QtyFlag), 0) from YF_Money_CR A where A.CRID = YF_Money_KC.CRID),
-  KCBBMoney = (select coalesce(sum(A.BBMoney*A.QtyFlag), 0) from YF_Money_CR A where A.CRID = YF_Money_KC.CRID)
-where CRID in (1, 5, 7);
+  KCMoney = KCMoney + (select coalesce(sum(A.Money*A.QtyFlag), 0) from YF_Money_CR A where A.CRID = YF_Money_KC.CRID
+    and A.YFID in ('PF{K}006', 'PF{K}007', 'SQ{K}001', 'SQ{K}002', 'PJ{K}001')),
+  KCBBMoney = KCBBMoney + (select coalesce(sum(A.BBMoney*A.QtyFlag), 0) from YF_Money_CR A where A.CRID = YF_Money_KC.CRID
+    and A.YFID in ('PF{K}006', 'PF{K}007', 'SQ{K}001', 'SQ{K}002', 'PJ{K}001'));

@@ -2,8 +2,11 @@
 #include "module/host/ScreenTable.h"
 #include "module/host/U_DataLink.h"
 #include "module/purchasing/U_ClothContractList.h"
-#include "module/purchasing/U_ClothContractListHZ.h"
 #include "module/purchasing/U_ClothContractListDH.h"
+#include "module/purchasing/U_ClothContractListDHSX.h"
+#include "module/purchasing/U_ClothContractListDHSXQJG.h"
+#include "module/purchasing/U_ClothContractListHZ.h"
+#include "module/purchasing/U_ClothContractListLLSX.h"
 #include "module/purchasing/U_ClothContractListLL.h"
 #include "module/purchasing/U_ClothContractListWJG.h"
 #include "module/purchasing/U_Contract_Main.h"
@@ -16,4 +19,7 @@ void register_purchasing_screens()
     registerScreenClass<TfrmClothContractListWJG>(9);
     registerScreenClass<TfrmContract_Main>(611);
     registerScreenClass<TfrmClothContractListHZ>(3);
+    registerScreenClass<TfrmClothContractListDHSX>(4);
+    registerScreenClass<TfrmClothContractListDHSXQJG>(41);
+    registerScreenClass<TfrmClothContractListLLSX>(5);
 }
