@@ -6,16 +6,15 @@
 // once, and the operation log of what was audited.
 #include "module/common/BtnEdit.h"
 #include "module/common/FinishedStockLedger.h"
-#include "module/common/U_Fun.h"
 #include "module/host/ScreenTable.h"
-#include "module/host/U_DataLink.h"
 #include "module/host/U_GetDllForm.h"
 #include "module/inspection/TouchControls.h"
 #include "module/inspection/U_MJManageNewFDNew.h"
+#include "module/inspection/U_ProductOrderAnPai.h"
+#include "module/orders/ConInPutBase.h"
 #include "module/orders/U_OrderInPut.h"
 #include "module/orders/U_ProductOrderListSel.h"
 #include "module/orders/U_ProductOrder_CX.h"
-#include "module/orders/ConInPutBase.h"
 #include "module/pickers/ZdyAttachBase.h"
 #include "module/purchasing/ClothConInPutBase.h"
 #include "module/purchasing/MovementScreenBase.h"
@@ -23,7 +22,6 @@
 #include "module/shipping/U_OrderInPut_CY.h"
 #include "module/shipping/U_OrderInPut_HYWT_Sub.h"
 #include "module/shipping/U_ProductOrderNewList_CY_Sel.h"
-#include "module/inspection/U_ProductOrderAnPai.h"
 #include "module/warehouse/OrderPickerBase.h"
 #include "module/warehouse/U_CPDBAO.h"
 #include "platform/report/PrintService.h"
@@ -41,7 +39,6 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -52,7 +49,7 @@
 
 #include <deque>
 #include <functional>
-#include <memory>
+#include <optional>
 
 void registerAllScreens();
 
@@ -177,7 +174,11 @@ protected:
     {
         const QByteArray conn = db->connectionString().toUtf8();
         const QByteArray name = who.toUtf8();
-        const QByteArray caption = QStringLiteral("画面%1").arg(type).toUtf8();
+        static const QHash<int, QString> captions = {
+            {0, "外销合同"}, {201, "生产指示单"}, {6, "坯布订购合同"}, {7, "坯布到货"}, {8, "坯布领料"},
+            {9, "外加工"},   {10, "回仓登记"},   {2, "验布"},         {13, "成品入库"}, {14, "成品出库"},
+            {25, "出运计划"}, {26, "货运委托"},  {27, "发票"}};
+        const QByteArray caption = captions.value(type).toUtf8();
         const uintptr_t handle = GetDllForm(qApp, 0, type, 0, 0, "101", name.constData(), mode, caption.constData(),
                                             rights, para2, "", "", "", "", "", "", "", "", conn.constData());
         EXPECT_NE(handle, 0u) << type << " " << dialogs.texts().join(u'|').toStdString();
@@ -329,8 +330,7 @@ protected:
     {
         auto& list = open<ui::Form>(201);
         whenShown<TfrmOrderInPut>([&](TfrmOrderInPut& d) {
-            d.setHeaderText(QStringLiteral("ConNo"), chain.conNo);
-            d.ConNoKeyPress();
+            scan(d, "ConNo", chain.conNo);
             ASSERT_TRUE(d.CDS_CON.locate({QStringLiteral("subID")}, {chain.contractLine}));
             d.TV4CellDblClick();
             d.setHeaderText(QStringLiteral("RanFactory"), QStringLiteral("棉厂"));
@@ -428,8 +428,7 @@ protected:
     void inspectionBatches()
     {
         auto& f = open<TfrmProductOrderAnPai>(10);
-        type(f, "OrderNoM", chain.orderNo);
-        f.OrderNoMKeyPress();
+        scan(f, "OrderNoM", chain.orderNo);
         ASSERT_TRUE(f.Order_Main.locate({QStringLiteral("LLID")}, {chain.processedRow}));
         for (const auto& [pieces, metres, vat] : {std::tuple{18, 500, "G-01"}, std::tuple{16, 470, "G-02"}}) {
             press(f, "TBAdd");
@@ -502,7 +501,7 @@ protected:
         auto& s = open<ui::Form>(13, QStringLiteral("吴仓管"), "", "", "管理");
         whenShown<TOrderPickerBase>([&](TOrderPickerBase& picker) {
             tick(picker.CDS_OrderSel, "SubId", chain.orderLine);
-            picker.TBOKClick();
+            press(picker, "TBOK");
         });
         press(s, "Button3");
         press(s, "Button6");
@@ -520,7 +519,7 @@ protected:
         auto& s = open<ui::Form>(14, QStringLiteral("吴仓管"), "", "", "管理");
         whenShown<TOrderPickerBase>([&](TOrderPickerBase& picker) {
             tick(picker.CDS_OrderSel, "SubId", chain.orderLine);
-            picker.TBOKClick();
+            press(picker, "TBOK");
         });
         press(s, "Button3");
         scan(s, "bao", chain.bale);
@@ -534,8 +533,7 @@ protected:
         auto& list = open<TfrmShipListBase>(25);
         whenShown<TfrmOrderInPut_CY>([&](TfrmOrderInPut_CY& d) {
             whenShown<TfrmProductOrderListSel>([&](TfrmProductOrderListSel& picker) {
-                picker.OrderNoM->setText(chain.orderNo);
-                picker.OrderNoMKeyPress();
+                scan(picker, "OrderNoM", chain.orderNo);
                 ASSERT_TRUE(picker.Order_Main.locate({QStringLiteral("MainId")}, {chain.orderId}));
                 picker.setModalResult(ui::mrOk);
             });
@@ -661,10 +659,6 @@ protected:
     // Every entry of every kind, and each account equal to the sum of its entries.
     void checkLedger(double dispatched)
     {
-        struct Entry {
-            QString kind, party, name;
-            double qty, money;
-        };
         const db::RowSet r = rows("select substr(YFID,1,2), FactoryName, YFName, Qty, Money, MainId from YF_Money_CR"
                                   " order by YFID");
         QStringList seen;
@@ -705,6 +699,18 @@ protected:
         expectedParties.sort();
         parties.sort();
         EXPECT_EQ(parties, expectedParties);
+    }
+
+    // The audits are in the operation log under the screens' captions, by the operator.
+    void checkLog()
+    {
+        EXPECT_EQ(column("select Model || '|' || acction || '|' || opevent || '|' || operor from SY_SysLog"
+                         " order by LogId"),
+                  (QStringList{QStringLiteral("出运计划|出运单审核|出运单号：%1|%2").arg(chain.planNo, kOffice),
+                               QStringLiteral("货运委托|货运委托审核|委托单号：%1|%2")
+                                   .arg(text("select WTNo from JYOrderWT_Main where MainId=:f",
+                                             {{"f", chain.freightId}}),
+                                        kOffice)}));
     }
 
     // Every number and key the chain drew, whatever its table, was drawn once.
@@ -770,10 +776,16 @@ TEST_P(OrderChain, OneExportOrderFromContractToFreight)
     checkFinishedStock(chain.rolls[4], 55);
     checkLedger(101 + 98 + 100 + 96);
     checkNumbersUnique();
-    EXPECT_TRUE(waiting.empty());
-    std::cerr << dialogs.texts().join(u'|').toStdString() << "\n";
-    for (const auto& r : column("select Model || '/' || acction || '/' || opevent || '/' || operor from SY_SysLog order by LogId")) std::cerr << r.toStdString() << "\n";
-    std::cerr << printer.jobs.size() << " jobs\n";
+    checkLog();
+
+    // Every screen said only what a good day's work says; every label went to the printer.
+    EXPECT_EQ(dialogs.texts(), (QStringList{"保存成功！", "保存成功！", "保存成功！", "操作成功！", "操作成功！",
+                                            "操作成功！", "保存成功!", "保存成功！", "审核成功！", "保存成功！",
+                                            "审核成功"}));
+    EXPECT_TRUE(waiting.empty()) << "a form the story waited for never opened";
+    ASSERT_EQ(printer.jobs.size(), size_t(chain.rolls.size() + 1));
+    for (const auto& job : printer.jobs)
+        EXPECT_TRUE(job.direct);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, OrderChain, testing_support::allBackends(), testing_support::backendName);
