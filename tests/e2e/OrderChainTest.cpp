@@ -27,6 +27,7 @@
 #include "platform/report/PrintService.h"
 #include "platform/ui/Host.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "tests/support/Pty.h"
 #include "tests/support/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -42,10 +43,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <deque>
 #include <functional>
@@ -69,28 +66,6 @@ const QString kDyeHouse = QStringLiteral("华丰染厂");
 const QString kFinisher = QStringLiteral("甲整理厂");
 
 QString today() { return QDate::currentDate().toString(Qt::ISODate); }
-
-// The master side of a pseudo-terminal standing in for the length meter's serial line.
-class MeterLine {
-public:
-    MeterLine()
-    {
-        fd_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (fd_ >= 0 && grantpt(fd_) == 0 && unlockpt(fd_) == 0)
-            device_ = QString::fromLocal8Bit(ptsname(fd_));
-    }
-    ~MeterLine()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    QString device() const { return device_; }
-    bool send(const QByteArray& line) const { return ::write(fd_, line.constData(), size_t(line.size())) == line.size(); }
-
-private:
-    int fd_ = -1;
-    QString device_;
-};
 
 // What the chain made, as the screens reported it.
 struct Chain {
@@ -142,11 +117,11 @@ protected:
         for (const QString& name : installed.entryList({QStringLiteral("*.rmf")}, QDir::Files))
             ASSERT_TRUE(QFile::copy(installed.filePath(name), host.filePath(QStringLiteral("Report/") + name)));
         ASSERT_TRUE(QFile::copy(QStringLiteral(QR_LIBRARY_FILE), host.filePath(QStringLiteral("MakeQRBarcode.so"))));
-        ASSERT_FALSE(meter.device().isEmpty());
+        ASSERT_FALSE(meter.slave().isEmpty());
         ASSERT_TRUE(QFile::copy(QStringLiteral(METER_LIBRARY_FILE), host.filePath(QStringLiteral("JCYData.so"))));
         QFile ini(host.filePath(QStringLiteral("JCYData.ini")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Comm1]\nDevice=" + meter.device().toUtf8() + "\nBaudRate=9600\n");
+        ini.write("[Comm1]\nDevice=" + meter.slave().toUtf8() + "\nBaudRate=9600\n");
     }
 
     // What the office keeps in its dictionaries before any order comes in.
@@ -275,6 +250,14 @@ protected:
             }
         }
     }
+    // 保存 of an entry dialog: the save succeeds and the dialog ends with OK.
+    void save(ui::Form& d)
+    {
+        press(d, "TBSave");
+        ASSERT_EQ(lastMessage(), "保存成功！");
+        if (d.modalResult() == ui::mrNone)
+            d.setModalResult(ui::mrOk);
+    }
     QString lastMessage() const { return dialogs.shown.empty() ? QString() : dialogs.last().text; }
 
     // ------------------------------------------------------------ reading the database
@@ -314,11 +297,9 @@ protected:
                      {{"PRTCode", "P1"}, {"PRTCodeName", "全棉府绸"}, {"PRTspec", "40S"}, {"PRTMF", "145CM"},
                       {"PRTKZ", "120G"}, {"PRTColor", "藏青"}, {"SOrdDefStr4", "NAVY"}, {"PRTOrderQty", 1000},
                       {"OrderUnit", "M"}, {"PRTPrice", 2.5}, {"PriceUnit", "USD"}});
-            press(d, "TBSave");
-            ASSERT_EQ(lastMessage(), "保存成功！");
+            ASSERT_NO_FATAL_FAILURE(save(d));
             chain.contractId = d.EditMainId;
             chain.conNo = d.headerText(QStringLiteral("ConNo"));
-            d.setModalResult(ui::mrOk);
         });
         press(list, "TBAdd");
         ASSERT_FALSE(chain.contractId.isEmpty());
@@ -335,11 +316,9 @@ protected:
             d.TV4CellDblClick();
             d.setHeaderText(QStringLiteral("RanFactory"), QStringLiteral("棉厂"));
             d.setHeaderText(QStringLiteral("HZLFactory"), kFinisher);
-            press(d, "TBSave");
-            ASSERT_EQ(lastMessage(), "保存成功！");
+            ASSERT_NO_FATAL_FAILURE(save(d));
             chain.orderId = d.EditMainId;
             chain.orderNo = d.headerText(QStringLiteral("OrderNo"));
-            d.setModalResult(ui::mrOk);
         });
         press(list, "TBAdd");
         ASSERT_FALSE(chain.orderId.isEmpty());
@@ -363,8 +342,7 @@ protected:
             setCells(d.Order_Sub, 0,
                      {{"FactoryNoName", kWeaver}, {"C_CodeName", "府绸坯"}, {"C_Code", "CL01"}, {"C_Spec", "40S"},
                       {"MFQty", 150}, {"KZQty", 120}, {"Price", 6}, {"Qty1", 40}, {"C_Qty", 1200}, {"C_Unit", "M"}});
-            press(d, "TBSave");
-            ASSERT_EQ(lastMessage(), "保存成功！");
+            ASSERT_NO_FATAL_FAILURE(save(d));
         });
         press(list, "TBAdd");
         chain.purchaseLine = text("select S.SubId from Contract_Sub S inner join Contract_Main M on M.MainId=S.MainId"
@@ -461,7 +439,7 @@ protected:
         for (const Roll& r : rolls) {
             scan(f, "APID", chain.batches[r.batch]);
             ASSERT_EQ(f.OrderNo->text(), chain.orderNo);
-            ASSERT_TRUE(meter.send(QByteArray(r.length) + " M\r\n"));
+            ASSERT_NO_FATAL_FAILURE(meter.write(QByteArray(r.length) + " M\r\n"));
             ASSERT_TRUE(QTest::qWaitFor([&] { return f.MJLen->text() == QLatin1String(r.length); }, 5000))
                 << f.MJLen->text().toStdString();
             type(f, "MJMaoZ", QString::fromLatin1(r.gross));
@@ -540,7 +518,7 @@ protected:
             d.orderNoBtnClick();
             ASSERT_EQ(d.Order_Sub.recordCount(), 1);
             setCells(d.Order_Sub, 0, {{"SordQty1", shipped}});
-            press(d, "TBSave");
+            ASSERT_NO_FATAL_FAILURE(save(d));
             chain.planId = d.EditMainId;
             chain.planNo = d.headerText(QStringLiteral("CYNO"));
         });
@@ -564,7 +542,7 @@ protected:
             });
             d.CYNOBtnClick();
             d.setHeaderText(QStringLiteral("vessel"), QStringLiteral("MSC ANNA"));
-            press(d, "TBSave");
+            ASSERT_NO_FATAL_FAILURE(save(d));
             chain.freightId = d.EditMainId;
         });
         press(list, "TBAdd");
@@ -738,7 +716,7 @@ protected:
 
     std::optional<testing_support::TestDb> db;
     QTemporaryDir host;
-    MeterLine meter;
+    testing_support::Pty meter;  // the length meter's serial line
     QMainWindow main;
     ui::ScriptedDialogs dialogs;
     report::RecordingPrintService printer;

@@ -7,6 +7,7 @@
 #include "platform/devices/HostFolder.h"
 #include "platform/report/PrintService.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "tests/support/Pty.h"
 #include "tests/support/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -17,38 +18,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 namespace station_test {
 
-// The master side of a pseudo-terminal; the meter library opens the slave side.
-class Pty {
-public:
-    Pty()
-    {
-        fd_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (fd_ >= 0 && grantpt(fd_) == 0 && unlockpt(fd_) == 0)
-            slave_ = QString::fromLocal8Bit(ptsname(fd_));
-    }
-    ~Pty()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    bool ok() const { return !slave_.isEmpty(); }
-    QString slave() const { return slave_; }
-    void write(const QByteArray& bytes) const
-    {
-        const ssize_t n = ::write(fd_, bytes.constData(), size_t(bytes.size()));
-        ASSERT_EQ(n, bytes.size());
-    }
-
-private:
-    int fd_ = -1;
-    QString slave_;
-};
+using Pty = testing_support::Pty;
 
 class StationWorld : public ::testing::Test {
 protected:
