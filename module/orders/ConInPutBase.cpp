@@ -5,6 +5,8 @@
 #include "module/common/OperRules.h"
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
+#include "module/orders/EntryParts.h"
+#include "module/orders/OrderLink.h"
 #include "module/pickers/DictionaryPick.h"
 #include "module/pickers/U_ZdyAttachCP.h"
 #include "module/pickers/U_ZdyAttachment.h"
@@ -20,7 +22,7 @@ namespace {
 
 const QString kNewConNo = QStringLiteral("自动生成");
 
-db::Connection& link() { return DataLink_Ombrelin->ADOLink; }
+using orders::link;
 
 }  // namespace
 
@@ -146,10 +148,7 @@ void TfrmConInPutBase::buildLines()
 
 QWidget* TfrmConInPutBase::headerControl(const QString& name) const
 {
-    for (QWidget* w : ui::directControls(ScrollBox1))
-        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0 && ui::tag(w) == 2)
-            return w;
-    return nullptr;
+    return orderentry::BoundControl(ScrollBox1, name);
 }
 
 QString TfrmConInPutBase::headerText(const QString& name) const
@@ -212,10 +211,7 @@ void TfrmConInPutBase::LoadSalesContract()
         ADOQuery1.setSql(QStringLiteral("select * from JYOrderCon_Sub where 1<>1"));
     }
     ADOQuery1.open();
-    Tv1->setDataSet(nullptr);
-    CreateCdsLike(ADOQuery1, Order_Sub);
-    CopyDataSetToCds(ADOQuery1, Order_Sub);
-    Tv1->setDataSet(&Order_Sub);
+    orderentry::LoadLines(ADOQuery1, Order_Sub, Tv1);
 
     ADOQuery1.close();
     ADOQuery1.setSql(QStringLiteral("select * from JYOrderCon_Main where MainId=:id"));
@@ -260,15 +256,7 @@ void TfrmConInPutBase::LoadSalesContract()
         // Only the name goes back to the default; address, bank, contacts and code stay as
         // copied, so the operator corrects them rather than types them again.
         setHeaderText(QStringLiteral("SYRName"), DefaultSeller);
-        for (int r = 0; r < Order_Sub.recordCount(); ++r) {
-            Order_Sub.moveTo(r);
-            Order_Sub.edit();
-            Order_Sub.field(QStringLiteral("MainId")).setNull();
-            Order_Sub.field(QStringLiteral("SubId")).setNull();
-            Order_Sub.post();
-        }
-        if (!Order_Sub.isEmpty())
-            Order_Sub.first();
+        orderentry::DropLineKeys(Order_Sub);
     }
 }
 
@@ -590,36 +578,19 @@ bool TfrmConInPutBase::SaveSalesContract()
     // What a rolled-back save must not leave behind: keys and a number that no longer exist.
     const QString oldMainId = EditMainId;
     const QString oldConNo = headerText(QStringLiteral("ConNo"));
-    const auto restore = [&] {
+    orderentry::SaveTransaction tx(link(), [&] {
         EditMainId = oldMainId;
         setHeaderText(QStringLiteral("ConNo"), oldConNo);
-    };
-
-    db::Transaction tx(link());
-    bool ended = false;
-    const auto rollback = [&] {
-        if (ended)
-            return;
-        ended = true;
-        try {
-            tx.rollback();
-        } catch (const std::exception&) {
-            // The connection already dropped the transaction.
-        }
-    };
-    QList<QString> lineKeys;
+    });
+    QStringList lineKeys;
     QString key;
     try {
         const bool isNew = EditMainId.trimmed().isEmpty();
         if (isNew) {
             QString conNo;
             if (!GetNextNumber(ADOTemp, key, design_.mainPrefix, QStringLiteral("JYOrderCon_Main"), 3, 1) ||
-                !GetNextNumber(ADOTemp, conNo, QStringLiteral("XV"), QStringLiteral("JYOrderCon_Main"), 3, 1)) {
-                rollback();
-                restore();
-                ui::showMessage(QStringLiteral("取最大号失败!"));
-                return false;
-            }
+                !GetNextNumber(ADOTemp, conNo, QStringLiteral("XV"), QStringLiteral("JYOrderCon_Main"), 3, 1))
+                return tx.fail(QStringLiteral("取最大号失败!"));
             setHeaderText(QStringLiteral("ConNo"), conNo.toUpper());
         } else {
             key = EditMainId.trimmed();
@@ -627,14 +598,10 @@ bool TfrmConInPutBase::SaveSalesContract()
 
         db::Record main(link());
         main.openByKey(QStringLiteral("JYOrderCon_Main"), QStringLiteral("MainId"), EditMainId.trimmed());
-        if (!isNew && main.isEmpty()) {
-            // Deleted by another station while open here: writing it again would make a
-            // contract without its filler, which nobody could then see or edit.
-            rollback();
-            restore();
-            ui::showMessage(QStringLiteral("该合同已被删除，不能保存！"));
-            return false;
-        }
+        // Deleted by another station while open here: writing it again would make a
+        // contract without its filler, which nobody could then see or edit.
+        if (!isNew && main.isEmpty())
+            return tx.fail(QStringLiteral("该合同已被删除，不能保存！"));
         if (!isNew)
             main.edit();
         else
@@ -659,24 +626,16 @@ bool TfrmConInPutBase::SaveSalesContract()
         ADOTemp.setSql(QStringLiteral("select MainId from JYOrderCon_Main where ConNo=:c"));
         ADOTemp.setParam(QStringLiteral("c"), headerText(QStringLiteral("ConNo")).trimmed());
         ADOTemp.open();
-        if (ADOTemp.recordCount() >= 2) {
-            rollback();
-            restore();
-            ui::showMessage(QStringLiteral("合同号重复!"));
-            return false;
-        }
+        if (ADOTemp.recordCount() >= 2)
+            return tx.fail(QStringLiteral("合同号重复!"));
 
         for (int r = 0; r < Order_Sub.recordCount(); ++r) {
             Order_Sub.moveTo(r);
             QString subId = Order_Sub.field(QStringLiteral("SubId")).trimmed();
             const bool newLine = subId.isEmpty();
             if (newLine &&
-                !GetNextNumber(ADOTemp, subId, QStringLiteral("JB"), QStringLiteral("JYOrderCon_Sub"), 4, 1)) {
-                rollback();
-                restore();
-                ui::showMessage(QStringLiteral("取子流水号失败！"));
-                return false;
-            }
+                !GetNextNumber(ADOTemp, subId, QStringLiteral("JB"), QStringLiteral("JYOrderCon_Sub"), 4, 1))
+                return tx.fail(QStringLiteral("取子流水号失败！"));
             db::Record line(link());
             line.open(QStringLiteral("JYOrderCon_Sub"), QStringLiteral("MainId=:m and SubId=:s"),
                       {{QStringLiteral("m"), key}, {QStringLiteral("s"), subId}});
@@ -686,33 +645,20 @@ bool TfrmConInPutBase::SaveSalesContract()
                 line.append();
             line.setValue(QStringLiteral("MainId"), key);
             line.setValue(QStringLiteral("SubId"), subId);
-            if (!CopyGridRowToRecordZeroDefault(line, Tv1, Order_Sub, QStringLiteral("JYOrderCon_Sub"), 0)) {
-                rollback();
-                restore();
-                return false;
-            }
+            if (!CopyGridRowToRecordZeroDefault(line, Tv1, Order_Sub, QStringLiteral("JYOrderCon_Sub"), 0))
+                return tx.fail();
             line.setValue(QStringLiteral("PRTCode"), Order_Sub.field(QStringLiteral("PRTCode")).value());
             line.post();
             lineKeys.append(subId);
         }
-        ended = true;
         tx.commit();
     } catch (const std::exception&) {
-        rollback();
-        restore();
-        ui::showMessage(QStringLiteral("保存失败！"));
-        return false;
+        return tx.fail(QStringLiteral("保存失败！"));
     }
 
     // Only a committed save hands its keys to the screen.
     EditMainId = key;
-    for (int r = 0; r < lineKeys.size() && r < Order_Sub.recordCount(); ++r) {
-        Order_Sub.moveTo(r);
-        Order_Sub.edit();
-        Order_Sub.field(QStringLiteral("SubId")).setValue(lineKeys[r]);
-        Order_Sub.field(QStringLiteral("MainId")).setValue(key);
-        Order_Sub.post();
-    }
+    orderentry::HandBackKeys(Order_Sub, lineKeys, key);
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
 #include "module/orders/ConInPutLines.h"
+#include "module/orders/EntryParts.h"
+#include "module/orders/OrderLink.h"
 #include "module/pickers/DictionaryPick.h"
 #include "module/pickers/U_ZdyAttachment.h"
 #include "platform/data/Record.h"
@@ -24,7 +26,7 @@ const QString kMain = QStringLiteral("JYOrderFY_Main");
 const QString kSub = QStringLiteral("JYOrderFY_Sub");
 const QString kNoSequence = QStringLiteral("XXX");
 
-db::Connection& link() { return DataLink_Ombrelin->ADOLink; }
+using orders::link;
 
 // One header control of Panel1, bound to its same-named column through Tag 2.
 struct HeaderField {
@@ -211,10 +213,7 @@ void TFrmFanYangListSub::buildHeader()
 
 QWidget* TFrmFanYangListSub::headerControl(const QString& name) const
 {
-    for (QWidget* w : ui::directControls(Panel1))
-        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0 && ui::tag(w) == 2)
-            return w;
-    return nullptr;
+    return orderentry::BoundControl(Panel1, name);
 }
 
 QString TFrmFanYangListSub::headerText(const QString& name) const
@@ -282,22 +281,13 @@ void TFrmFanYangListSub::LoadSample()
     ADOQueryMain.close();
     ADOQueryMain.setSql(QStringLiteral("select * from JYOrderFY_Sub where MainId=:id order by SubId"));
     ADOQueryMain.open();
-    Tv1->setDataSet(nullptr);
-    CreateCdsLike(ADOQueryMain, Order_Sub);
-    CopyDataSetToCds(ADOQueryMain, Order_Sub);
-    Tv1->setDataSet(&Order_Sub);
+    orderentry::LoadLines(ADOQueryMain, Order_Sub, Tv1);
     removedLines_.clear();
 
     if (CopyMode == 99) {
         EditMainId.clear();
         OrderNo->setText(kFYAutoNumber);
-        for (int r = 0; r < Order_Sub.recordCount(); ++r) {
-            Order_Sub.moveTo(r);
-            Order_Sub.edit();
-            Order_Sub.field(QStringLiteral("MainId")).setNull();
-            Order_Sub.field(QStringLiteral("SubId")).setNull();
-            Order_Sub.post();
-        }
+        orderentry::DropLineKeys(Order_Sub);
     }
     if (!Order_Sub.isEmpty())
         Order_Sub.first();
@@ -451,18 +441,10 @@ bool TFrmFanYangListSub::SaveSample()
     // A rolled-back save leaves no key or number on the screen that the database does not hold.
     const QString oldMainId = EditMainId;
     const QString oldOrderNo = OrderNo->text();
-    db::Transaction tx(link());
-    const auto fail = [&](const QString& message) {
-        try {
-            tx.rollback();
-        } catch (const std::exception&) {
-            // The connection already dropped the transaction.
-        }
+    orderentry::SaveTransaction tx(link(), [&] {
         EditMainId = oldMainId;
         OrderNo->setText(oldOrderNo);
-        ui::showMessage(message);
-        return false;
-    };
+    });
 
     QString key = EditMainId.trimmed();
     QStringList lineKeys;
@@ -471,11 +453,11 @@ bool TFrmFanYangListSub::SaveSample()
         const QDateTime now = GetServerDateTime(ADOQueryTemp);
         if (isNew) {
             if (!GetNextNumber(ADOQueryTemp, key, QStringLiteral("FY"), kMain, 3, 1))
-                return fail(kFYNoNumber);
+                return tx.fail(kFYNoNumber);
             const QString group = headerText(QStringLiteral("OrdDefStr1")).trimmed();
             const QString seq = drawSequence(group);
             if (seq.isEmpty())
-                return fail(kFYNoNumber);
+                return tx.fail(kFYNoNumber);
             OrderNo->setText(QStringLiteral("P") + group + seq + headerText(QStringLiteral("CustomerNo")).trimmed());
         }
 
@@ -488,7 +470,7 @@ bool TFrmFanYangListSub::SaveSample()
         } else {
             // Another station may have audited it since the list was loaded.
             if (main.field(QStringLiteral("Status")).trimmed() == u"1")
-                return fail(kFYAudited);
+                return tx.fail(kFYAudited);
             main.edit();
             main.setValue(QStringLiteral("Editer"), DName.trimmed());
             main.setValue(QStringLiteral("EditTime"), now);
@@ -508,7 +490,7 @@ bool TFrmFanYangListSub::SaveSample()
             QString subId = Order_Sub.field(QStringLiteral("SubId")).trimmed();
             if (subId.isEmpty() && !GetNextNumber(ADOQueryTemp, subId, QStringLiteral("FY"),
                                                   QStringLiteral("JYOrderfy_Sub"), 4, 1))
-                return fail(kFYNoLineKey);
+                return tx.fail(kFYNoLineKey);
             db::Record line(link());
             line.open(kSub, QStringLiteral("MainId=:m and SubId=:s"),
                       {{QStringLiteral("m"), key}, {QStringLiteral("s"), subId}});
@@ -519,7 +501,7 @@ bool TFrmFanYangListSub::SaveSample()
             line.setValue(QStringLiteral("MainId"), key);
             line.setValue(QStringLiteral("SubId"), subId);
             if (!CopyGridRowToRecordZeroDefault(line, Tv1, Order_Sub, kSub, 0))
-                return fail(kFYSaveFailed);
+                return tx.fail(kFYSaveFailed);
             for (const char* f : {"PRTOrderQty", "PRTPrice", "SOrdQty1", "SOrdQty2"}) {
                 const db::DataField v = Order_Sub.field(QString::fromLatin1(f));
                 line.setValue(QString::fromLatin1(f), v.trimmed().isEmpty() ? 0.0 : v.asFloat());
@@ -529,19 +511,13 @@ bool TFrmFanYangListSub::SaveSample()
         }
         tx.commit();
     } catch (const std::exception&) {
-        return fail(kFYSaveFailed);
+        return tx.fail(kFYSaveFailed);
     }
 
     // Only a committed save hands its keys to the screen.
     EditMainId = key;
     removedLines_.clear();
-    for (int r = 0; r < lineKeys.size() && r < Order_Sub.recordCount(); ++r) {
-        Order_Sub.moveTo(r);
-        Order_Sub.edit();
-        Order_Sub.field(QStringLiteral("SubId")).setValue(lineKeys[r]);
-        Order_Sub.field(QStringLiteral("MainId")).setValue(key);
-        Order_Sub.post();
-    }
+    orderentry::HandBackKeys(Order_Sub, lineKeys, key);
     return true;
 }
 

@@ -5,13 +5,15 @@
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
 #include "module/orders/ConInPutLines.h"
+#include "module/orders/EntryParts.h"
+#include "module/orders/OrderLink.h"
 #include "module/orders/OrderRefs.h"
 #include "module/pickers/DictionaryPick.h"
 #include "module/pickers/U_ZdyAttachCP.h"
 #include "module/pickers/U_ZdyAttachment.h"
 #include "platform/data/Connection.h"
-#include "platform/ui/Builder.h"
 #include "platform/data/Types.h"
+#include "platform/ui/Builder.h"
 #include "platform/ui/Guard.h"
 
 #include <QDateTimeEdit>
@@ -27,12 +29,7 @@ const QString kLayoutFolder = QStringLiteral("生产指示单管理");
 // Contract numbers of at most this length (a Chinese character counting two) do not search.
 constexpr int kMinConSearch = 3;
 
-db::Connection& link()
-{
-    if (!DataLink_Ombrelin)
-        throw db::DbError(QStringLiteral("no database connection"));
-    return DataLink_Ombrelin->ADOLink;
-}
+using orders::link;
 
 bool is(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
@@ -319,10 +316,7 @@ void TfrmOrderInPut::buildLines()
 
 QWidget* TfrmOrderInPut::headerControl(const QString& name) const
 {
-    for (QWidget* w : ui::directControls(ScrollBox1))
-        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0 && ui::tag(w) == 2)
-            return w;
-    return nullptr;
+    return orderentry::BoundControl(ScrollBox1, name);
 }
 
 QString TfrmOrderInPut::headerText(const QString& name) const { return memoText(headerControl(name)); }
@@ -375,6 +369,15 @@ bool TfrmOrderInPut::eventFilter(QObject* o, QEvent* e)
 
 // ---------------------------------------------------------------- opening
 
+void TfrmOrderInPut::SetViewOnly()
+{
+    TBSave->setVisible(false);
+    ToolBar2->setVisible(false);
+    ScrollBox1->setEnabled(false);
+    Tv1->setEditable(false);
+    Tv1->setRowSelect(true);
+}
+
 void TfrmOrderInPut::FormShow()
 {
     RestoreGridLayout(kLayoutName, Tv1, kLayoutFolder);
@@ -414,10 +417,7 @@ void TfrmOrderInPut::LoadProductionOrder()
         ADOQuery1.setSql(QStringLiteral("select * from JYOrder_Sub where 1<>1"));
     }
     ADOQuery1.open();
-    Tv1->setDataSet(nullptr);
-    CreateCdsLike(ADOQuery1, Order_Sub);
-    CopyDataSetToCds(ADOQuery1, Order_Sub);
-    Tv1->setDataSet(&Order_Sub);
+    orderentry::LoadLines(ADOQuery1, Order_Sub, Tv1);
     removed_.clear();
 
     ADOQuery1.close();
@@ -443,15 +443,7 @@ void TfrmOrderInPut::LoadProductionOrder()
         setHeaderText(QStringLiteral("OrderNo"), kNewOrderNo);
         setHeaderText(QStringLiteral("orddefnote1"), QString());
         editCnt->setValue(0);
-        db::DataSet::DisplaySuspender quiet(Order_Sub);
-        for (int r = 0; r < Order_Sub.recordCount(); ++r) {
-            Order_Sub.moveTo(r);
-            Order_Sub.edit();
-            Order_Sub.field(QStringLiteral("MainId")).setValue(QString());
-            Order_Sub.field(QStringLiteral("SubId")).setValue(QString());
-            Order_Sub.post();
-        }
-        Order_Sub.first();
+        orderentry::DropLineKeys(Order_Sub);
     }
 }
 
@@ -472,10 +464,7 @@ void TfrmOrderInPut::ConNoKeyPress()
                      QStringLiteral(" order by A.conNO, B.subID"));
     ADOQuery1.setParam(QStringLiteral("t"), QStringLiteral("%") + db::likeLiteral(t) + QStringLiteral("%"));
     ADOQuery1.open();
-    TV4->setDataSet(nullptr);
-    CreateCdsLike(ADOQuery1, CDS_CON);
-    CopyDataSetToCds(ADOQuery1, CDS_CON);
-    TV4->setDataSet(&CDS_CON);
+    orderentry::LoadLines(ADOQuery1, CDS_CON, TV4);
     cxGrid4->setVisible(!CDS_CON.isEmpty());
     if (cxGrid4->isVisible())
         cxGrid4->raise();
@@ -767,33 +756,14 @@ bool TfrmOrderInPut::SaveProductionOrder()
 {
     // What a rolled-back save must not leave behind: keys and a number that no longer exist.
     const QString oldOrderNo = headerText(QStringLiteral("OrderNo"));
-    const auto restore = [&] { setHeaderText(QStringLiteral("OrderNo"), oldOrderNo); };
-
-    db::Transaction tx(link());
-    bool ended = false;
-    const auto rollback = [&] {
-        if (ended)
-            return;
-        ended = true;
-        try {
-            tx.rollback();
-        } catch (const std::exception&) {
-            // The connection already dropped the transaction.
-        }
-        restore();
-    };
-    const auto fail = [&](const QString& text) {
-        rollback();
-        ui::showMessage(text);
-        return false;
-    };
+    orderentry::SaveTransaction tx(link(), [&] { setHeaderText(QStringLiteral("OrderNo"), oldOrderNo); });
     QStringList lineKeys;
     QString key;
     try {
         const bool isNew = EditMainId.trimmed().isEmpty();
         if (isNew) {
             if (!GetNextNumber(ADOTemp, key, QStringLiteral("JM"), QStringLiteral("JYOrder_Main"), 3, 1))
-                return fail(QStringLiteral("取最大号失败!"));
+                return tx.fail(QStringLiteral("取最大号失败!"));
             const QString factory = headerText(QStringLiteral("RanFactory")).trimmed();
             QString prefix;
             if (factory == u"棉厂")
@@ -801,10 +771,10 @@ bool TfrmOrderInPut::SaveProductionOrder()
             else if (factory == u"涤厂")
                 prefix = QStringLiteral("D");
             else
-                return fail(QStringLiteral("生产工厂错误!"));
+                return tx.fail(QStringLiteral("生产工厂错误!"));
             QString orderNo;
             if (!GetNextNumber(ADOTemp, orderNo, prefix, QStringLiteral("JYOrder_Main"), 3, 1))
-                return fail(QStringLiteral("取指示单号错误!"));
+                return tx.fail(QStringLiteral("取指示单号错误!"));
             setHeaderText(QStringLiteral("OrderNo"), orderNo);
         } else {
             key = EditMainId.trimmed();
@@ -841,16 +811,14 @@ bool TfrmOrderInPut::SaveProductionOrder()
         ADOTemp.setParam(QStringLiteral("o"), orderNo);
         ADOTemp.open();
         if (ADOTemp.field(QStringLiteral("n")).asInt() >= 2)
-            return fail(QStringLiteral("订单号重复!"));
+            return tx.fail(QStringLiteral("订单号重复!"));
 
         // Lines removed since the last save, unless something came to point at them meanwhile.
         for (int i = 0; i < removed_.size(); ++i) {
             const QString refused = OrderLineInUse(link(), removed_[i].subId);
             if (!refused.isEmpty()) {
-                rollback();
                 putBack(removed_.takeAt(i));
-                ui::showMessage(refused);
-                return false;
+                return tx.fail(refused);
             }
             ADOCmd.close();
             ADOCmd.clearParams();
@@ -865,7 +833,7 @@ bool TfrmOrderInPut::SaveProductionOrder()
             QString subId = Order_Sub.field(QStringLiteral("SubId")).trimmed();
             const bool newLine = subId.isEmpty();
             if (newLine && !GetNextNumber(ADOTemp, subId, QStringLiteral("JS"), QStringLiteral("JYOrder_Sub"), 4, 1))
-                return fail(QStringLiteral("取子流水号失败！"));
+                return tx.fail(QStringLiteral("取子流水号失败！"));
             db::Record line(link());
             line.open(QStringLiteral("JYOrder_Sub"), QStringLiteral("MainId=:m and SubId=:s"),
                       {{QStringLiteral("m"), key}, {QStringLiteral("s"), subId}});
@@ -875,10 +843,8 @@ bool TfrmOrderInPut::SaveProductionOrder()
                 line.append();
             line.setValue(QStringLiteral("MainId"), key);
             line.setValue(QStringLiteral("SubId"), subId);
-            if (!CopyGridRowToRecordZeroDefault(line, Tv1, Order_Sub, QStringLiteral("JYOrder_Sub"), 0)) {
-                rollback();
-                return false;
-            }
+            if (!CopyGridRowToRecordZeroDefault(line, Tv1, Order_Sub, QStringLiteral("JYOrder_Sub"), 0))
+                return tx.fail();
             line.setValue(QStringLiteral("Sorddefstr10"), Order_Sub.field(QStringLiteral("Sorddefstr10")).asString());
             for (const char* f : {"PRTPrice", "PRTOrderQty"})
                 line.setValue(QString::fromLatin1(f), Order_Sub.field(QString::fromLatin1(f)).asFloat());
@@ -886,25 +852,15 @@ bool TfrmOrderInPut::SaveProductionOrder()
             line.post();
             lineKeys.append(subId);
         }
-        ended = true;
         tx.commit();
     } catch (const std::exception&) {
-        rollback();
-        ui::showMessage(QStringLiteral("保存失败！"));
-        return false;
+        return tx.fail(QStringLiteral("保存失败！"));
     }
 
     // Only a committed save hands its keys to the screen.
     EditMainId = key;
     removed_.clear();
-    db::DataSet::DisplaySuspender quiet(Order_Sub);
-    for (int r = 0; r < lineKeys.size() && r < Order_Sub.recordCount(); ++r) {
-        Order_Sub.moveTo(r);
-        Order_Sub.edit();
-        Order_Sub.field(QStringLiteral("SubId")).setValue(lineKeys[r]);
-        Order_Sub.field(QStringLiteral("MainId")).setValue(key);
-        Order_Sub.post();
-    }
+    orderentry::HandBackKeys(Order_Sub, lineKeys, key);
     return true;
 }
 

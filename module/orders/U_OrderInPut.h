@@ -7,8 +7,7 @@
 //
 // Calling protocol (the production order list and the label settings): create, set
 // EditState / EditMainId / EditOrderNo / OrderKind / CopyMode, showModal(), free. Nothing is
-// read back. For a read-only view the caller hides TBSave and ToolBar2, disables
-// ScrollBox1 and switches Tv1 to row selection.
+// read back. For a read-only view the caller also calls SetViewOnly().
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Controls.h"
@@ -103,6 +102,8 @@ public:
 
     void LoadProductionOrder();
     bool SaveProductionOrder();
+    // 查看: no save button, no line tools, no header edit, the lines selected by row.
+    void SetViewOnly();
 
 protected:
     void FormShow() override;

@@ -3,6 +3,7 @@
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
 #include "module/orders/ListColumns.h"
+#include "module/orders/OrderLink.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Guard.h"
 
@@ -11,12 +12,7 @@
 
 namespace {
 
-db::Connection& link()
-{
-    if (!DataLink_Ombrelin)
-        throw db::DbError(QStringLiteral("no database connection"));
-    return DataLink_Ombrelin->ADOLink;
-}
+using orders::link;
 
 using orderlist::columns;
 

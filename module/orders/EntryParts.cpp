@@ -1,0 +1,85 @@
+#include "module/orders/EntryParts.h"
+
+#include "module/common/U_Fun.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/grid/Grid.h"
+
+namespace orderentry {
+
+QWidget* BoundControl(QWidget* box, const QString& name)
+{
+    for (QWidget* w : ui::directControls(box))
+        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0 && ui::tag(w) == 2)
+            return w;
+    return nullptr;
+}
+
+void LoadLines(db::Query& query, db::DataSet& lines, ui::GridTableView* view)
+{
+    view->setDataSet(nullptr);
+    CreateCdsLike(query, lines);
+    CopyDataSetToCds(query, lines);
+    view->setDataSet(&lines);
+}
+
+void DropLineKeys(db::DataSet& lines)
+{
+    {
+        db::DataSet::DisplaySuspender quiet(lines);
+        for (int r = 0; r < lines.recordCount(); ++r) {
+            lines.moveTo(r);
+            lines.edit();
+            lines.field(QStringLiteral("MainId")).setNull();
+            lines.field(QStringLiteral("SubId")).setNull();
+            lines.post();
+        }
+    }
+    if (!lines.isEmpty())
+        lines.first();
+}
+
+void HandBackKeys(db::DataSet& lines, const QStringList& lineKeys, const QString& mainKey)
+{
+    db::DataSet::DisplaySuspender quiet(lines);
+    for (int r = 0; r < lineKeys.size() && r < lines.recordCount(); ++r) {
+        lines.moveTo(r);
+        lines.edit();
+        lines.field(QStringLiteral("SubId")).setValue(lineKeys[r]);
+        lines.field(QStringLiteral("MainId")).setValue(mainKey);
+        lines.post();
+    }
+}
+
+SaveTransaction::SaveTransaction(db::Connection& conn, std::function<void()> undo)
+    : tx_(conn), undo_(std::move(undo))
+{
+}
+
+bool SaveTransaction::fail(const QString& message)
+{
+    if (!ended_) {
+        ended_ = true;
+        try {
+            tx_.rollback();
+        } catch (const std::exception&) {
+            // The connection already dropped the transaction.
+        }
+    }
+    if (undo_)
+        undo_();
+    if (!message.isEmpty())
+        ui::showMessage(message);
+    return false;
+}
+
+void SaveTransaction::commit()
+{
+    // A commit that throws is not rolled back here: the transaction's end takes care of it.
+    ended_ = true;
+    tx_.commit();
+}
+
+}  // namespace orderentry
