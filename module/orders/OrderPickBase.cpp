@@ -3,16 +3,13 @@
 #include "module/common/GridLayout.h"
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
+#include "module/orders/ListParts.h"
+#include "module/orders/OrderLink.h"
 #include "platform/data/Connection.h"
 
 namespace {
 
-db::Connection& link()
-{
-    if (!DataLink_Ombrelin)
-        throw db::DbError(QStringLiteral("no database connection"));
-    return DataLink_Ombrelin->ADOLink;
-}
+using orders::link;
 
 QStringList columnsOf(db::Connection& conn, const QString& table)
 {
@@ -107,9 +104,7 @@ void TfrmOrderPickBase::ReadOrderLines(const QString& whereText, const db::Param
     for (const auto& [name, value] : params)
         ADOQueryMain.setParam(name, value);
     ADOQueryMain.open();
-    db::DataSet::DisplaySuspender quiet(Order_Main);
-    CreateCdsLike(ADOQueryMain, Order_Main);
-    CopyDataSetToCds(ADOQueryMain, Order_Main);
+    orderlist::FillWorkingCopy(ADOQueryMain, Order_Main);
 }
 
 QString TfrmOrderPickBase::Picked(const QString& fieldName)

@@ -7,6 +7,8 @@
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
 #include "module/orders/ListColumns.h"
+#include "module/orders/ListParts.h"
+#include "module/orders/OrderLink.h"
 #include "module/pickers/U_FjList_RZ.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Builder.h"
@@ -17,15 +19,13 @@
 #include "module/orders/U_ConInPutJG.h"
 #include "module/orders/U_ConInPutNX.h"
 
-#include <QFileInfo>
 #include <QTabBar>
 
 #include <cmath>
 
 namespace {
 
-constexpr int kExactTag = 1;
-constexpr int kContainsTag = 2;
+using orderlist::kContainsTag;
 const QString kLayoutFolder = QStringLiteral("生产指示单管理");
 const QString kPrintDataSet = QStringLiteral("RMDBDataSet1");
 
@@ -163,12 +163,7 @@ ContractListDesign domesticDesign(int type)
     return d;
 }
 
-db::Connection& link()
-{
-    if (!DataLink_Ombrelin)
-        throw db::DbError(QStringLiteral("no database connection"));
-    return DataLink_Ombrelin->ADOLink;
-}
+using orders::link;
 
 // The dialogs share the calling protocol; the view leaves nothing to change.
 void defaultEntryRunner(QWidget* owner, const ContractEntryCall& call)
@@ -282,12 +277,9 @@ TfrmContractListBase::TfrmContractListBase(const ContractListDesign& design, QWi
     panelSpot_ = QPoint(x, y);
     Panel1 = b.panel(QStringLiteral("Panel1"), {0, 0, -1, y + kRowHeight + 2}).align(ui::Align::Top);
     ui::Builder p(Panel1);
-    p.label(QStringLiteral("Label1"), QStringLiteral("制单日期"), {10, 12});
-    BegDate = p.datePicker(QStringLiteral("BegDate"), {70, 8, 100});
-    p.label(QStringLiteral("Label2"), QStringLiteral("-"), {174, 12});
-    EndDate = p.datePicker(QStringLiteral("EndDate"), {184, 8, 100});
-    for (ui::DatePicker* d : {BegDate, EndDate})
-        d->editor()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    const orderlist::DateRange dates = orderlist::AddDateRange(p);
+    BegDate = dates.beg;
+    EndDate = dates.end;
     for (int i = 0; i < design_.filters.size(); ++i) {
         const ListFilter& f = design_.filters[i];
         const QPoint at = spots[i];
@@ -398,11 +390,7 @@ QString TfrmContractListBase::ListSql(const QString& where) const
 
 void TfrmContractListBase::FillWorkingCopy()
 {
-    {
-        db::DataSet::DisplaySuspender quiet(Order_Main);
-        CreateCdsLike(ADOQueryMain, Order_Main);
-        CopyDataSetToCds(ADOQueryMain, Order_Main);
-    }
+    orderlist::FillWorkingCopy(ADOQueryMain, Order_Main);
     LoadContractLines();
 }
 
@@ -452,10 +440,7 @@ void TfrmContractListBase::ApplyPanelFilter()
 {
     if (!ADOQueryMain.isOpen() || !Order_Main.isActive())
         return;
-    QString where;
-    BuildPanelWhere(Panel1, kExactTag, kContainsTag, where);
-    SetQueryFilter(Order_Main, where);
-    Order_Main.first();
+    orderlist::FilterByPanel(Panel1, Order_Main);
     LoadContractLines();
 }
 
@@ -737,15 +722,9 @@ void TfrmContractListBase::PrintFocused()
     ADOQueryTemp.open();
     const QString words = ContractAmountInWords(ADOQueryTemp.field(QStringLiteral("TolConMoney")).value());
 
-    if (!QFileInfo::exists(path)) {
-        ui::showMessage(report::missingTemplateText(path), ui::kTitleHint);
-        return;
-    }
     report::Report rpt;
-    if (!rpt.load(path)) {
-        ui::showMessage(rpt.errorText(), ui::kTitleHint);
+    if (!orderlist::LoadTemplate(rpt, path))
         return;
-    }
     rpt.setVariable(QStringLiteral("EngMoney"), words);
     rpt.setVariable(QStringLiteral("SYRName"), Order_Main.field(QStringLiteral("SYRName")).trimmed());
     if (design_.priceNote10) {

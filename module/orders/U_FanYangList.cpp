@@ -4,6 +4,8 @@
 #include "module/common/OperRules.h"
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
+#include "module/orders/ListParts.h"
+#include "module/orders/OrderLink.h"
 #include "module/orders/U_FanYangList_Sub.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Builder.h"
@@ -11,7 +13,6 @@
 #include "platform/ui/Icons.h"
 
 #include <QButtonGroup>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QTabBar>
@@ -27,7 +28,7 @@ const QString kPrintDataSet = QStringLiteral("RMDBDataSet1");
 
 enum Tab { TabOpen = 0, TabAudited = 1, TabAll = 2 };
 
-db::Connection& link() { return DataLink_Ombrelin->ADOLink; }
+using orders::link;
 
 }  // namespace
 
@@ -318,11 +319,7 @@ void TFrmFanYangList::TBRafreshClick()
         Tv1FocusedRecordChanged();
         throw;
     }
-    {
-        db::DataSet::DisplaySuspender quiet(Order_Main);
-        CreateCdsLike(ADOQueryMain, Order_Main);
-        CopyDataSetToCds(ADOQueryMain, Order_Main);
-    }
+    orderlist::FillWorkingCopy(ADOQueryMain, Order_Main);
     TBFindClick();
 }
 
@@ -486,15 +483,9 @@ void TFrmFanYangList::Button1Click()
     const int index = PrintIndex();
     const QString path =
         report::templatePath(index == 2 ? QStringLiteral("放样指示单发票") : QStringLiteral("放样指示单"));
-    if (!QFileInfo::exists(path)) {
-        ui::showMessage(report::missingTemplateText(path));
-        return;
-    }
     report::Report rpt;
-    if (!rpt.load(path)) {
-        ui::showMessage(rpt.errorText());
+    if (!orderlist::LoadTemplate(rpt, path))
         return;
-    }
     rpt.setVariable(QStringLiteral("FS"), index);
     rpt.setDataSet(kPrintDataSet, CDS_Print);
     rpt.preview();

@@ -4,6 +4,8 @@
 #include "module/common/GridLayout.h"
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
+#include "module/orders/ListParts.h"
+#include "module/orders/OrderLink.h"
 #include "module/orders/U_FanYangList.h"
 #include "module/orders/U_FanYangList_Sub.h"
 #include "platform/report/Report.h"
@@ -11,7 +13,6 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Icons.h"
 
-#include <QFileInfo>
 #include <QTabBar>
 
 namespace {
@@ -67,7 +68,7 @@ const StatColumn kColumns[] = {
     {"收款备注", "OrddefNote1", BandPayment, Merge::Sample, false, 100},
 };
 
-db::Connection& link() { return DataLink_Ombrelin->ADOLink; }
+using orders::link;
 
 }  // namespace
 
@@ -209,11 +210,7 @@ void TFrmFanYangListHZ::TBRafreshClick()
                             .arg(db::quoted(BegDate->date().toString(QStringLiteral("yyyy-MM-dd"))),
                                  db::quoted(EndDate->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd")))));
     ADOQueryMain.open();
-    {
-        db::DataSet::DisplaySuspender quiet(Order_Main);
-        CreateCdsLike(ADOQueryMain, Order_Main);
-        CopyDataSetToCds(ADOQueryMain, Order_Main);
-    }
+    orderlist::FillWorkingCopy(ADOQueryMain, Order_Main);
     TBFindClick();
 }
 
@@ -332,15 +329,9 @@ void TFrmFanYangListHZ::TBPrintClick()
     if (!HasRows())
         return;
     const QString path = report::templatePath(QStringLiteral("放样指示单统计"));
-    if (!QFileInfo::exists(path)) {
-        ui::showMessage(report::missingTemplateText(path));
-        return;
-    }
     report::Report rpt;
-    if (!rpt.load(path)) {
-        ui::showMessage(rpt.errorText());
+    if (!orderlist::LoadTemplate(rpt, path))
         return;
-    }
     rpt.setDataSet(kPrintDataSet, Order_Main);
     rpt.preview();
 }

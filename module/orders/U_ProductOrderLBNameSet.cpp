@@ -6,13 +6,14 @@
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
 #include "module/orders/ListColumns.h"
+#include "module/orders/ListParts.h"
+#include "module/orders/OrderLink.h"
 #include "module/orders/U_OrderInPut.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Icons.h"
 
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QToolButton>
@@ -22,19 +23,12 @@
 
 namespace {
 
-constexpr int kExactTag = 1;
-constexpr int kContainsTag = 2;
 const QString kLayoutFolder = QStringLiteral("生产指示单管理");
 const QString kPrintDataSet = QStringLiteral("RMDBMain");
 const QString kColourPatternSample = QStringLiteral("颜色花型样");
 constexpr double kYard = 0.9144;
 
-db::Connection& link()
-{
-    if (!DataLink_Ombrelin)
-        throw db::DbError(QStringLiteral("no database connection"));
-    return DataLink_Ombrelin->ADOLink;
-}
+using orders::link;
 
 QString day(const QDate& d)
 {
@@ -157,30 +151,18 @@ void TfrmProductOrderLBNameSet::build()
     Panel1 = b.panel(QStringLiteral("Panel1"), {0, 0, -1, 68}).align(ui::Align::Top);
     {
         ui::Builder p(Panel1);
-        p.label(QStringLiteral("Label1"), QStringLiteral("制单日期"), {10, 12});
-        BegDate = p.datePicker(QStringLiteral("BegDate"), {70, 8, 100});
-        p.label(QStringLiteral("Label2"), QStringLiteral("-"), {174, 12});
-        EndDate = p.datePicker(QStringLiteral("EndDate"), {184, 8, 100});
-        for (ui::DatePicker* d : {BegDate, EndDate})
-            d->editor()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        struct Filter {
-            ui::Edit** edit;
-            const char* name;
-            const char* caption;
-            int x, y;
-        };
-        const Filter filters[] = {
-            {&OrderNoM, "OrderNoM", "订单号", 300, 8},        {&CustomerNoName, "CustomerNoName", "客    户", 480, 8},
-            {&MPRTCodeName, "MPRTCodeName", "产品名称", 660, 8}, {&ConNo, "ConNo", "合同号", 10, 38},
-            {&MPRTSpec, "MPRTSpec", "规    格", 180, 38},       {&MPRTCode, "MPRTCode", "产品编号", 360, 38},
-            {&MPRTKZ, "MPRTKZ", "克重", 540, 38},               {&MPRTMF, "MPRTMF", "门幅", 720, 38},
-        };
-        for (const Filter& f : filters) {
-            const QString name = QString::fromLatin1(f.name);
-            p.label(QStringLiteral("Label_") + name, QString::fromUtf8(f.caption), {f.x, f.y + 4});
-            *f.edit = p.edit(name, {f.x + 60, f.y, 100}).tag(kContainsTag);
-            ui::connectGuarded(*f.edit, &QLineEdit::textChanged, this, &TfrmProductOrderLBNameSet::OrderNoMChange);
-        }
+        const orderlist::DateRange dates = orderlist::AddDateRange(p);
+        BegDate = dates.beg;
+        EndDate = dates.end;
+        orderlist::AddPlacedFilters(
+            p,
+            {
+                {&OrderNoM, "OrderNoM", "订单号", 300, 8},        {&CustomerNoName, "CustomerNoName", "客    户", 480, 8},
+                {&MPRTCodeName, "MPRTCodeName", "产品名称", 660, 8}, {&ConNo, "ConNo", "合同号", 10, 38},
+                {&MPRTSpec, "MPRTSpec", "规    格", 180, 38},       {&MPRTCode, "MPRTCode", "产品编号", 360, 38},
+                {&MPRTKZ, "MPRTKZ", "克重", 540, 38},               {&MPRTMF, "MPRTMF", "门幅", 720, 38},
+            },
+            60, this, [this] { OrderNoMChange(); });
     }
 
     cxGrid1 = b.add<ui::Grid>(QStringLiteral("cxGrid1")).align(ui::Align::Client);
@@ -304,18 +286,7 @@ void TfrmProductOrderLBNameSet::FormShow()
 
 void TfrmProductOrderLBNameSet::LoadOrders(const QString& begDate, const QString& endDate, const QString& wsql)
 {
-    if (Order_Main.isActive())
-        Order_Main.setFiltered(false);
-    ADOQueryMain.close();
-    ADOQueryMain.clearParams();
-    ADOQueryMain.setSql(QStringLiteral("exec P_View_Order :begdate,:enddate,:WSql"));
-    ADOQueryMain.setParam(QStringLiteral("begdate"), begDate);
-    ADOQueryMain.setParam(QStringLiteral("enddate"), endDate);
-    ADOQueryMain.setParam(QStringLiteral("WSql"), wsql);
-    ADOQueryMain.open();
-    db::DataSet::DisplaySuspender quiet(Order_Main);
-    CreateCdsLike(ADOQueryMain, Order_Main);
-    CopyDataSetToCds(ADOQueryMain, Order_Main);
+    orderlist::ListByProcedure(ADOQueryMain, Order_Main, QStringLiteral("P_View_Order"), begDate, endDate, wsql);
 }
 
 void TfrmProductOrderLBNameSet::TBRafreshClick()
@@ -327,10 +298,7 @@ void TfrmProductOrderLBNameSet::TBFindClick()
 {
     if (!ADOQueryMain.isOpen() || !Order_Main.isActive())
         return;
-    QString where;
-    BuildPanelWhere(Panel1, kExactTag, kContainsTag, where);
-    SetQueryFilter(Order_Main, where);
-    Order_Main.first();
+    orderlist::FilterByPanel(Panel1, Order_Main);
 }
 
 void TfrmProductOrderLBNameSet::OrderNoMChange()
@@ -369,11 +337,7 @@ void TfrmProductOrderLBNameSet::ToolButton1Click()
     TfrmOrderInPut entry(this);
     entry.EditState = 1;
     entry.EditMainId = FocusedMainId();
-    entry.ToolBar2->setVisible(false);
-    entry.TBSave->setVisible(false);
-    entry.ScrollBox1->setEnabled(false);
-    entry.Tv1->setRowSelect(true);
-    entry.Tv1->setEditable(false);
+    entry.SetViewOnly();
     entry.showModal();
 }
 
@@ -573,15 +537,9 @@ void TfrmProductOrderLBNameSet::Button1Click()
     }
 
     const QString path = report::templatePath(templateName);
-    if (!QFileInfo::exists(path)) {
-        ui::showMessage(report::missingTemplateText(path), ui::kTitleHint);
-        return;
-    }
     report::Report rpt;
-    if (!rpt.load(path)) {
-        ui::showMessage(rpt.errorText(), ui::kTitleHint);
+    if (!orderlist::LoadTemplate(rpt, path))
         return;
-    }
     total = cents(total);
     rpt.setVariable(QStringLiteral("OrderKg"),
                     total > 0 ? QStringLiteral("/") + PlainNumber(total) + QStringLiteral("Kg") : QString());

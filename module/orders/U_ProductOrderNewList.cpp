@@ -5,6 +5,7 @@
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
 #include "module/orders/ListColumns.h"
+#include "module/orders/ListParts.h"
 #include "module/orders/OrderRefs.h"
 #include "module/orders/U_OrderInPut.h"
 #include "module/pickers/DictionaryPick.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/Builder.h"
 #include "platform/ui/Guard.h"
 
-#include <QFileInfo>
 #include <QTabBar>
 
 #include <memory>
@@ -117,13 +117,8 @@ void defaultEntryRunner(QWidget* owner, const OrderEntryCall& call)
     f->EditOrderNo = call.EditOrderNo;
     f->OrderKind = call.OrderKind;
     f->CopyMode = call.CopyMode;
-    if (call.viewOnly) {
-        f->TBSave->setVisible(false);
-        f->ToolBar2->setVisible(false);
-        f->ScrollBox1->setEnabled(false);
-        f->Tv1->setEditable(false);
-        f->Tv1->setRowSelect(true);
-    }
+    if (call.viewOnly)
+        f->SetViewOnly();
     f->showModal();
 }
 
@@ -341,15 +336,9 @@ void TfrmProductOrderNewList::PrintFocused()
     CopyDataSetToCds(ADOQueryPrint, CDS_Print);
 
     const QString path = report::templatePath(design().templateName);
-    if (!QFileInfo::exists(path)) {
-        ui::showMessage(report::missingTemplateText(path), ui::kTitleHint);
-        return;
-    }
     report::Report rpt;
-    if (!rpt.load(path)) {
-        ui::showMessage(rpt.errorText(), ui::kTitleHint);
+    if (!orderlist::LoadTemplate(rpt, path))
         return;
-    }
     rpt.setVariable(QStringLiteral("SYRName"), QString());
     rpt.setDataSet(kPrintDataSet, CDS_Print);
     // Scheduled only once the order went to the printer; an order already scheduled or

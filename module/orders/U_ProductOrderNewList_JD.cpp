@@ -4,6 +4,8 @@
 #include "module/common/GridLayout.h"
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
+#include "module/orders/ListParts.h"
+#include "module/orders/OrderLink.h"
 #include "module/orders/U_OrderJD.h"
 #include "platform/report/Format.h"
 #include "platform/ui/Builder.h"
@@ -14,8 +16,6 @@
 
 namespace {
 
-constexpr int kExactTag = 1;
-constexpr int kContainsTag = 2;
 const QString kLayoutFolder = QStringLiteral("生产指示单管理");
 const QString kExportName = QStringLiteral("生产指示单列表");
 const QString kWarning = QStringLiteral("Red");
@@ -24,12 +24,7 @@ const QString kRatioFormat = QStringLiteral("0.##'%';-0.##'%'");
 const QString kQtyFormat = QStringLiteral("#,0.##");
 const QString kSearchFrom = QStringLiteral("2013-12-01");
 
-db::Connection& link()
-{
-    if (!DataLink_Ombrelin)
-        throw db::DbError(QStringLiteral("no database connection"));
-    return DataLink_Ombrelin->ADOLink;
-}
+using orders::link;
 
 QString day(const QDate& d)
 {
@@ -225,30 +220,18 @@ TfrmProductOrderNewList_JD::TfrmProductOrderNewList_JD(QWidget* owner)
     Panel1 = b.panel(QStringLiteral("Panel1"), {0, 0, -1, 68}).align(ui::Align::Top);
     {
         ui::Builder p(Panel1);
-        p.label(QStringLiteral("Label1"), QStringLiteral("制单日期"), {10, 12});
-        BegDate = p.datePicker(QStringLiteral("BegDate"), {70, 8, 100});
-        p.label(QStringLiteral("Label2"), QStringLiteral("-"), {174, 12});
-        EndDate = p.datePicker(QStringLiteral("EndDate"), {184, 8, 100});
-        for (ui::DatePicker* d : {BegDate, EndDate})
-            d->editor()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        struct Filter {
-            ui::Edit** edit;
-            const char* name;
-            const char* caption;
-            int x, y;
-        };
-        const Filter filters[] = {
-            {&OrderNo, "OrderNo", "指示单号", 300, 8},       {&CustomerNoName, "CustomerNoName", "客  户", 470, 8},
-            {&OrdPerson2, "OrdPerson2", "业务员", 640, 8},    {&MPRTCodeName, "MPRTCodeName", "品名", 10, 38},
-            {&ConNo, "ConNo", "合 同 号", 180, 38},           {&PrtColor, "PrtColor", "颜色", 350, 38},
-            {&khConNo, "khConNo", "PO#", 520, 38},
-        };
-        for (const Filter& f : filters) {
-            const QString name = QString::fromLatin1(f.name);
-            p.label(QStringLiteral("Label_") + name, QString::fromUtf8(f.caption), {f.x, f.y + 4});
-            *f.edit = p.edit(name, {f.x + 56, f.y, 100}).tag(kContainsTag);
-            ui::connectGuarded(*f.edit, &QLineEdit::textChanged, this, &TfrmProductOrderNewList_JD::OrderNoChange);
-        }
+        const orderlist::DateRange dates = orderlist::AddDateRange(p);
+        BegDate = dates.beg;
+        EndDate = dates.end;
+        orderlist::AddPlacedFilters(
+            p,
+            {
+                {&OrderNo, "OrderNo", "指示单号", 300, 8},       {&CustomerNoName, "CustomerNoName", "客  户", 470, 8},
+                {&OrdPerson2, "OrdPerson2", "业务员", 640, 8},    {&MPRTCodeName, "MPRTCodeName", "品名", 10, 38},
+                {&ConNo, "ConNo", "合 同 号", 180, 38},           {&PrtColor, "PrtColor", "颜色", 350, 38},
+                {&khConNo, "khConNo", "PO#", 520, 38},
+            },
+            56, this, [this] { OrderNoChange(); });
         int x = 820;
         for (int i = 0; i < int(std::size(kLossEdits)); ++i) {
             const auto& [field, caption] = kLossEdits[i];
@@ -374,20 +357,7 @@ void TfrmProductOrderNewList_JD::FormShow()
 
 void TfrmProductOrderNewList_JD::LoadProgress(const QString& begDate, const QString& endDate, const QString& wsql)
 {
-    if (Order_Main.isActive())
-        Order_Main.setFiltered(false);
-    ADOQueryMain.close();
-    ADOQueryMain.clearParams();
-    ADOQueryMain.setSql(QStringLiteral("exec P_View_order_Jd :begdate,:enddate,:WSql"));
-    ADOQueryMain.setParam(QStringLiteral("begdate"), begDate);
-    ADOQueryMain.setParam(QStringLiteral("enddate"), endDate);
-    ADOQueryMain.setParam(QStringLiteral("WSql"), wsql);
-    ADOQueryMain.open();
-    {
-        db::DataSet::DisplaySuspender quiet(Order_Main);
-        CreateCdsLike(ADOQueryMain, Order_Main);
-        CopyDataSetToCds(ADOQueryMain, Order_Main);
-    }
+    orderlist::ListByProcedure(ADOQueryMain, Order_Main, QStringLiteral("P_View_order_Jd"), begDate, endDate, wsql);
     ShowFocusedRow();
 }
 
@@ -406,10 +376,7 @@ void TfrmProductOrderNewList_JD::TBFindClick()
 {
     if (!ADOQueryMain.isOpen() || !Order_Main.isActive())
         return;
-    QString where;
-    BuildPanelWhere(Panel1, kExactTag, kContainsTag, where);
-    SetQueryFilter(Order_Main, where);
-    Order_Main.first();
+    orderlist::FilterByPanel(Panel1, Order_Main);
     ShowFocusedRow();
 }
 

@@ -2,14 +2,14 @@
 
 #include "module/common/U_Fun.h"
 #include "module/orders/ListColumns.h"
+#include "module/orders/ListParts.h"
 #include "platform/data/Types.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Icons.h"
 
 namespace {
 
-constexpr int kExactTag = 1;
-constexpr int kContainsTag = 2;
+using orderlist::kContainsTag;
 // Order numbers of at most this length (a Chinese character counting two) do not search.
 constexpr int kMinSearch = 3;
 
@@ -120,10 +120,7 @@ void TFrmProductOrder_CX::ApplyFilter()
 {
     if (!Order_Main.isActive())
         return;
-    QString where;
-    BuildPanelWhere(Panel1, kExactTag, kContainsTag, where);
-    SetQueryFilter(Order_Main, where);
-    Order_Main.first();
+    orderlist::FilterByPanel(Panel1, Order_Main);
 }
 
 void TFrmProductOrder_CX::TBRafreshClick() { DateSearch(); }
