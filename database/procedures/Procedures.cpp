@@ -16,6 +16,7 @@ void registerShippingPlans();
 void registerProductionOrders();
 void registerInspectionAnalysis();
 void registerGreigeMoves();
+void registerGreigeStockQueries();
 void registerOrderViews();
 void registerOrderProgress();
 
@@ -31,6 +32,7 @@ void registerAll()
     registerProductionOrders();
     registerInspectionAnalysis();
     registerGreigeMoves();
+    registerGreigeStockQueries();
     registerOrderViews();
     registerOrderProgress();
     functions::registerPinYin();

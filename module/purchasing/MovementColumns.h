@@ -11,6 +11,8 @@ enum Flag : unsigned {
     Sum = 8,         // footer sum
     ButtonOnly = 16,  // Button editor: changed through the button only
     Copied = 32,     // Tag 2: copied into the stored row by the row binder
+    Blue = 64,       // blue text
+    Red = 128,       // red text
 };
 
 struct Col {
@@ -40,6 +42,10 @@ inline QList<ui::ColumnSpec> columns(const char* namePrefix, std::initializer_li
         s.tag = (c.flags & Copied) ? 2 : 0;
         if (c.editor == ui::EditorKind::Date)
             s.displayFormat = QStringLiteral("yyyy-MM-dd");
+        if (c.flags & Blue)
+            s.style = QStringLiteral("FontBlue");
+        else if (c.flags & Red)
+            s.style = QStringLiteral("FoneRed");
         if (c.flags & Sum) {
             s.footerKind = ui::SummaryKind::Sum;
             s.footerFormat = QStringLiteral("#,0.00");
@@ -47,6 +53,14 @@ inline QList<ui::ColumnSpec> columns(const char* namePrefix, std::initializer_li
         specs.append(s);
     }
     return specs;
+}
+
+// The footers of these columns sum only while every row shows one same unit in unitField.
+inline void sumPerUnit(QList<ui::ColumnSpec>& specs, const QString& unitField, const QStringList& fields)
+{
+    for (ui::ColumnSpec& s : specs)
+        if (fields.contains(s.field, Qt::CaseInsensitive))
+            s.footerUnitField = unitField;
 }
 
 }  // namespace movecolumns

@@ -1,5 +1,6 @@
 #include "module/purchasing/MovementScreenBase.h"
 
+#include "module/common/GridExport.h"
 #include "module/common/GridLayout.h"
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
@@ -73,82 +74,113 @@ TfrmMovementBase::TfrmMovementBase(const MovementDesign& design, QWidget* owner)
     ToolBar1 = b.toolBar(QStringLiteral("ToolBar1"));
     TBRafresh = ToolBar1->addButton(QStringLiteral("TBRafresh"), QStringLiteral("刷新"), ui::ImgRefresh);
     TBFind = ToolBar1->addButton(QStringLiteral("TBFind"), QStringLiteral("过滤"), 20);
+    if (!design_.exportName.isEmpty())
+        TBExport = ToolBar1->addButton(QStringLiteral("TBExport"), QStringLiteral("导出"), 36);
     TBClose = ToolBar1->addButton(QStringLiteral("TBClose"), QStringLiteral("关闭"), ui::ImgClose);
 
-    Panel1 = b.panel(QStringLiteral("Panel1"), {0, 0, -1, 40}).align(ui::Align::Top);
+    const int perLine = design_.filtersPerLine > 0 ? design_.filtersPerLine : int(design_.filters.size());
+    const int lines = design_.filters.isEmpty() ? 1 : int((design_.filters.size() + perLine - 1) / perLine);
+    Panel1 = b.panel(QStringLiteral("Panel1"), {0, 0, -1, 8 + 32 * lines}).align(ui::Align::Top);
     {
         ui::Builder p(Panel1);
-        p.label(QStringLiteral("Label1"), QStringLiteral("登记日期"), {10, 12});
-        BegDate = p.datePicker(QStringLiteral("BegDate"), {66, 8, 100});
-        p.label(QStringLiteral("Label2"), QStringLiteral("-"), {170, 12});
-        EndDate = p.datePicker(QStringLiteral("EndDate"), {180, 8, 100});
-        for (ui::DatePicker* d : {BegDate, EndDate})
-            d->editor()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        int x = 296, n = 3;
-        for (const MovementFilter& f : design_.filters) {
+        int left = 10;
+        if (!design_.dateLabel.isEmpty()) {
+            p.label(QStringLiteral("Label1"), design_.dateLabel, {10, 12});
+            BegDate = p.datePicker(QStringLiteral("BegDate"), {66, 8, 100});
+            p.label(QStringLiteral("Label2"), QStringLiteral("-"), {170, 12});
+            EndDate = p.datePicker(QStringLiteral("EndDate"), {180, 8, 100});
+            for (ui::DatePicker* d : {BegDate, EndDate})
+                d->editor()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            left = 296;
+        }
+        // Captions of one column of edits line up over the lines.
+        QList<int> captionWidths(perLine, 0);
+        for (int i = 0; i < design_.filters.size(); ++i)
+            captionWidths[i % perLine] = std::max(captionWidths[i % perLine],
+                                                  14 * int(QString::fromUtf8(design_.filters[i].caption).size()));
+        int x = left, y = 8, n = 3;
+        for (int i = 0; i < design_.filters.size(); ++i) {
+            const MovementFilter& f = design_.filters[i];
+            if (i > 0 && i % perLine == 0) {
+                x = left;
+                y += 32;
+            }
             const QString caption = QString::fromUtf8(f.caption);
-            p.label(QStringLiteral("Label%1").arg(n++), caption, {x, 12});
-            x += 14 * int(caption.size()) + 8;
-            auto e = p.edit(QString::fromUtf8(f.name), {x, 8, f.width}).tag(kContainsTag);
+            p.label(QStringLiteral("Label%1").arg(n++), caption, {x, y + 4});
+            x += captionWidths[i % perLine] + 8;
+            auto e = p.edit(QString::fromUtf8(f.name), {x, y, f.width}).tag(kContainsTag);
             ui::connectGuarded(e.get(), &QLineEdit::textChanged, this, &TfrmMovementBase::TBFindClick);
             x += f.width + 14;
         }
     }
 
-    auto* split = b.splitter(QStringLiteral("cxSplitter1"), Qt::Vertical).align(ui::Align::Client).get();
-    cxGrid1 = new ui::Grid(split);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    QSplitter* split = nullptr;
+    if (HasRows()) {
+        split = b.splitter(QStringLiteral("cxSplitter1"), Qt::Vertical).align(ui::Align::Client).get();
+        cxGrid1 = new ui::Grid(split);
+        cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    } else {
+        cxGrid1 = b.add<ui::Grid>(QStringLiteral("cxGrid1")).align(ui::Align::Client);
+    }
     Tv1 = cxGrid1->view();
-    Tv1->setObjectName(QStringLiteral("Tv1"));
+    Tv1->setObjectName(design_.upperView);
     Tv1->addColumns(design_.upperColumns);
     Tv1->setEditable(false);
     Tv1->setRowSelect(true);
     Tv1->setShowFooter(true);
     Tv1->setShowGroupBox(false);
     Tv1->setDataSet(&Order_Main);
-
-    Panel2 = new ui::Panel(split);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    {
-        ui::Builder p(Panel2);
-        ToolBar2 = p.toolBar(QStringLiteral("ToolBar2"));
-        ToolButton8 = ToolBar2->addButton(QStringLiteral("ToolButton8"), QStringLiteral("增行"), 3);
-        ToolButton9 = ToolBar2->addButton(QStringLiteral("ToolButton9"), QStringLiteral("删行"), 17);
-        ConfirmButton = ToolBar2->addButton(design_.confirmName, design_.confirmCaption, 7);
-        if (design_.fillDown)
-            ToolButton1 = ToolBar2->addButton(QStringLiteral("ToolButton1"), QStringLiteral("一键替换"), 11);
-        LowerGrid = p.add<ui::Grid>(design_.lowerGrid).align(ui::Align::Client);
+    if (split) {
+        Panel2 = new ui::Panel(split);
+        Panel2->setObjectName(QStringLiteral("Panel2"));
+        {
+            ui::Builder p(Panel2);
+            ToolBar2 = p.toolBar(QStringLiteral("ToolBar2"));
+            ToolButton8 = ToolBar2->addButton(QStringLiteral("ToolButton8"), QStringLiteral("增行"), 3);
+            ToolButton9 = ToolBar2->addButton(QStringLiteral("ToolButton9"), QStringLiteral("删行"), 17);
+            ConfirmButton = ToolBar2->addButton(design_.confirmName, design_.confirmCaption, 7);
+            if (design_.fillDown)
+                ToolButton1 = ToolBar2->addButton(QStringLiteral("ToolButton1"), QStringLiteral("一键替换"), 11);
+            LowerGrid = p.add<ui::Grid>(design_.lowerGrid).align(ui::Align::Client);
+        }
+        RowsView = LowerGrid->view();
+        RowsView->setObjectName(design_.lowerView);
+        RowsView->addColumns(design_.lowerColumns);
+        RowsView->setEditable(true);
+        RowsView->setEnterMovesNext(true);
+        RowsView->setShowFooter(true);
+        RowsView->setShowGroupBox(false);
+        RowsView->setDataSet(&MoveRows);
+        split->addWidget(cxGrid1);
+        split->addWidget(Panel2);
+        split->setStretchFactor(0, 3);
+        split->setStretchFactor(1, 2);
     }
-    RowsView = LowerGrid->view();
-    RowsView->setObjectName(design_.lowerView);
-    RowsView->addColumns(design_.lowerColumns);
-    RowsView->setEditable(true);
-    RowsView->setEnterMovesNext(true);
-    RowsView->setShowFooter(true);
-    RowsView->setShowGroupBox(false);
-    RowsView->setDataSet(&MoveRows);
-    split->addWidget(cxGrid1);
-    split->addWidget(Panel2);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
 
     ui::connectGuarded(TBRafresh, &QAction::triggered, this, &TfrmMovementBase::TBRafreshClick);
     ui::connectGuarded(TBFind, &QAction::triggered, this, &TfrmMovementBase::TBFindClick);
+    if (TBExport)
+        ui::connectGuarded(TBExport, &QAction::triggered, this, &TfrmMovementBase::TBExportClick);
     ui::connectGuarded(TBClose, &QAction::triggered, this, &TfrmMovementBase::TBCloseClick);
-    ui::connectGuarded(ToolButton8, &QAction::triggered, this, &TfrmMovementBase::ToolButton2Click);
-    ui::connectGuarded(ToolButton9, &QAction::triggered, this, &TfrmMovementBase::ToolButton3Click);
-    ui::connectGuarded(ConfirmButton, &QAction::triggered, this, &TfrmMovementBase::ConfirmClick);
-    if (ToolButton1)
-        ui::connectGuarded(ToolButton1, &QAction::triggered, this, &TfrmMovementBase::ToolButton1Click);
-    if (ui::Edit* s = filterEdit(design_.searchEdit))
-        ui::connectGuarded(s, &QLineEdit::returnPressed, this, &TfrmMovementBase::SearchKeyPress);
+    QStringList searching = design_.searchAlso;
+    searching.prepend(design_.searchEdit);
+    for (const QString& name : searching)
+        if (ui::Edit* s = filterEdit(name))
+            ui::connectGuarded(s, &QLineEdit::returnPressed, this, &TfrmMovementBase::SearchKeyPress);
     ui::connectGuarded(&Order_Main, &db::DataSet::currentChanged, this, [this](int) { focusedChanged(); });
-    ui::connectGuarded(RowsView, &ui::GridTableView::buttonClicked, this,
-                       [this](ui::GridColumn* c, int) { RowButton(c->fieldName()); });
-    ui::connectGuarded(RowsView, &ui::GridTableView::editCommitted, this,
-                       [this](ui::GridColumn* c, int row) { RowEdited(c->fieldName(), row); });
-    connect(&MoveRows, &db::DataSet::rowChanged, this, [this](int) { noteEdited(); });
-    connect(&MoveRows, &db::DataSet::rowsInserted, this, [this](int, int) { noteEdited(); });
+    if (HasRows()) {
+        ui::connectGuarded(ToolButton8, &QAction::triggered, this, &TfrmMovementBase::ToolButton2Click);
+        ui::connectGuarded(ToolButton9, &QAction::triggered, this, &TfrmMovementBase::ToolButton3Click);
+        ui::connectGuarded(ConfirmButton, &QAction::triggered, this, &TfrmMovementBase::ConfirmClick);
+        if (ToolButton1)
+            ui::connectGuarded(ToolButton1, &QAction::triggered, this, &TfrmMovementBase::ToolButton1Click);
+        ui::connectGuarded(RowsView, &ui::GridTableView::buttonClicked, this,
+                           [this](ui::GridColumn* c, int) { RowButton(c->fieldName()); });
+        ui::connectGuarded(RowsView, &ui::GridTableView::editCommitted, this,
+                           [this](ui::GridColumn* c, int row) { RowEdited(c->fieldName(), row); });
+        connect(&MoveRows, &db::DataSet::rowChanged, this, [this](int) { noteEdited(); });
+        connect(&MoveRows, &db::DataSet::rowsInserted, this, [this](int, int) { noteEdited(); });
+    }
 
     resize(1100, 650);
 }
@@ -156,7 +188,8 @@ TfrmMovementBase::TfrmMovementBase(const MovementDesign& design, QWidget* owner)
 TfrmMovementBase::~TfrmMovementBase()
 {
     Tv1->setDataSet(nullptr);
-    RowsView->setDataSet(nullptr);
+    if (RowsView)
+        RowsView->setDataSet(nullptr);
 }
 
 ui::Edit* TfrmMovementBase::filterEdit(const QString& name) const
@@ -247,6 +280,8 @@ bool TfrmMovementBase::mayDropRows()
 
 void TfrmMovementBase::loadRows(const QString& key)
 {
+    if (!HasRows())
+        return;
     quiet_ = true;
     const auto done = qScopeGuard([this] { quiet_ = false; });
     source_.clear();
@@ -276,7 +311,7 @@ void TfrmMovementBase::LoadRowsOfFocused()
 
 void TfrmMovementBase::focusedChanged()
 {
-    if (quiet_ || returning_)
+    if (quiet_ || returning_ || !HasRows())
         return;
     const QString key = focusedKey();
     if (key == sourceKey_)
@@ -321,13 +356,31 @@ void TfrmMovementBase::loadList(const std::optional<QString>& search)
     loadRows(focusedKey());
 }
 
+QString TfrmMovementBase::upperLayoutName() const
+{
+    return design_.upperLayout.isEmpty() ? caption() + design_.upperView : design_.upperLayout;
+}
+
+QString TfrmMovementBase::RangeBegin() const
+{
+    return BegDate ? BegDate->date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString TfrmMovementBase::RangeEnd() const
+{
+    return EndDate ? EndDate->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
 void TfrmMovementBase::FormShow()
 {
-    RestoreGridLayout(design_.upperLayout, Tv1, design_.layoutFolder);
-    RestoreGridLayout(design_.lowerLayout, RowsView, design_.layoutFolder);
-    const QDate today = GetServerDate(ADOQueryTemp);
-    BegDate->setDate(today.addDays(-design_.daysBack));
-    EndDate->setDate(today);
+    RestoreGridLayout(upperLayoutName(), Tv1, design_.layoutFolder);
+    if (RowsView)
+        RestoreGridLayout(design_.lowerLayout, RowsView, design_.layoutFolder);
+    if (BegDate) {
+        const QDate today = GetServerDate(ADOQueryTemp);
+        BegDate->setDate(today.addDays(-design_.daysBack));
+        EndDate->setDate(today);
+    }
     loadList(std::nullopt);
 }
 
@@ -360,10 +413,19 @@ void TfrmMovementBase::SearchKeyPress()
     loadList(text.trimmed());
 }
 
+void TfrmMovementBase::TBExportClick()
+{
+    if (!ADOQueryMain.isOpen() || ADOQueryMain.isEmpty())
+        return;
+    ExportGridToXls(design_.exportName, cxGrid1);
+}
+
 // ---------------------------------------------------------------- rows
 
 void TfrmMovementBase::ToolButton2Click()
 {
+    if (!HasRows())
+        return;
     RowsView->commitPendingEdit();
     if (!Order_Main.isActive() || Order_Main.isEmpty() || sourceKey_.isEmpty())
         return;
@@ -372,6 +434,8 @@ void TfrmMovementBase::ToolButton2Click()
 
 void TfrmMovementBase::ConfirmClick()
 {
+    if (!HasRows())
+        return;
     RowsView->commitPendingEdit();
     if (!MoveRows.isActive() || MoveRows.isEmpty() || sourceKey_.isEmpty())
         return;
@@ -419,6 +483,8 @@ void TfrmMovementBase::ConfirmClick()
 
 void TfrmMovementBase::ToolButton3Click()
 {
+    if (!HasRows())
+        return;
     RowsView->commitPendingEdit();
     if (!MoveRows.isActive() || MoveRows.isEmpty() || MoveRows.recNo() < 0)
         return;
@@ -464,6 +530,8 @@ void TfrmMovementBase::ToolButton3Click()
 
 void TfrmMovementBase::ToolButton1Click()
 {
+    if (!HasRows())
+        return;
     RowsView->commitPendingEdit();
     if (!MoveRows.isActive() || MoveRows.isEmpty())
         return;
@@ -485,6 +553,7 @@ void TfrmMovementBase::TBCloseClick()
         return;
     unconfirmed_ = false;
     close();
-    SaveGridLayout(design_.upperLayout, Tv1, design_.layoutFolder);
-    SaveGridLayout(design_.lowerLayout, RowsView, design_.layoutFolder);
+    SaveGridLayout(upperLayoutName(), Tv1, design_.layoutFolder);
+    if (RowsView)
+        SaveGridLayout(design_.lowerLayout, RowsView, design_.layoutFolder);
 }

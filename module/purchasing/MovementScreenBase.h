@@ -2,7 +2,8 @@
 // The movement screens of purchasing: a read-only list of records (Order_Main, Tv1) above
 // an editable grid of movement rows of the focused record (MoveRows, shown by the lower
 // view). The differences between the screens are data (MovementDesign); each screen adds
-// its own rules through the hooks below.
+// its own rules through the hooks below. A design without lower columns is a query: the
+// list alone, with the same panel, search, footer and layout.
 //
 // What the base keeps for every screen:
 // - The movement rows belong to the record they were loaded for (Source()), whatever the
@@ -34,14 +35,19 @@ struct MovementDesign {
     QString formName;
     QString caption;
     QString layoutFolder = QStringLiteral("指示单管理");
-    QString upperLayout;  // layout names of the two views
+    QString upperLayout;  // layout names of the two views; empty upper: caption + upperView
     QString lowerLayout;
+    QString dateLabel = QStringLiteral("登记日期");  // empty: the list has no date range
     int daysBack = 7;  // BegDate = server date − daysBack
     QList<MovementFilter> filters;  // Panel1, contains-match (Tag 2)
+    int filtersPerLine = 0;         // 0: all in one line
     QString searchEdit;             // the filter edit whose Enter searches by contract number
+    QStringList searchAlso;         // edits whose Enter runs the same search (searchEdit's text)
     int searchMinBytes = 3;         // the search runs above this length (code page bytes)
     bool searchUntrimmed = false;   // the length is taken before trimming
+    QString upperView = QStringLiteral("Tv1");
     QList<ui::ColumnSpec> upperColumns;
+    QString exportName;  // 导出 writes the list under this name; empty: no 导出
     QString sourceKey;  // the list's column naming the record whose rows are shown
     QString lowerGrid = QStringLiteral("cxGrid2");
     QString lowerView = QStringLiteral("Tv2");
@@ -97,13 +103,14 @@ public:
     ui::ToolBar* ToolBar1 = nullptr;
     QAction* TBRafresh = nullptr;
     QAction* TBFind = nullptr;
+    QAction* TBExport = nullptr;  // when the design exports
     QAction* TBClose = nullptr;
     ui::Panel* Panel1 = nullptr;
-    ui::DatePicker* BegDate = nullptr;
+    ui::DatePicker* BegDate = nullptr;  // null without a date range
     ui::DatePicker* EndDate = nullptr;
     ui::Grid* cxGrid1 = nullptr;
     ui::GridTableView* Tv1 = nullptr;
-    ui::Panel* Panel2 = nullptr;
+    ui::Panel* Panel2 = nullptr;  // the lower part; null for a query
     ui::ToolBar* ToolBar2 = nullptr;
     QAction* ToolButton8 = nullptr;  // 增行
     QAction* ToolButton9 = nullptr;  // 删行
@@ -114,12 +121,14 @@ public:
 
     const MovementDesign& design() const { return design_; }
     ui::Edit* filterEdit(const QString& name) const;
+    bool HasRows() const { return !design_.lowerColumns.isEmpty(); }
 
     // Handlers.
     void FormShow() override;
     void TBRafreshClick();
     void TBFindClick();
     void SearchKeyPress();  // Enter in the search edit
+    void TBExportClick();
     void ToolButton2Click();  // 增行
     void ToolButton3Click();  // 删行
     void ConfirmClick();
@@ -149,21 +158,25 @@ protected:
     // Opens ADOQueryMain with the list: the date range, or the contract-number search.
     virtual void OpenList(const std::optional<QString>& search) = 0;
     // The statement reading the rows of a record; :Key is the record's sourceKey.
-    virtual QString RowsSql() const = 0;
+    virtual QString RowsSql() const { return {}; }
     // 增行 (the list has a focused record).
-    virtual void AddRows() = 0;
+    virtual void AddRows() {}
     // The first refusal of the rows before anything is written, or empty.
     virtual QString CheckRows() { return {}; }
     // Writes every row; false after run.Fail().
-    virtual bool ConfirmRows(MovementRun& run) = 0;
+    virtual bool ConfirmRows(MovementRun& run) { (void)run; return false; }
     // Before the delete question: a refusal or empty.
     virtual QString RefuseDelete(int row) { (void)row; return {}; }
     // Deletes the row's records; false after run.Fail().
-    virtual bool DeleteRow(MovementRun& run, int row) = 0;
+    virtual bool DeleteRow(MovementRun& run, int row) { (void)run; (void)row; return false; }
     // After a row value was typed (the column's editCommitted).
     virtual void RowEdited(const QString& field, int row) { (void)field; (void)row; }
     // The lower grid's button column was clicked.
     virtual void RowButton(const QString& field) { (void)field; }
+
+    // The date range as the procedures take it: "yyyy-MM-dd", the end the day after EndDate.
+    QString RangeBegin() const;
+    QString RangeEnd() const;
 
     // Sets a value of a row and posts it.
     void SetRowValue(int row, const QString& field, const QVariant& value);
@@ -180,6 +193,7 @@ private:
     bool mayDropRows();
     QString focusedKey() const;
     void noteEdited();
+    QString upperLayoutName() const;
 
     const MovementDesign& design_;
     QHash<QString, QVariant> source_;  // the loaded record's values, by lower-case column

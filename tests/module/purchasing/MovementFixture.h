@@ -22,8 +22,11 @@ QT_END_NAMESPACE
 
 class MovementFixture : public ::testing::Test {
 protected:
+    explicit MovementFixture(testing_support::Backend backend = testing_support::Backend::SQLite) : db(backend) {}
+
     void SetUp() override
     {
+        TEXTILE_REQUIRE_BACKEND(db.backend());
         ui::setHostFolder(host.path());
         DataLink_Ombrelin = new TDataLink_Ombrelin(nullptr);
         DataLink_Ombrelin->ADOLink.open(db.connectionString());
@@ -36,6 +39,7 @@ protected:
         DName.clear();
         ui::setHostFolder({});
         delete DataLink_Ombrelin;
+        DataLink_Ombrelin = nullptr;
     }
 
     static QString day(int offset) { return QDate::currentDate().addDays(offset).toString(Qt::ISODate); }
@@ -73,13 +77,15 @@ protected:
                            {{"s", s}, {"m", mainId}});
     }
 
+    // Opens a screen and shows it (FormShow), or only creates it.
     template <class T>
-    T& open()
+    T& open(bool show = true)
     {
         auto* f = new T;
         f->setFreeOnClose(false);
         screens.emplace_back(f);
-        f->FormShow();
+        if (show)
+            f->FormShow();
         return *f;
     }
     static bool focus(TfrmMovementBase& f, const QString& key)
