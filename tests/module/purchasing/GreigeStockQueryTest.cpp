@@ -106,6 +106,15 @@ protected:
         return f.Tv1->footerValue(f.Tv1->columnByField(field)).toDouble();
     }
     static int shown(TfrmMovementBase& f) { return f.Order_Main.recordCount(); }
+    // Each figure on the first row and, the list holding one row, in the footer.
+    static void expectFigures(TfrmMovementBase& f, std::initializer_list<std::pair<const char*, double>> figures)
+    {
+        for (const auto& [field, expected] : figures) {
+            SCOPED_TRACE(field);
+            EXPECT_DOUBLE_EQ(value(f, 0, field), expected);
+            EXPECT_DOUBLE_EQ(footer(f, field), expected);
+        }
+    }
 
     QString target;
 };
@@ -186,17 +195,8 @@ TEST_P(GreigeStockQueries, WaitingStockIsReturnedLessRepairedLessInspected)
     EXPECT_EQ(cell(pd, 0, "MPRTCode"), "FC-01");
     EXPECT_EQ(cell(pd, 0, "PRTColor"), "藏青");
     EXPECT_EQ(cell(pd, 0, "AOrddefstr2"), "M");
-    const struct {
-        const char* field;
-        double expected;
-    } figures[] = {
-        {"HCPS", 8}, {"HCQty", 490}, {"HXPS", 1}, {"HXQty", 40}, {"JY_PS", 2}, {"JY_Qty", 115}, {"KCPS", 5}, {"KCQty", 335},
-    };
-    for (const auto& f : figures) {
-        SCOPED_TRACE(f.field);
-        EXPECT_DOUBLE_EQ(value(pd, 0, f.field), f.expected);
-        EXPECT_DOUBLE_EQ(footer(pd, f.field), f.expected);
-    }
+    expectFigures(pd, {{"HCPS", 8}, {"HCQty", 490}, {"HXPS", 1}, {"HXQty", 40}, {"JY_PS", 2}, {"JY_Qty", 115},
+                       {"KCPS", 5}, {"KCQty", 335}});
     // What came back is what the outside-processing screen shows as returned on the last step.
     auto& wjg = open<TfrmClothContractListWJG>();
     ASSERT_TRUE(focus(wjg, target));
@@ -221,18 +221,8 @@ TEST_P(GreigeStockQueries, ReturnedBatchesInTheRangeOrByOrderNumber)
     EXPECT_EQ(cell(hc, 0, "OrderNoM"), "D-100");
     EXPECT_EQ(cell(hc, 0, "KHCOnNo"), "PO-77");
     EXPECT_EQ(cell(hc, 0, "AOrddefstr4"), "甲整理厂");
-    const struct {
-        const char* field;
-        double expected;
-    } figures[] = {
-        {"AOrdQty2", 5}, {"AOrdQty1", 300}, {"JY_PS", 2}, {"JY_Qty", 115},
-        {"RK_RollNum", 2}, {"RK_Qty", 115}, {"CK_RollNum", 1}, {"CK_Qty", 55},
-    };
-    for (const auto& f : figures) {
-        SCOPED_TRACE(f.field);
-        EXPECT_DOUBLE_EQ(value(hc, 0, f.field), f.expected);
-        EXPECT_DOUBLE_EQ(footer(hc, f.field), f.expected);
-    }
+    expectFigures(hc, {{"AOrdQty2", 5}, {"AOrdQty1", 300}, {"JY_PS", 2}, {"JY_Qty", 115}, {"RK_RollNum", 2},
+                       {"RK_Qty", 115}, {"CK_RollNum", 1}, {"CK_Qty", 55}});
 
     // Enter searches the order number of every date, from four bytes on, whatever edit it
     // was pressed in; the other edits' own text is not searched for.
