@@ -13,6 +13,7 @@ void registerStockList();
 void registerSamples();
 void registerClothContracts();
 void registerShippingPlans();
+void registerInvoices();
 void registerProductionOrders();
 void registerInspectionAnalysis();
 void registerGreigeMoves();
@@ -29,6 +30,7 @@ void registerAll()
     registerSamples();
     registerClothContracts();
     registerShippingPlans();
+    registerInvoices();
     registerProductionOrders();
     registerInspectionAnalysis();
     registerGreigeMoves();

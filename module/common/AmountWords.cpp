@@ -1,4 +1,7 @@
 #include "module/common/AmountWords.h"
+#include "module/common/MoneyMath.h"
+
+#include <cmath>
 
 #include <array>
 
@@ -91,5 +94,51 @@ QString AmountToEnglishWords(const QString& amountText)
         else
             result += c;
     }
+    return result;
+}
+
+QString AmountToChineseWords(double amount)
+{
+    static const QString kDigits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
+    static const QString kUnits = QStringLiteral(" 拾佰仟");
+    static const QString kSections = QStringLiteral(" 万亿万");
+    const qint64 cents = qint64(std::llround(RoundMoney(std::fabs(amount)) * 100.0));
+    const QString integer = QString::number(cents / 100);
+    const int jiao = int(cents / 10 % 10);
+    const int fen = int(cents % 10);
+
+    QString result = cents != 0 && amount < 0 ? QStringLiteral("负") : QString();
+    if (cents / 100 > 0) {
+        bool zero = false;
+        const int n = int(integer.size());
+        for (int i = 0; i < n; ++i) {
+            const int d = integer[i].unicode() - u'0';
+            const int pos = n - 1 - i;
+            if (d == 0) {
+                zero = true;
+            } else {
+                if (zero)
+                    result += kDigits[0];
+                zero = false;
+                result += kDigits[d];
+                if (pos % 4)
+                    result += kUnits[pos % 4];
+            }
+            // A section word once its four digits hold anything.
+            if (pos % 4 == 0 && pos > 0 && integer.mid(qMax(0, i - 3), i - qMax(0, i - 3) + 1).toInt() != 0)
+                result += kSections[qMin(pos / 4, 3)];
+        }
+        result += QStringLiteral("元");
+    }
+    if (jiao == 0 && fen == 0)
+        return result.isEmpty() || result == QStringLiteral("负") ? QStringLiteral("零元整") : result + QStringLiteral("整");
+    if (jiao != 0)
+        result += kDigits[jiao] + QStringLiteral("角");
+    else if (cents / 100 > 0)
+        result += kDigits[0];
+    if (fen != 0)
+        result += kDigits[fen] + QStringLiteral("分");
+    else
+        result += QStringLiteral("整");
     return result;
 }

@@ -12,3 +12,7 @@ QString IntegerToEnglishWords(const QString& digits);
 // One group of up to three digits; k is its position counted from the right (1 = last),
 // groupCount the number of groups of the whole number.
 QString TripleToEnglishWords(const QString& group, int k, int groupCount);
+
+// An amount in Chinese capital figures as invoices and receipts write it (rounded to cents):
+// "壹仟零伍元伍角整", "零元整", a negative amount with "负" in front.
+QString AmountToChineseWords(double amount);

@@ -1,8 +1,11 @@
 #include "module/common/MoneyLedger.h"
 
+#include "module/common/MoneyMath.h"
 #include "module/common/U_Fun.h"
 #include "platform/data/Record.h"
 #include "platform/ui/Dialogs.h"
+
+#include <cmath>
 
 namespace
 {
@@ -74,7 +77,7 @@ QList<LedgerKindRule> buildRules()
     r.append(dispatch);
 
     LedgerKindRule invoice = rule(LedgerKind::InvoiceReceivable, "YS", {QStringLiteral("销售金额")},
-                                  LedgerSide::Receivable, LedgerAmount::Given, QString(), greigeNoNumber);
+                                  LedgerSide::Receivable, LedgerAmount::Given, QString(), QStringLiteral("生成应收款失败!"));
     invoice.perLine = true;
     r.append(invoice);
     return r;
@@ -91,6 +94,13 @@ bool given(const QVariant& v)
 }
 
 } // namespace
+
+bool IsBaseCurrency(const QString& currency)
+{
+    static const QStringList base{QString(), kLedgerBaseCurrency, QStringLiteral("¥"), QStringLiteral("RMB"),
+                                  QStringLiteral("CNY"), QStringLiteral("人民币")};
+    return base.contains(currency.trimmed(), Qt::CaseInsensitive);
+}
 
 const QList<LedgerKindRule>& LedgerKindRules()
 {
@@ -148,6 +158,22 @@ int MoneyLedger::OpenPartyAccount(const QString& party, LedgerSide side)
                    {QStringLiteral("Name"), name},
                    {QStringLiteral("Side"), side == LedgerSide::Payable ? kPayableFlag : kReceivableFlag}});
     return crid;
+}
+
+std::optional<double> MoneyLedger::ExchangeRate(const QString& currency)
+{
+    if (IsBaseCurrency(currency))
+        return 1.0;
+    const db::RowSet rs = conn_.select(QStringLiteral("select Note from KH_Zdy where Type='PriceUnit' and ZDYName=:Name"
+                                                      " order by ZDYNo"),
+                                       {{QStringLiteral("Name"), currency.trimmed()}});
+    for (int i = 0; i < rs.rowCount(); ++i) {
+        bool ok = false;
+        const double rate = rs.isNull(i, 0) ? 0.0 : rs.text(i, 0).trimmed().toDouble(&ok);
+        if (ok && rate > 0 && std::isfinite(rate))
+            return rate;
+    }
+    return std::nullopt;
 }
 
 void MoneyLedger::RecomputeAccountTotals(int crid)
@@ -232,7 +258,9 @@ bool MoneyLedger::PostLedgerEntry(const LedgerPosting& p)
             entry.setValue(QStringLiteral("PS"), number(p.pieces));
         }
     }
-    if (!found) {
+    if (given(p.rate))
+        entry.setValue(QStringLiteral("HuiLv"), number(p.rate));
+    else if (!found) {
         double rate = 1.0;
         if (rule.rateFromReceipt) {
             const db::RowSet receipt =
@@ -251,10 +279,13 @@ bool MoneyLedger::PostLedgerEntry(const LedgerPosting& p)
     case LedgerAmount::PriceTimesQty:
         conn_.execute(QStringLiteral("Update YF_Money_CR Set Money=Price*Qty,BBMoney=Price*Qty where YFID=:YFID"), key);
         break;
-    case LedgerAmount::Given:
-        conn_.execute(QStringLiteral("Update YF_Money_CR Set Money=:Money,BBMoney=:Money where YFID=:YFID"),
-                      {{QStringLiteral("Money"), number(p.amount)}, {QStringLiteral("YFID"), yfid}});
+    case LedgerAmount::Given: {
+        const double money = RoundMoney(number(p.amount));
+        const double base = given(p.rate) ? MoneyTimes(money, number(p.rate)) : money;
+        conn_.execute(QStringLiteral("Update YF_Money_CR Set Money=:Money,BBMoney=:Base where YFID=:YFID"),
+                      {{QStringLiteral("Money"), money}, {QStringLiteral("Base"), base}, {QStringLiteral("YFID"), yfid}});
         break;
+    }
     case LedgerAmount::Aggregate:
         applyAggregate(rule, p);
         break;
@@ -319,9 +350,24 @@ bool MoneyLedger::RemoveLedgerEntry(LedgerKind kind, const QString& party, const
 
 void MoneyLedger::RemoveSourceEntries(LedgerKind kind, const QString& sourceKey)
 {
+    RemoveSourceEntriesExcept(kind, sourceKey, {}, {});
+}
+
+void MoneyLedger::RemoveSourceEntriesExcept(LedgerKind kind, const QString& sourceKey, const QString& party,
+                                            const QStringList& keepLines)
+{
     const LedgerKindRule& rule = LedgerRuleOf(kind);
-    const db::Params key{{QStringLiteral("Key"), sourceKey.trimmed()}};
-    const QString where = QStringLiteral(" from YF_Money_CR where YFTypeId=:Key and ") + kindCondition(rule);
+    db::Params key{{QStringLiteral("Key"), sourceKey.trimmed()}};
+    QString where = QStringLiteral(" from YF_Money_CR where YFTypeId=:Key and ") + kindCondition(rule);
+    if (!keepLines.isEmpty()) {
+        QStringList kept;
+        for (int i = 0; i < keepLines.size(); ++i) {
+            kept << QStringLiteral(":Keep%1").arg(i);
+            key.append({QStringLiteral("Keep%1").arg(i), keepLines[i].trimmed()});
+        }
+        key.append({QStringLiteral("Party"), party.trimmed()});
+        where += QStringLiteral(" and not (FactoryName=:Party and SubId in (%1))").arg(kept.join(u','));
+    }
     const db::RowSet accounts = conn_.select(QStringLiteral("select distinct CRID") + where, key);
     conn_.execute(QStringLiteral("delete") + where, key);
     for (int i = 0; i < accounts.rowCount(); ++i) {

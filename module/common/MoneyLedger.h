@@ -15,6 +15,9 @@
 // - Removing an entry of a party that has no account finds nothing to remove and
 //   succeeds, for every caller alike.
 // - Payables are in the base currency, spelled kLedgerBaseCurrency.
+// - An entry in another currency carries its exchange rate (HuiLv: base units per unit,
+//   from the currency list "PriceUnit", see ExchangeRate) and its base amount BBMoney =
+//   Money × HuiLv in cents; an entry in the base currency has rate 1.
 //
 // The kinds of the whole system (every entry posts with sign QtyFlag = 1):
 //
@@ -39,7 +42,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 inline const QString kLedgerBaseCurrency = QStringLiteral("￥");
+// Spellings of the base currency in documents and the currency list.
+bool IsBaseCurrency(const QString& currency);
 
 enum class LedgerSide { Payable, Receivable };
 
@@ -98,6 +105,7 @@ struct LedgerPosting {
     QString currency;    // BZType of kinds without a fixed currency
     QString name;        // YFName when the kind has several (RJ "加工费")
     QString letterhead;  // ComTaiTou of receivables
+    QVariant rate;       // HuiLv of a Given amount; BBMoney = amount × rate. Empty: 1
     bool byWeight = false;  // CS: the order's unit is "Kg", so dispatched weight is summed
 };
 
@@ -119,11 +127,20 @@ public:
     // Deletes the source's entries of a kind whatever their party (a batch or an invoice
     // going away) and recomputes every account they were in.
     void RemoveSourceEntries(LedgerKind kind, const QString& sourceKey);
+    // The same, except the entries of party whose line is one of keepLines (a document
+    // re-saved: its lines that stay keep their entries, and with them their numbers).
+    void RemoveSourceEntriesExcept(LedgerKind kind, const QString& sourceKey, const QString& party,
+                                   const QStringList& keepLines);
     // KCMoney and KCBBMoney of the account become the sums of its entries.
     void RecomputeAccountTotals(int crid);
 
     // The account of a party; -1 when there is none.
     int AccountOf(const QString& party);
+
+    // Base units per unit of a currency: 1 for the base currency (and for none); else the
+    // note of the currency's entry in the dictionary list "PriceUnit", when it is a number
+    // above 0. No value when a foreign currency has no such rate.
+    std::optional<double> ExchangeRate(const QString& currency);
 
 private:
     QString kindCondition(const LedgerKindRule& rule) const;

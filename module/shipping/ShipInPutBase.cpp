@@ -2,6 +2,7 @@
 
 #include "module/common/BtnEdit.h"
 #include "module/common/GridLayout.h"
+#include "module/common/MoneyMath.h"
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
 #include "module/pickers/DictionaryPick.h"
@@ -14,7 +15,6 @@
 #include <QDateTimeEdit>
 #include <QEvent>
 
-#include <cmath>
 
 namespace {
 
@@ -31,7 +31,7 @@ bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInse
 
 double ShipLineAmount(double qty, double price)
 {
-    return std::round(qty * price * 100.0) / 100.0;
+    return MoneyTimes(qty, price);
 }
 
 TfrmShipInPutBase::TfrmShipInPutBase(const ShipInPutDesign& design, QWidget* owner)
@@ -263,6 +263,12 @@ void TfrmShipInPutBase::SetViewOnly()
     Tv1->setRowSelect(true);
 }
 
+void TfrmShipInPutBase::SetRestoreMode(const QString& saveCaption)
+{
+    restoreMode_ = true;
+    TBSave->setText(saveCaption);
+}
+
 void TfrmShipInPutBase::FormShow()
 {
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -457,6 +463,11 @@ void TfrmShipInPutBase::ToolButton1Click()
     if (viewOnly_ || !design_.addLines)
         return;
     Tv1->commitPendingEdit();
+    AppendLine();
+}
+
+void TfrmShipInPutBase::AppendLine()
+{
     DuplicateGridRow(Tv1, Order_Sub);
 }
 
@@ -549,7 +560,8 @@ bool TfrmShipInPutBase::SaveDocument()
             main.setValue(QStringLiteral("Editer"), DName.trimmed());
             main.setValue(QStringLiteral("EditTime"), GetServerDateTime(ADOTemp));
         }
-        WriteHeader(main, isNew);
+        if (!WriteHeader(main, isNew))
+            return fail({});
         main.post();
 
         if (!design_.numberField.isEmpty()) {
@@ -593,7 +605,8 @@ bool TfrmShipInPutBase::SaveDocument()
             line.post();
             lineKeys.append(subId);
         }
-        AfterLinesSaved(conn, key);
+        if (!AfterLinesSaved(conn, key))
+            return fail({});
         ended = true;
         tx.commit();
     } catch (const std::exception&) {

@@ -5,9 +5,10 @@
 //
 //   CheckBeforeSave()   the refusals before the save transaction, in the dialog's order
 //   WriteHeader()       columns besides the bound controls (Filler/status, Editer/EditTime
-//                       are written by the base)
+//                       are written by the base); false (message shown) rolls the save back
 //   WriteLine()         explicit line columns after the grid row was copied
-//   AfterLinesSaved()   more writes inside the same transaction (ledger postings)
+//   AfterLinesSaved()   more writes inside the same transaction (ledger postings); false
+//                       (message shown) rolls the save back
 //   AfterLoad()         what a loaded row needs beyond the bound controls
 //
 // Calling protocol: create, set EditState / EditMainId / CopyMode (and SetViewOnly() for
@@ -96,7 +97,8 @@ struct ShipInPutDesign {
     QList<ShipLineRef> lineRefs;  // checked in the save for every stored line removed
 };
 
-// The amount of a line: quantity × price, rounded to cents (the one rule of every dialog).
+// The amount of a line: quantity × price, rounded to cents once (the one rule of every
+// dialog; see MoneyMath).
 double ShipLineAmount(double qty, double price);
 
 // Messages of the save.
@@ -115,6 +117,8 @@ public:
     int EditState = 0;   // 0 new, 1 load EditMainId
     QString EditMainId;  // after a successful save the saved key
     int CopyMode = 0;    // 99: load EditMainId, then save it as a new document
+    QString EditOrderNo; // passed by the lists, for the dialogs that want it
+    QString OpenMode;
 
     db::Query ADOCmd;
     db::Query ADOTemp;
@@ -155,6 +159,10 @@ public:
     // 查看: no save, no line toolbar, no header edit, no cell selection.
     void SetViewOnly();
     bool viewOnly() const { return viewOnly_; }
+    // A save that brings a document back from a status the list moved it to (void): the save
+    // button carries the caption; the dialog's rules say what the save checks and logs.
+    void SetRestoreMode(const QString& saveCaption);
+    bool restoreMode() const { return restoreMode_; }
 
     void LoadDocument();
     bool SaveDocument();
@@ -172,9 +180,11 @@ protected:
     // Inside the save's transaction, the stored header before an edit: a message when it may
     // no longer be changed (another station moved it meanwhile), else empty.
     virtual QString CheckStored(const db::Record& main) { (void)main; return {}; }
-    virtual void WriteHeader(db::Record& main, bool isNew) { (void)main, (void)isNew; }
+    virtual bool WriteHeader(db::Record& main, bool isNew) { (void)main, (void)isNew; return true; }
     virtual void WriteLine(db::Record& line) { (void)line; }  // Order_Sub is on the line
-    virtual void AfterLinesSaved(db::Connection& conn, const QString& mainId) { (void)conn, (void)mainId; }
+    virtual bool AfterLinesSaved(db::Connection& conn, const QString& mainId) { (void)conn, (void)mainId; return true; }
+    // "增行": by default a copy of the focused line without its keys.
+    virtual void AppendLine();
     virtual void AfterLoad(const db::Query& main) { (void)main; }
     virtual void AfterCopy() {}
     // After a save was rolled back: put back what WriteHeader drew (a number shown on screen).
@@ -197,5 +207,6 @@ private:
 
     ShipInPutDesign design_;
     bool viewOnly_ = false;
+    bool restoreMode_ = false;
     QStringList removedLines_;
 };

@@ -13,7 +13,11 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Icons.h"
 
+#include <QButtonGroup>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
 #include <QTabBar>
 
 #include <memory>
@@ -41,8 +45,12 @@ int defaultEntryRunner(QWidget* owner, const ShipListDesign& design, const ShipE
     f->EditState = call.EditState;
     f->EditMainId = call.EditMainId;
     f->CopyMode = call.CopyMode;
+    f->EditOrderNo = call.EditOrderNo;
+    f->OpenMode = call.OpenMode;
     if (call.viewOnly)
         f->SetViewOnly();
+    if (!call.restoreCaption.isEmpty())
+        f->SetRestoreMode(call.restoreCaption);
     return f->showModal();
 }
 
@@ -93,6 +101,7 @@ TfrmShipListBase::TfrmShipListBase(const ShipListDesign& design, ShipListMode mo
         a->setVisible(!picker);
     for (QAction* a : {ToolButton2, TBExport})
         a->setVisible(!picker && design_.copyAndExport);
+    TBExport->setVisible(TBExport->isVisible() && design_.exportOffered);
 
     Panel1 = b.panel(QStringLiteral("Panel1"), {0, 0, -1, 40}).align(ui::Align::Top);
     ui::Builder p(Panel1);
@@ -112,6 +121,21 @@ TfrmShipListBase::TfrmShipListBase(const ShipListDesign& design, ShipListMode mo
         e->setProperty("numberFilter", f.number);
         ui::connectGuarded(e, &QLineEdit::textChanged, this, &TfrmShipListBase::TBFindClick);
         x += f.width + 14;
+    }
+    if (design_.choice) {
+        RadioGroup1 = p.add<QGroupBox>(QStringLiteral("RadioGroup1"), {x, 0, 70 + 56 * int(design_.choice->items.size()), 38});
+        RadioGroup1->setTitle(design_.choice->label);
+        auto* row = new QHBoxLayout(RadioGroup1);
+        row->setContentsMargins(6, 0, 6, 0);
+        RadioItems = new QButtonGroup(RadioGroup1);
+        for (int i = 0; i < design_.choice->items.size(); ++i) {
+            auto* r = new QRadioButton(design_.choice->items[i], RadioGroup1);
+            r->setObjectName(QStringLiteral("RadioItem%1").arg(i));
+            RadioItems->addButton(r, i);
+            row->addWidget(r);
+        }
+        RadioItems->button(int(design_.choice->items.size()) - 1)->setChecked(true);
+        ui::connectGuarded(RadioItems, &QButtonGroup::idClicked, this, [this](int) { TBFindClick(); });
     }
 
     cxTabControl1 = b.add<QTabBar>(QStringLiteral("cxTabControl1"), {0, 0, -1, 26}).align(ui::Align::Top);
@@ -297,6 +321,12 @@ QString TfrmShipListBase::filterWhere() const
         }
         where += (where.isEmpty() ? QString() : QStringLiteral(" and ")) + cond;
     }
+    if (design_.choice && RadioItems) {
+        const int chosen = RadioItems->checkedId();
+        if (chosen >= 0 && chosen < design_.choice->items.size() - 1)
+            where += (where.isEmpty() ? QString() : QStringLiteral(" and ")) +
+                     QStringLiteral("%1=%2").arg(design_.choice->column, db::quoted(design_.choice->items[chosen]));
+    }
     return where;
 }
 
@@ -357,14 +387,19 @@ void TfrmShipListBase::cxTabControl1Change()
 
 // ---------------------------------------------------------------- entry dialog
 
-int TfrmShipListBase::openEntry(int editState, int copyMode, bool viewOnly)
+int TfrmShipListBase::openEntry(int editState, int copyMode, bool viewOnly, const QString& restoreCaption)
 {
     ShipEntryCall call;
     call.EditState = editState;
     call.CopyMode = copyMode;
     call.viewOnly = viewOnly;
-    if (editState == 1)
+    call.OpenMode = OpenMode;
+    call.restoreCaption = restoreCaption;
+    if (editState == 1) {
         call.EditMainId = currentKey();
+        if (Order_Main.hasField(QStringLiteral("OrderNo")))
+            call.EditOrderNo = Order_Main.field(QStringLiteral("OrderNo")).trimmed();
+    }
     if (entryRunner())
         return entryRunner()(this, design_, call);
     return defaultEntryRunner(this, design_, call);
@@ -400,15 +435,16 @@ void TfrmShipListBase::Tv1DblClick()
 {
     if (mode_ == ShipListMode::Picker)
         ToolButton3Click();
-    else if (design_.dblClickViews)
+    else if (design_.dblClick == ShipDblClick::View)
         ToolButton1Click();
-    else
+    else if (design_.dblClick == ShipDblClick::Copy)
         ToolButton2Click();
 }
 
 void TfrmShipListBase::Tv2DblClick()
 {
-    if (mode_ == ShipListMode::List && CDS_Sub.isActive() && !CDS_Sub.isEmpty())
+    if (mode_ == ShipListMode::List && design_.dblClick == ShipDblClick::Copy && CDS_Sub.isActive() &&
+        !CDS_Sub.isEmpty())
         ToolButton2Click();
 }
 
@@ -507,13 +543,21 @@ void TfrmShipListBase::applyStatus(const ShipStatusAction& action)
 {
     if (mode_ != ShipListMode::List || !hasRow())
         return;
+    if (action.viaEntry) {
+        if (openEntry(1, 0, false, action.caption) == ui::mrOk)
+            QueryList();
+        return;
+    }
+    if (!action.ask.isEmpty() && !ui::askYesNo(action.ask, ui::kTitleHint))
+        return;
     if (!ChangeRowStatus(action)) {
-        ui::showMessage(action.failed, ui::kTitleInfo);
+        ui::showMessage(action.failed, action.title);
         // Moved at another station meanwhile, or refused: the list shows what is stored.
         QueryList();
         return;
     }
-    ui::showMessage(action.done, ui::kTitleInfo);
+    if (!action.done.isEmpty())
+        ui::showMessage(action.done, action.title);
     QueryList();
 }
 

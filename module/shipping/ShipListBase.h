@@ -21,6 +21,8 @@
 #include <functional>
 #include <optional>
 
+class QButtonGroup;
+class QGroupBox;
 class QTabBar;
 class TfrmShipInPutBase;
 
@@ -47,9 +49,24 @@ struct ShipStatusAction {
     QString action;   // SY_SysLog.acction
     QString eventLabel;
     QString eventField;  // of the list row, after the label
-    QString done;     // message after the change
+    QString done;     // message after the change; none: no message
     QString failed;   // message when it failed or the row had moved meanwhile
+    QString ask;      // asked first (Yes/No) when given
+    QString title = QStringLiteral("提示信息");  // of the messages
+    // The change is the save of the entry dialog opened for the row with the save button
+    // captioned as the action (a voided invoice made normal again); the list reads again
+    // after it ended with OK.
+    bool viaEntry = false;
 };
+
+// A radio group filtering the loaded rows on one column; the last item shows every row.
+struct ShipListChoice {
+    QString label;
+    QString column;
+    QStringList items;
+};
+
+enum class ShipDblClick { Copy, View, None };
 
 // A later record that keeps the focused document from being deleted.
 struct ShipDeleteRef {
@@ -70,6 +87,7 @@ struct ShipListDesign {
     QString ownerColumn = QStringLiteral("Filler");
     QString dateLabel = QStringLiteral("制单日期");
     QList<ShipListFilter> filters;
+    std::optional<ShipListChoice> choice;
     QList<ShipListTab> tabs;
     int listDays = 7;     // the date range at show: server date minus this
     int pickerDays = 30;
@@ -93,7 +111,8 @@ struct ShipListDesign {
     QString printDataSet = QStringLiteral("RMDBMain");
     QString notChosen;         // the picker's row is no longer on offer
     bool copyAndExport = true;    // "复制" and "导出" offered
-    bool dblClickViews = false;   // a double click opens 查看 (else 复制)
+    bool exportOffered = true;    // "导出" offered (with copyAndExport)
+    ShipDblClick dblClick = ShipDblClick::Copy;  // on a row of either grid
     bool reloadAfterEdit = false; // "修改" ended with OK reads the list again
     std::function<TfrmShipInPutBase*(QWidget* owner)> makeEntry;
 };
@@ -110,6 +129,9 @@ struct ShipEntryCall {
     QString EditMainId;
     int CopyMode = 0;
     bool viewOnly = false;
+    QString EditOrderNo;     // the row's OrderNo
+    QString OpenMode;        // the list's
+    QString restoreCaption;  // a status action made by saving: the save button's caption
 };
 using ShipEntryRunner = std::function<int(QWidget* owner, const ShipListDesign&, const ShipEntryCall&)>;
 // An empty runner puts the default back; returns the runner in use before.
@@ -127,6 +149,7 @@ public:
     ShipListMode mode() const { return mode_; }
 
     int SelectMode = 0;  // picker: 1 = "刷新" keeps the rows loaded at show
+    QString OpenMode;    // set by the host's screen table; passed to the entry dialog
 
     db::Query ADOQueryMain;
     db::Query ADOQuerySub;
@@ -155,6 +178,8 @@ public:
     ui::Panel* Panel1 = nullptr;
     ui::DatePicker* BegDate = nullptr;
     ui::DatePicker* EndDate = nullptr;
+    QGroupBox* RadioGroup1 = nullptr;  // the design's choice
+    QButtonGroup* RadioItems = nullptr;
     QTabBar* cxTabControl1 = nullptr;
     ui::Grid* cxGrid1 = nullptr;
     ui::GridTableView* Tv1 = nullptr;
@@ -206,7 +231,7 @@ private:
     QString filterWhere() const;
     QString layoutName(const QString& grid) const;
     bool hasRow() const;
-    int openEntry(int editState, int copyMode, bool viewOnly);
+    int openEntry(int editState, int copyMode, bool viewOnly, const QString& restoreCaption = {});
     void applyStatus(const ShipStatusAction& action);
     void fillWorkingCopy();
 

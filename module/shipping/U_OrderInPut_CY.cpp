@@ -195,10 +195,11 @@ QString TfrmOrderInPut_CY::CheckBeforeSave()
     return {};
 }
 
-void TfrmOrderInPut_CY::WriteHeader(db::Record& main, bool isNew)
+bool TfrmOrderInPut_CY::WriteHeader(db::Record& main, bool isNew)
 {
     if (isNew)
         main.setValue(QStringLiteral("status"), QStringLiteral("0"));
+    return true;
 }
 
 void TfrmOrderInPut_CY::WriteLine(db::Record& line)

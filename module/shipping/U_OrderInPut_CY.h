@@ -26,7 +26,7 @@ public:
 
 protected:
     QString CheckBeforeSave() override;
-    void WriteHeader(db::Record& main, bool isNew) override;
+    bool WriteHeader(db::Record& main, bool isNew) override;
     void WriteLine(db::Record& line) override;
     void ButtonClicked(const QString& field) override;
 };

@@ -256,13 +256,14 @@ QString TFrmOrderInPut_HYWT_Sub::CheckStored(const db::Record& main)
     return main.field(QStringLiteral("status")).asString().trimmed().isEmpty() ? QString() : kFreightAudited;
 }
 
-void TFrmOrderInPut_HYWT_Sub::WriteHeader(db::Record& main, bool isNew)
+bool TFrmOrderInPut_HYWT_Sub::WriteHeader(db::Record& main, bool isNew)
 {
     if (isNew)
         main.setValue(QStringLiteral("filltime"), GetServerDateTime(ADOTemp));
     main.setValue(QStringLiteral("status"), QString());
     main.setValue(QStringLiteral("ifFp"), tick("ifFp") ? QStringLiteral("T") : QStringLiteral("F"));
     main.setValue(QStringLiteral("ifzy"), tick("ifzy") ? QStringLiteral("T") : QStringLiteral("F"));
+    return true;
 }
 
 void TFrmOrderInPut_HYWT_Sub::WriteLine(db::Record& line)

@@ -33,7 +33,7 @@ public:
 protected:
     QString CheckBeforeSave() override;
     QString CheckStored(const db::Record& main) override;
-    void WriteHeader(db::Record& main, bool isNew) override;
+    bool WriteHeader(db::Record& main, bool isNew) override;
     void WriteLine(db::Record& line) override;
     void AfterLoad(const db::Query& main) override;
     void ButtonClicked(const QString& field) override;

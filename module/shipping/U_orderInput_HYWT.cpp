@@ -90,7 +90,7 @@ ShipListDesign freightListDesign()
     d.printSql = QStringLiteral("select A.*, B.* from JYOrderWT_Main A inner join JYOrderWT_Sub B on B.MainId=A.MainId"
                                 " where A.MainId=:MainId order by B.XHNO, B.SubId");
     d.copyAndExport = false;
-    d.dblClickViews = true;
+    d.dblClick = ShipDblClick::View;
     d.reloadAfterEdit = true;
     d.makeEntry = [](QWidget* owner) -> TfrmShipInPutBase* { return new TFrmOrderInPut_HYWT_Sub(owner); };
     return d;

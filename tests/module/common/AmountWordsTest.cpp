@@ -61,3 +61,21 @@ TEST(AmountWords, OddInputNeverFails)
     for (const char* odd : {"-5", "1e+20", "abc", "1.2.3", ".", "0000000000000000000000001"})
         EXPECT_NO_THROW(AmountToEnglishWords(QString::fromUtf8(odd))) << odd;
 }
+
+TEST(AmountWords, SpellsChineseCapitalFigures)
+{
+    const std::pair<double, const char*> cases[] = {
+        {0, "零元整"},
+        {1005.5, "壹仟零伍元伍角整"},
+        {100000, "壹拾万元整"},
+        {100000001, "壹亿零壹元整"},
+        {12345.67, "壹万贰仟叁佰肆拾伍元陆角柒分"},
+        {10.05, "壹拾元零伍分"},
+        {0.5, "伍角整"},
+        {-20, "负贰拾元整"},
+        {2.675, "贰元陆角捌分"},
+        {1000010, "壹佰万零壹拾元整"},
+    };
+    for (const auto& [amount, words] : cases)
+        EXPECT_EQ(AmountToChineseWords(amount), QString::fromUtf8(words)) << amount;
+}
