@@ -1,6 +1,8 @@
 // The packing lists of put-away and dispatched rolls, one procedure per layout:
 //   P_Do_PrintMd10 / 20 / 30  mainID, DName, flag -> one row per roll (the detail)
 //   P_Do_PrintMd_HZ           mainID, DName, flag -> the summary rows
+//   P_Do_PrintMd30_HZ         mainID, DName, flag -> the same summary rows (the roll list's
+//                             export packing list, which passes flag "0")
 // The rolls are those put away for the order head mainID, or, with an empty mainID, those
 // the operator DName (an operator id) listed in TBSubID, by roll barcode or by the key of
 // one of their movement rows. Detail rows are ordered as the layout prints them: 10 ("dov")
@@ -84,6 +86,7 @@ void registerPackingLists()
         return detail(c, a, "P.BaoOrder, P.BaoNo, P.PRTColor, P.MJXH, P.MJID");
     });
     db::registerProcedure(QStringLiteral("P_Do_PrintMd_HZ"), summary);
+    db::registerProcedure(QStringLiteral("P_Do_PrintMd30_HZ"), summary);
 }
 
 }  // namespace database::procedures

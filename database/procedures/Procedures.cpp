@@ -16,6 +16,7 @@ void registerShippingPlans();
 void registerInvoices();
 void registerProductionOrders();
 void registerInspectionAnalysis();
+void registerRollList();
 void registerGreigeMoves();
 void registerGreigeStockQueries();
 void registerOrderViews();
@@ -33,6 +34,7 @@ void registerAll()
     registerInvoices();
     registerProductionOrders();
     registerInspectionAnalysis();
+    registerRollList();
     registerGreigeMoves();
     registerGreigeStockQueries();
     registerOrderViews();

@@ -2,6 +2,7 @@
 #include "module/host/ScreenTable.h"
 #include "module/host/U_DataLink.h"
 #include "module/inspection/U_JYOrderCDMore.h"
+#include "module/inspection/U_JYOrderCDOne.h"
 #include "module/inspection/U_MJEdit.h"
 #include "module/inspection/U_MJManageNewFDNew.h"
 #include "module/inspection/U_ProductOrderAnPai.h"
@@ -12,5 +13,6 @@ void register_inspection_screens()
         2, [](TfrmMJManageNewFDNewSF& f) { f.OpenMode = FormPara.trimmed(); });
     registerScreenClass<TfrmProductOrderAnPai>(10);
     registerScreenClass<TfrmMJEdit>(12);
+    registerScreenClass<TfrmJYOrderCDOne>(19);
     registerScreenClass<TfrmJYOrderCDMore>(20);
 }

@@ -92,6 +92,24 @@ bool hasStockMovements(db::Connection& conn, const QString& mjid)
                     {{QStringLiteral("MJID"), mjid.trimmed()}}) > 0;
 }
 
+QString voidRefusal(db::Connection& conn, const QString& mjid)
+{
+    if (hasStockMovements(conn, mjid))
+        return kHasMovementsText;
+    const db::RowSet rs =
+        conn.select(QStringLiteral("select BaoID from WFB_MJJY where MJID=:MJID"), {{QStringLiteral("MJID"), mjid.trimmed()}});
+    if (rs.rowCount() && !rs.text(0, 0).trimmed().isEmpty())
+        return kBaledText;
+    return {};
+}
+
+void deleteRoll(db::Connection& conn, const QString& mjid)
+{
+    const db::Params p{{QStringLiteral("MJID"), mjid.trimmed()}};
+    conn.execute(QStringLiteral("delete from WFB_MJJY_CD where MJID=:MJID"), p);
+    conn.execute(QStringLiteral("delete from WFB_MJJY where MJID=:MJID"), p);
+}
+
 bool canPack(const QString& state, const QString& baoId)
 {
     return state.trimmed() == kNotStored && baoId.trimmed().isEmpty();

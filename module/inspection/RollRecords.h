@@ -57,6 +57,17 @@ int nextRollNumber(db::Connection& conn, const QString& subId, const QString& va
 
 // A roll with a row in the finished-goods ledger (CK_BanCP_CR) cannot be voided.
 bool hasStockMovements(db::Connection& conn, const QString& mjid);
+// Refusals of the corrections of a roll after inspection.
+inline const QString kHasMovementsText = QStringLiteral("已产生入库数据不能删除!");
+inline const QString kBaledText = QStringLiteral("布匹已打包，不能作废!");
+inline const QString kDispatchedText = QStringLiteral("布匹已出库，不能修改长度、重量、单位和等级!");
+inline const QString kRollGoneText = QStringLiteral("布匹已作废或已删除，不能保存!");
+// Why the roll may not be voided as it stands on conn (run it inside the void's
+// transaction): a stock movement, or a bale; empty when it may.
+QString voidRefusal(db::Connection& conn, const QString& mjid);
+// Deletes the roll and its defects; inside the caller's transaction.
+void deleteRoll(db::Connection& conn, const QString& mjid);
+
 // Packing takes only rolls not yet stored and not yet in a bale.
 bool canPack(const QString& state, const QString& baoId);
 // 1 + the highest bale number (BaoNo as a whole number) of the order, or 1.

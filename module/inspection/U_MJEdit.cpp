@@ -26,10 +26,8 @@ namespace {
 
 const QString kLayoutName = QStringLiteral("布匹管理");
 const QString kLayoutFolder = QStringLiteral("染厂检验管理");
-const QString kRollGone = QStringLiteral("布匹已作废或已删除，不能保存!");
-const QString kDispatchedRoll = QStringLiteral("布匹已出库，不能修改长度、重量、单位和等级!");
-const QString kBaledRoll = QStringLiteral("布匹已打包，不能作废!");
-const QString kHasMovements = QStringLiteral("已产生入库数据不能删除!");
+const QString& kRollGone = rolls::kRollGoneText;
+const QString& kDispatchedRoll = rolls::kDispatchedText;
 
 db::Connection& link()
 {
@@ -436,17 +434,7 @@ void TfrmMJEdit::TBZFClick()
     if (loaded_.isEmpty())
         return;
     db::Connection& conn = link();
-    FinishedStockLedger ledger(conn, DName);
-    auto refusal = [&]() -> QString {
-        if (ledger.hasMovements(loaded_))
-            return kHasMovements;
-        const db::RowSet rs =
-            conn.select(QStringLiteral("select BaoID from WFB_MJJY where MJID=:id"), {{"id", loaded_}});
-        if (rs.rowCount() && !rs.text(0, 0).trimmed().isEmpty())
-            return kBaledRoll;
-        return {};
-    };
-    QString why = refusal();
+    QString why = rolls::voidRefusal(conn, loaded_);
     if (!why.isEmpty()) {
         ui::showMessage(why);
         return;
@@ -455,14 +443,13 @@ void TfrmMJEdit::TBZFClick()
         return;
     db::Transaction tx(conn);
     // Asked again inside the transaction: another station may have put it away meanwhile.
-    why = refusal();
+    why = rolls::voidRefusal(conn, loaded_);
     if (!why.isEmpty()) {
         tx.rollback();
         ui::showMessage(why);
         return;
     }
-    conn.execute(QStringLiteral("delete from WFB_MJJY_CD where MJID=:id"), {{"id", loaded_}});
-    conn.execute(QStringLiteral("delete from WFB_MJJY where MJID=:id"), {{"id", loaded_}});
+    rolls::deleteRoll(conn, loaded_);
     tx.commit();
     loaded_.clear();
     LoadedMJID->clear();

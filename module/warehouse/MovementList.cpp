@@ -45,6 +45,26 @@ const Layout kLayouts[] = {{"dov", "P_Do_PrintMd10", "10"},
 
 }  // namespace
 
+void AddListFilters(QWidget* panel, const QList<ListFilterSpec>& filters)
+{
+    ui::Builder p(panel);
+    for (const ListFilterSpec& f : filters) {
+        p.label(QStringLiteral("L_") + f.name, f.caption, {f.x, f.y + 4});
+        const ui::Geom at{f.x + 56, f.y, f.kind == ListFilterSpec::Choice ? 80 : 110};
+        switch (f.kind) {
+        case ListFilterSpec::Edit:
+            p.edit(f.name, at).tag(f.tag);
+            break;
+        case ListFilterSpec::Combo:
+            p.comboBox(f.name, at).tag(f.tag);
+            break;
+        case ListFilterSpec::Choice:
+            p.comboBox(f.name, at, f.choices, false).tag(f.tag);
+            break;
+        }
+    }
+}
+
 TMovementListBase::TMovementListBase(const MovementListDesign& design, QWidget* owner)
     : ui::Form(owner), ADOQueryMain(WarehouseLink()), ADOQueryTemp(WarehouseLink()), design_(design)
 {
@@ -84,21 +104,7 @@ TMovementListBase::TMovementListBase(const MovementListDesign& design, QWidget* 
     begtime->setTime(QTime(0, 0));
     endTime->setTime(QTime(23, 59));
 
-    for (const ListFilterSpec& f : design_.filters) {
-        p.label(QStringLiteral("L_") + f.name, f.caption, {f.x, f.y + 4});
-        const ui::Geom at{f.x + 56, f.y, f.kind == ListFilterSpec::Choice ? 80 : 110};
-        switch (f.kind) {
-        case ListFilterSpec::Edit:
-            p.edit(f.name, at).tag(f.tag);
-            break;
-        case ListFilterSpec::Combo:
-            p.comboBox(f.name, at).tag(f.tag);
-            break;
-        case ListFilterSpec::Choice:
-            p.comboBox(f.name, at, f.choices, false).tag(f.tag);
-            break;
-        }
-    }
+    AddListFilters(Panel1, design_.filters);
     orderNo = filter<ui::Edit>(QStringLiteral("orderNo"));
     MJID = filter<ui::Edit>(QStringLiteral("MJID"));
     MPRTCodeName = filter<ui::Edit>(QStringLiteral("MPRTCodeName"));
@@ -381,73 +387,77 @@ void TMovementListBase::RemoveRows(const QStringList& bcIds)
             CDS_Main.remove();
 }
 
-void TMovementListBase::TBPrintClick()
+bool PrintPackingList(db::Query& query, db::DataSet& detail, db::DataSet& summary, const PackingListPrint& print)
 {
-    if (!CDS_Main.isActive() || CDS_Main.isEmpty())
-        return;
-    QStringList keys;
-    QString mainId;
-    for (int r : TickedRows()) {
-        const QString m = RowText(r, "MainId");
-        if (keys.isEmpty())
-            mainId = m;
-        else if (m != mainId) {
+    for (const QString& m : print.mainIds)
+        if (m != print.mainIds.first()) {
             // Checked before the scratch rows are touched, so a refusal loses nothing.
             ui::showMessage(QStringLiteral("选择的不是同一个指示单，不能一起打印！"), ui::kTitleInfo);
-            return;
+            return false;
         }
-        keys << CDS_Main.text(r, CDS_Main.indexOf(design_.scratchKey)).trimmed();
-    }
-    if (keys.isEmpty()) {
+    if (print.keys.isEmpty()) {
         ui::showMessage(QStringLiteral("没有选择数据"), ui::kTitleHint);
-        return;
+        return false;
     }
-    db::Connection& c = ADOQueryMain.connection();
+    db::Connection& c = query.connection();
     try {
         // The scratch rows are replaced whole or not at all: a half-written selection would
         // print a packing list that looks complete.
         db::Transaction t(c);
         c.execute(QStringLiteral("delete from TBSubID where DName=:d"), {{QStringLiteral("d"), DCode}});
-        for (const QString& id : keys)
+        for (const QString& id : print.keys)
             c.execute(QStringLiteral("insert into TBSubID (SubId, DName) values (:s, :d)"),
                       {{QStringLiteral("s"), id}, {QStringLiteral("d"), DCode}});
         t.commit();
     } catch (const db::DbError& e) {
         ui::showMessage(QStringLiteral("打印失败：") + e.message(), ui::kTitleHint);
+        return false;
+    }
+    for (auto [sql, target] : {std::pair{&print.detailSql, &detail}, std::pair{&print.summarySql, &summary}}) {
+        query.close();
+        query.clearParams();
+        query.setSql(*sql);
+        query.open();
+        CreateCdsLikePlain(query, *target);
+        CopyQueryToCdsPlain(query, *target);
+    }
+    const QString path = report::templatePath(print.templateName);
+    if (!QFileInfo::exists(path)) {
+        ui::showMessage(report::missingTemplateText(path), ui::kTitleHint);
+        return false;
+    }
+    report::Report r;
+    if (!r.load(path)) {
+        ui::showMessage(r.errorText(), ui::kTitleHint);
+        return false;
+    }
+    r.setDataSet(QStringLiteral("RMDBHZ"), detail);
+    for (const QString& name : print.summarySets)
+        r.setDataSet(name, summary);
+    return r.preview();
+}
+
+void TMovementListBase::TBPrintClick()
+{
+    if (!CDS_Main.isActive() || CDS_Main.isEmpty())
         return;
+    PackingListPrint print;
+    for (int r : TickedRows()) {
+        print.mainIds << RowText(r, "MainId");
+        print.keys << CDS_Main.text(r, CDS_Main.indexOf(design_.scratchKey)).trimmed();
     }
     const QString choice = ComboBox1->currentText().trimmed();
     for (const Layout& l : kLayouts) {
         if (choice != QString::fromUtf8(l.choice))
             continue;
-        ADOQueryTemp.close();
-        ADOQueryTemp.clearParams();
-        ADOQueryTemp.setSql(QStringLiteral("exec %1 @mainID='', @DName=%2, @flag='0'")
-                                .arg(QLatin1String(l.detail), db::quoted(DCode)));
-        ADOQueryTemp.open();
-        CreateCdsLikePlain(ADOQueryTemp, CDS_HZ);
-        CopyQueryToCdsPlain(ADOQueryTemp, CDS_HZ);
-        ADOQueryTemp.close();
-        ADOQueryTemp.setSql(QStringLiteral("exec P_Do_PrintMd_HZ @mainID='', @DName=%1, @flag=%2")
-                                .arg(db::quoted(DCode), db::quoted(QString::fromLatin1(l.summaryFlag))));
-        ADOQueryTemp.open();
-        CreateCdsLikePlain(ADOQueryTemp, CDS_PRT);
-        CopyQueryToCdsPlain(ADOQueryTemp, CDS_PRT);
+        print.detailSql = QStringLiteral("exec %1 @mainID='', @DName=%2, @flag='0'")
+                              .arg(QLatin1String(l.detail), db::quoted(DCode));
+        print.summarySql = QStringLiteral("exec P_Do_PrintMd_HZ @mainID='', @DName=%1, @flag=%2")
+                               .arg(db::quoted(DCode), db::quoted(QString::fromLatin1(l.summaryFlag)));
     }
-    const QString path = report::templatePath(choice);
-    if (!QFileInfo::exists(path)) {
-        ui::showMessage(report::missingTemplateText(path), ui::kTitleHint);
-        return;
-    }
-    report::Report r;
-    if (!r.load(path)) {
-        ui::showMessage(r.errorText(), ui::kTitleHint);
-        return;
-    }
-    r.setDataSet(QStringLiteral("RMDBHZ"), CDS_HZ);
-    for (const QString& name : design_.summarySets)
-        r.setDataSet(name, CDS_PRT);
-    r.preview();
+    print.summarySets = design_.summarySets;
+    print.templateName = choice;
+    PrintPackingList(ADOQueryTemp, CDS_HZ, CDS_PRT, print);
 }
 
 void TMovementListBase::TBCloseClick()

@@ -22,8 +22,25 @@ struct ListFilterSpec {
     int y = 0;
     int tag = 2;  // 1 exact, 2 like (BuildPanelWhere)
     Kind kind = Edit;
-    QStringList choices;  // Choice: the fixed choices, the first shown at first
+    QStringList choices{};  // Choice: the fixed choices, the first shown at first
 };
+
+// A label and its box for each spec, tagged for BuildPanelWhere (edits 110 wide, choices 80).
+void AddListFilters(QWidget* panel, const QList<ListFilterSpec>& filters);
+
+// A packing list of ticked rows: the operator's scratch rows in TBSubID are replaced by
+// the rows' keys (one transaction), the detail and summary procedures run on them and the
+// template is previewed. Rows of more than one order head are refused before the scratch
+// rows are touched; no row, or a failed write, prints nothing. False when not shown.
+struct PackingListPrint {
+    QStringList keys;     // what TBSubID lists, one per ticked row
+    QStringList mainIds;  // the order head of each
+    QString detailSql;    // its rows go to RMDBHZ
+    QString summarySql;   // its rows go to each of summarySets
+    QStringList summarySets;
+    QString templateName;
+};
+bool PrintPackingList(db::Query& query, db::DataSet& detail, db::DataSet& summary, const PackingListPrint& print);
 
 struct ListActionSpec {
     QString name;

@@ -152,3 +152,21 @@ bool PreviewBaleLabel(db::Connection& conn, const QString& baoId)
     }
     return preview(QStringLiteral("包标签"), baoId.trimmed(), QStringLiteral("RMDBMain"), rows);
 }
+
+bool PrintBaleLabelRow(const db::RowSet& bale, int copies)
+{
+    const QString nlb = bale.text(0, bale.indexOf(u"NLBName")).trimmed();
+    const bool plain = !nlb.contains(u'/') && !nlb.contains(u'\\') && !nlb.contains(QStringLiteral(".."));
+    const QString path = report::templatePath(nlb.isEmpty() || !plain ? QStringLiteral("包标签") : nlb);
+    report::Report r;
+    if (!r.load(path)) {
+        ui::showMessage(report::missingTemplateText(path), ui::kTitleHint);
+        return false;
+    }
+    r.setVariable(QStringLiteral("QRBARCODE"), devices::qrBitmapPath());
+    // The templates read the row under either name.
+    r.setDataSet(QStringLiteral("RMDBMain"), bale);
+    r.setDataSet(QStringLiteral("RMDB_Main"), bale);
+    r.setCopies(copies);
+    return r.print();
+}

@@ -19,3 +19,7 @@ db::RowSet BaleLabelQuery(db::Connection& conn, const QString& baoId);
 // missing template is told to the operator and nothing is printed. False when not printed.
 bool PreviewSlipLabel(db::Connection& conn, const QString& slip);
 bool PreviewBaleLabel(db::Connection& conn, const QString& baoId);
+// Prints one bale's label row directly with copies, from "Report/<NLBName>.rmf" or
+// "Report/包标签.rmf", with the QR bitmap the caller drew. A missing template is told to the
+// operator ("没有找" and its path); false when nothing was printed.
+bool PrintBaleLabelRow(const db::RowSet& bale, int copies);

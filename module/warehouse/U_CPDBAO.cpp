@@ -335,18 +335,7 @@ void TfrmCPDBao::FileNameClick()
 
 bool TfrmCPDBao::PrintBaleLabel(const db::RowSet& bale)
 {
-    const QString nlb = bale.text(0, bale.indexOf(u"NLBName")).trimmed();
-    const bool plain = !nlb.contains(u'/') && !nlb.contains(u'\\') && !nlb.contains(QStringLiteral(".."));
-    const QString path = report::templatePath(nlb.isEmpty() || !plain ? QStringLiteral("包标签") : nlb);
-    report::Report r;
-    if (!r.load(path)) {
-        ui::showMessage(report::missingTemplateText(path), ui::kTitleHint);
-        return false;
-    }
-    r.setVariable(QStringLiteral("QRBARCODE"), devices::qrBitmapPath());
-    r.setDataSet(QStringLiteral("RMDBMain"), bale);
-    r.setCopies(report::copiesFromText(ComboBox1->currentText()));
-    return r.print();
+    return PrintBaleLabelRow(bale, report::copiesFromText(ComboBox1->currentText()));
 }
 
 void TfrmCPDBao::Button2Click()
