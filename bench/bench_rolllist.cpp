@@ -8,6 +8,7 @@
 #include "platform/ui/Host.h"
 #include "platform/ui/ScriptedDialogs.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 namespace {
