@@ -629,28 +629,15 @@ bool TfrmConInPutBase::SaveSalesContract()
         if (ADOTemp.recordCount() >= 2)
             return tx.fail(QStringLiteral("合同号重复!"));
 
-        for (int r = 0; r < Order_Sub.recordCount(); ++r) {
-            Order_Sub.moveTo(r);
-            QString subId = Order_Sub.field(QStringLiteral("SubId")).trimmed();
-            const bool newLine = subId.isEmpty();
-            if (newLine &&
-                !GetNextNumber(ADOTemp, subId, QStringLiteral("JB"), QStringLiteral("JYOrderCon_Sub"), 4, 1))
-                return tx.fail(QStringLiteral("取子流水号失败！"));
-            db::Record line(link());
-            line.open(QStringLiteral("JYOrderCon_Sub"), QStringLiteral("MainId=:m and SubId=:s"),
-                      {{QStringLiteral("m"), key}, {QStringLiteral("s"), subId}});
-            if (!newLine && !line.isEmpty())
-                line.edit();
-            else
-                line.append();
-            line.setValue(QStringLiteral("MainId"), key);
-            line.setValue(QStringLiteral("SubId"), subId);
-            if (!CopyGridRowToRecordZeroDefault(line, Tv1, Order_Sub, QStringLiteral("JYOrderCon_Sub"), 0))
-                return tx.fail();
-            line.setValue(QStringLiteral("PRTCode"), Order_Sub.field(QStringLiteral("PRTCode")).value());
-            line.post();
-            lineKeys.append(subId);
-        }
+        const auto written = orderentry::WriteLines(
+            tx, ADOTemp, Tv1, Order_Sub, key,
+            {QStringLiteral("JYOrderCon_Sub"), QStringLiteral("JYOrderCon_Sub"), QStringLiteral("JB"), {}},
+            [this](db::Record& line) {
+                line.setValue(QStringLiteral("PRTCode"), Order_Sub.field(QStringLiteral("PRTCode")).value());
+            });
+        if (!written)
+            return false;
+        lineKeys = *written;
         tx.commit();
     } catch (const std::exception&) {
         return tx.fail(QStringLiteral("保存失败！"));

@@ -3,6 +3,7 @@
 #include "module/common/U_Fun.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
+#include "platform/data/Record.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/grid/Grid.h"
@@ -54,7 +55,7 @@ void HandBackKeys(db::DataSet& lines, const QStringList& lineKeys, const QString
 }
 
 SaveTransaction::SaveTransaction(db::Connection& conn, std::function<void()> undo)
-    : tx_(conn), undo_(std::move(undo))
+    : conn_(conn), tx_(conn), undo_(std::move(undo))
 {
 }
 
@@ -80,6 +81,41 @@ void SaveTransaction::commit()
     // A commit that throws is not rolled back here: the transaction's end takes care of it.
     ended_ = true;
     tx_.commit();
+}
+
+std::optional<QStringList> WriteLines(SaveTransaction& tx, db::Query& counterQuery, ui::GridTableView* view,
+                                      db::DataSet& lines, const QString& mainKey, const LineTable& table,
+                                      const std::function<void(db::Record&)>& extra)
+{
+    QStringList keys;
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        lines.moveTo(r);
+        QString subId = lines.field(QStringLiteral("SubId")).trimmed();
+        const bool newLine = subId.isEmpty();
+        if (newLine && !GetNextNumber(counterQuery, subId, table.prefix, table.counter, 4, 1)) {
+            tx.fail(QStringLiteral("取子流水号失败！"));
+            return std::nullopt;
+        }
+        db::Record line(tx.connection());
+        line.open(table.table, QStringLiteral("MainId=:m and SubId=:s"),
+                  {{QStringLiteral("m"), mainKey}, {QStringLiteral("s"), subId}});
+        // A freshly drawn key never takes over a row that is there already.
+        if (!newLine && !line.isEmpty())
+            line.edit();
+        else
+            line.append();
+        line.setValue(QStringLiteral("MainId"), mainKey);
+        line.setValue(QStringLiteral("SubId"), subId);
+        if (!CopyGridRowToRecordZeroDefault(line, view, lines, table.table, 0)) {
+            tx.fail(table.copyFailedMessage);
+            return std::nullopt;
+        }
+        if (extra)
+            extra(line);
+        line.post();
+        keys << subId;
+    }
+    return keys;
 }
 
 }  // namespace orderentry

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -15,6 +16,10 @@ namespace db {
 class DataSet;
 class Query;
 }  // namespace db
+
+namespace db {
+class Record;
+}
 
 namespace ui {
 class GridTableView;
@@ -46,11 +51,28 @@ public:
     // save step can end with `return tx.fail(...)`.
     bool fail(const QString& message = {});
     void commit();
+    db::Connection& connection() const { return conn_; }
 
 private:
+    db::Connection& conn_;
     db::Transaction tx_;
     std::function<void()> undo_;
     bool ended_ = false;
 };
+
+// Where an entry's lines go.
+struct LineTable {
+    QString table;    // keyed by MainId and SubId
+    QString counter;  // the counter that numbers new lines, by the name it knows them under
+    QString prefix;   // of a new line's key
+    QString copyFailedMessage;  // when a cell cannot be written; empty: the copy has said why
+};
+
+// Writes every row of lines (shown in view) under mainKey inside tx: a row without a key
+// draws one, a saved row is updated; extra sets on each record what the grid does not carry
+// (lines stands on that row). The keys in row order, or nothing after tx.fail.
+std::optional<QStringList> WriteLines(SaveTransaction& tx, db::Query& counterQuery, ui::GridTableView* view,
+                                      db::DataSet& lines, const QString& mainKey, const LineTable& table,
+                                      const std::function<void(db::Record&)>& extra);
 
 }  // namespace orderentry

@@ -485,30 +485,17 @@ bool TFrmFanYangListSub::SaveSample()
             link().execute(QStringLiteral("delete from JYOrderFY_Sub where SubId=:s and MainId=:m"),
                            {{QStringLiteral("s"), gone}, {QStringLiteral("m"), key}});
 
-        for (int r = 0; r < Order_Sub.recordCount(); ++r) {
-            Order_Sub.moveTo(r);
-            QString subId = Order_Sub.field(QStringLiteral("SubId")).trimmed();
-            if (subId.isEmpty() && !GetNextNumber(ADOQueryTemp, subId, QStringLiteral("FY"),
-                                                  QStringLiteral("JYOrderfy_Sub"), 4, 1))
-                return tx.fail(kFYNoLineKey);
-            db::Record line(link());
-            line.open(kSub, QStringLiteral("MainId=:m and SubId=:s"),
-                      {{QStringLiteral("m"), key}, {QStringLiteral("s"), subId}});
-            if (line.isEmpty())
-                line.append();
-            else
-                line.edit();
-            line.setValue(QStringLiteral("MainId"), key);
-            line.setValue(QStringLiteral("SubId"), subId);
-            if (!CopyGridRowToRecordZeroDefault(line, Tv1, Order_Sub, kSub, 0))
-                return tx.fail(kFYSaveFailed);
-            for (const char* f : {"PRTOrderQty", "PRTPrice", "SOrdQty1", "SOrdQty2"}) {
-                const db::DataField v = Order_Sub.field(QString::fromLatin1(f));
-                line.setValue(QString::fromLatin1(f), v.trimmed().isEmpty() ? 0.0 : v.asFloat());
-            }
-            line.post();
-            lineKeys << subId;
-        }
+        const auto written = orderentry::WriteLines(
+            tx, ADOQueryTemp, Tv1, Order_Sub, key,
+            {kSub, QStringLiteral("JYOrderfy_Sub"), QStringLiteral("FY"), kFYSaveFailed}, [this](db::Record& line) {
+                for (const char* f : {"PRTOrderQty", "PRTPrice", "SOrdQty1", "SOrdQty2"}) {
+                    const db::DataField v = Order_Sub.field(QString::fromLatin1(f));
+                    line.setValue(QString::fromLatin1(f), v.trimmed().isEmpty() ? 0.0 : v.asFloat());
+                }
+            });
+        if (!written)
+            return false;
+        lineKeys = *written;
         tx.commit();
     } catch (const std::exception&) {
         return tx.fail(kFYSaveFailed);

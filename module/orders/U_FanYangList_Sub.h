@@ -20,7 +20,6 @@ inline const QString kFYSaved = QStringLiteral("保存成功");
 inline const QString kFYSaveFailed = QStringLiteral("保存失败！");
 inline const QString kFYAudited = QStringLiteral("已审核不能修改");
 inline const QString kFYNoNumber = QStringLiteral("取最大号失败!");
-inline const QString kFYNoLineKey = QStringLiteral("取子流水号失败！");
 inline const QString kFYAutoNumber = QStringLiteral("自动产生");
 
 class TFrmFanYangListSub : public ui::Form {

@@ -828,30 +828,19 @@ bool TfrmOrderInPut::SaveProductionOrder()
             ADOCmd.execute();
         }
 
-        for (int r = 0; r < Order_Sub.recordCount(); ++r) {
-            Order_Sub.moveTo(r);
-            QString subId = Order_Sub.field(QStringLiteral("SubId")).trimmed();
-            const bool newLine = subId.isEmpty();
-            if (newLine && !GetNextNumber(ADOTemp, subId, QStringLiteral("JS"), QStringLiteral("JYOrder_Sub"), 4, 1))
-                return tx.fail(QStringLiteral("取子流水号失败！"));
-            db::Record line(link());
-            line.open(QStringLiteral("JYOrder_Sub"), QStringLiteral("MainId=:m and SubId=:s"),
-                      {{QStringLiteral("m"), key}, {QStringLiteral("s"), subId}});
-            if (!newLine && !line.isEmpty())
-                line.edit();
-            else
-                line.append();
-            line.setValue(QStringLiteral("MainId"), key);
-            line.setValue(QStringLiteral("SubId"), subId);
-            if (!CopyGridRowToRecordZeroDefault(line, Tv1, Order_Sub, QStringLiteral("JYOrder_Sub"), 0))
-                return tx.fail();
-            line.setValue(QStringLiteral("Sorddefstr10"), Order_Sub.field(QStringLiteral("Sorddefstr10")).asString());
-            for (const char* f : {"PRTPrice", "PRTOrderQty"})
-                line.setValue(QString::fromLatin1(f), Order_Sub.field(QString::fromLatin1(f)).asFloat());
-            line.setValue(QStringLiteral("OrderNo"), orderNo);
-            line.post();
-            lineKeys.append(subId);
-        }
+        const auto written = orderentry::WriteLines(
+            tx, ADOTemp, Tv1, Order_Sub, key,
+            {QStringLiteral("JYOrder_Sub"), QStringLiteral("JYOrder_Sub"), QStringLiteral("JS"), {}},
+            [&](db::Record& line) {
+                line.setValue(QStringLiteral("Sorddefstr10"),
+                              Order_Sub.field(QStringLiteral("Sorddefstr10")).asString());
+                for (const char* f : {"PRTPrice", "PRTOrderQty"})
+                    line.setValue(QString::fromLatin1(f), Order_Sub.field(QString::fromLatin1(f)).asFloat());
+                line.setValue(QStringLiteral("OrderNo"), orderNo);
+            });
+        if (!written)
+            return false;
+        lineKeys = *written;
         tx.commit();
     } catch (const std::exception&) {
         return tx.fail(QStringLiteral("保存失败！"));
