@@ -6,6 +6,7 @@
 #include "module/orders/ListParts.h"
 #include "module/orders/OrderLink.h"
 #include "platform/data/Connection.h"
+#include "platform/data/Types.h"
 
 namespace {
 
@@ -105,6 +106,16 @@ void TfrmOrderPickBase::ReadOrderLines(const QString& whereText, const db::Param
         ADOQueryMain.setParam(name, value);
     ADOQueryMain.open();
     orderlist::FillWorkingCopy(ADOQueryMain, Order_Main);
+}
+
+bool TfrmOrderPickBase::ReadOrderLinesByNumber(const QString& text, int minLength)
+{
+    const QString t = SearchText(text, minLength);
+    if (t.isEmpty())
+        return false;
+    ReadOrderLines(QStringLiteral("B.OrderNo like :search") + db::likeEscape(),
+                   {{QStringLiteral("search"), QStringLiteral("%") + db::likeLiteral(t) + QStringLiteral("%")}});
+    return true;
 }
 
 QString TfrmOrderPickBase::Picked(const QString& fieldName)

@@ -55,6 +55,9 @@ protected:
     // Reads the lines into Order_Main; on an error the previous rows stay and the error
     // goes to the handler's guard.
     void ReadOrderLines(const QString& whereText, const db::Params& params);
+    // Reads the lines whose order number contains text; false, reading nothing, while text
+    // is no longer than minLength (SearchText).
+    bool ReadOrderLinesByNumber(const QString& text, int minLength);
     // "选择" and the double click: mrOk when there is a row.
     void Choose();
     // "关闭": cancel, then the grid layout is stored.

@@ -2,7 +2,6 @@
 
 #include "module/common/U_Fun.h"
 #include "module/orders/ListColumns.h"
-#include "platform/data/Types.h"
 #include "platform/ui/Guard.h"
 
 namespace {
@@ -69,11 +68,7 @@ void TfrmProductOrderListSel::FormShow()
 
 void TfrmProductOrderListSel::SearchOrders()
 {
-    const QString t = SearchText(OrderNoM->text(), kMinSearch);
-    if (t.isEmpty())
-        return;
-    ReadOrderLines(QStringLiteral("B.OrderNo like :search") + db::likeEscape(),
-                   {{QStringLiteral("search"), QStringLiteral("%") + db::likeLiteral(t) + QStringLiteral("%")}});
+    ReadOrderLinesByNumber(OrderNoM->text(), kMinSearch);
 }
 
 void TfrmProductOrderListSel::OrderNoMKeyPress() { SearchOrders(); }

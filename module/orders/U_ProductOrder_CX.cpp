@@ -3,7 +3,6 @@
 #include "module/common/U_Fun.h"
 #include "module/orders/ListColumns.h"
 #include "module/orders/ListParts.h"
-#include "platform/data/Types.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Icons.h"
 
@@ -129,12 +128,8 @@ void TFrmProductOrder_CX::ConNoChange() { ApplyFilter(); }
 
 void TFrmProductOrder_CX::orderNOKeyPress()
 {
-    const QString t = SearchText(orderNO->text(), kMinSearch);
-    if (t.isEmpty())
-        return;
-    ReadOrderLines(QStringLiteral("B.OrderNo like :search") + db::likeEscape(),
-                   {{QStringLiteral("search"), QStringLiteral("%") + db::likeLiteral(t) + QStringLiteral("%")}});
-    ApplyFilter();
+    if (ReadOrderLinesByNumber(orderNO->text(), kMinSearch))
+        ApplyFilter();
 }
 
 void TFrmProductOrder_CX::CheckBox1Click()
