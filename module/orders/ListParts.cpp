@@ -6,6 +6,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/grid/Grid.h"
 
 #include <QDateTimeEdit>
 
@@ -32,6 +33,21 @@ void AddPlacedFilters(ui::Builder& p, std::initializer_list<PlacedFilter> filter
         *f.edit = p.edit(name, {f.x + labelWidth, f.y, 100}).tag(kContainsTag);
         ui::connectGuarded(*f.edit, &QLineEdit::textChanged, context, [onChange] { onChange(); });
     }
+}
+
+GridPair AddSplitGrids(ui::Builder& b, int topShare, int bottomShare)
+{
+    auto* split = b.splitter(QStringLiteral("cxSplitter1"), Qt::Vertical).align(ui::Align::Client).get();
+    GridPair g;
+    g.top = new ui::Grid(split);
+    g.top->setObjectName(QStringLiteral("cxGrid1"));
+    g.bottom = new ui::Grid(split);
+    g.bottom->setObjectName(QStringLiteral("cxGrid2"));
+    split->addWidget(g.top);
+    split->addWidget(g.bottom);
+    split->setStretchFactor(0, topShare);
+    split->setStretchFactor(1, bottomShare);
+    return g;
 }
 
 void FillWorkingCopy(db::Query& query, db::DataSet& rows)

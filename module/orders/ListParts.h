@@ -16,6 +16,10 @@ namespace report {
 class Report;
 }
 
+namespace ui {
+class Grid;
+}
+
 namespace orderlist {
 
 // Tags of Panel1's filter edits: an exact match, or a contains-match on the column of the edit's name.
@@ -39,6 +43,14 @@ struct PlacedFilter {
 // Every edit calls onChange (guarded, in context) when its text changes.
 void AddPlacedFilters(ui::Builder& panel, std::initializer_list<PlacedFilter> filters, int labelWidth,
                       QObject* context, const std::function<void()>& onChange);
+
+struct GridPair {
+    ui::Grid* top = nullptr;     // cxGrid1
+    ui::Grid* bottom = nullptr;  // cxGrid2
+};
+// cxGrid1 over cxGrid2 in a vertical splitter filling the rest of the form, sharing its
+// height topShare : bottomShare.
+GridPair AddSplitGrids(ui::Builder& form, int topShare, int bottomShare);
 
 // Makes rows the working copy of the open query, redrawn once at the end.
 void FillWorkingCopy(db::Query& query, db::DataSet& rows);

@@ -296,15 +296,9 @@ TfrmContractListBase::TfrmContractListBase(const ContractListDesign& design, QWi
         cxTabControl1->addTab(t.caption);
     cxTabControl1->setCurrentIndex(0);
 
-    auto* split = b.splitter(QStringLiteral("cxSplitter1"), Qt::Vertical).align(ui::Align::Client).get();
-    cxGrid1 = new ui::Grid(split);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid2 = new ui::Grid(split);
-    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
-    split->addWidget(cxGrid1);
-    split->addWidget(cxGrid2);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 1);
+    const orderlist::GridPair grids = orderlist::AddSplitGrids(b, 3, 1);
+    cxGrid1 = grids.top;
+    cxGrid2 = grids.bottom;
 
     Tv1 = cxGrid1->view();
     Tv1->setObjectName(QStringLiteral("Tv1"));

@@ -144,15 +144,9 @@ TFrmFanYangList::TFrmFanYangList(QWidget* owner)
     EndDate = search.endDate;
     cxTabControl1 = search.tabs;
 
-    auto* split = b.splitter(QStringLiteral("cxSplitter1"), Qt::Vertical).align(ui::Align::Client).get();
-    cxGrid1 = new ui::Grid(split);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid2 = new ui::Grid(split);
-    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
-    split->addWidget(cxGrid1);
-    split->addWidget(cxGrid2);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    const orderlist::GridPair grids = orderlist::AddSplitGrids(b, 3, 2);
+    cxGrid1 = grids.top;
+    cxGrid2 = grids.bottom;
 
     using fanyang::listColumns;
     Tv1 = cxGrid1->view();
