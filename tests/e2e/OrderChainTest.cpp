@@ -336,7 +336,8 @@ protected:
             });
             d.HeaderButtonClick(QStringLiteral("OrderNo"));
             ASSERT_EQ(d.headerText(QStringLiteral("OrderNo")), chain.orderNo);
-            d.setHeaderText(QStringLiteral("ConNo"), QStringLiteral("PB-") + chain.orderNo);
+            // Greige contracts carry the order's number: the issue screen finds the order by it.
+            d.setHeaderText(QStringLiteral("ConNo"), chain.orderNo);
             d.setHeaderText(QStringLiteral("QDPalce"), QStringLiteral("绍兴"));
             press(d, "ToolButton1");
             setCells(d.Order_Sub, 0,
@@ -373,8 +374,6 @@ protected:
         auto& f = open<TfrmMovementBase>(8);
         ASSERT_TRUE(f.Order_Main.locate({f.design().sourceKey}, {chain.stockRecord}));
         whenShown<TfrmProductOrderListSel>([&](TfrmProductOrderListSel& picker) {
-            // The picker offers the contract's number; the operator looks the order up instead.
-            scan(picker, "OrderNoM", chain.orderNo);
             tick(picker.Order_Main, "SubId", chain.orderLine);
             picker.setModalResult(ui::mrOk);
         });
@@ -583,6 +582,10 @@ protected:
                   chain.rolls.size());
         EXPECT_EQ(count("select count(*) from WFB_MJJY_CD"), chain.rolls.size());
         EXPECT_EQ(column("select distinct SubId from CK_BanCP_CR"), QStringList{chain.orderLine});
+        EXPECT_EQ(column("select distinct APID from CK_BanCP_CR order by APID"), chain.batches);
+        EXPECT_EQ(column("select MJID from CK_BanCP_CR where BaoID=:b and CRType='检验入库' order by MJID",
+                         {{"b", chain.bale}}),
+                  chain.rolls.mid(0, 2));
         EXPECT_EQ(count("select count(*) from CK_BanCP_CR R left join WFB_MJJY J on J.MJID=R.MJID"
                         " where J.MJID is null"),
                   0);
@@ -762,6 +765,9 @@ TEST_P(OrderChain, OneExportOrderFromContractToFreight)
                                             "审核成功"}));
     EXPECT_TRUE(waiting.empty()) << "a form the story waited for never opened";
     ASSERT_EQ(printer.jobs.size(), size_t(chain.rolls.size() + 1));
+    for (int i = 0; i < chain.rolls.size(); ++i)
+        EXPECT_TRUE(printer.jobs[i].document.pageTexts(0).contains(chain.rolls[i])) << i;
+    EXPECT_TRUE(printer.jobs.back().document.pageTexts(0).contains("ROLLS: 2"));
     for (const auto& job : printer.jobs)
         EXPECT_TRUE(job.direct);
 }
