@@ -165,8 +165,8 @@ protected:
 
     // ------------------------------------------------------------ playing the operator
 
-    // The next modal form of class T is played by the script; pickers of the dictionaries
-    // take their first row unless a script is waiting for them.
+    // The next modal form of class T is played by the script. The customer and supplier
+    // pickers take their first row unless a script waits for them; any other form is a failure.
     template <class T>
     void whenShown(std::function<void(T&)> play)
     {
