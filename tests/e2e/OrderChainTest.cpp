@@ -20,6 +20,7 @@
 #include "module/purchasing/MovementScreenBase.h"
 #include "module/shipping/ShipListBase.h"
 #include "module/shipping/U_OrderInPut_CY.h"
+#include "module/shipping/U_OrderInPut_FB.h"
 #include "module/shipping/U_OrderInPut_HYWT_Sub.h"
 #include "module/shipping/U_ProductOrderNewList_CY_Sel.h"
 #include "module/warehouse/OrderPickerBase.h"
@@ -35,6 +36,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -79,6 +81,7 @@ struct Chain {
     QString bale;
     QString planId, planNo;
     QString freightId;
+    QString invoiceId, invoiceNo;
 };
 
 class OrderChain : public ::testing::TestWithParam<Backend> {
@@ -139,6 +142,7 @@ protected:
             exec("insert into KH_Zdy (ZDYNo, ZDYName, Type, Note) values (:no, :n, 'WFBCD', '')",
                  {{"no", QStringLiteral("CD%1").arg(++n)}, {"n", QString::fromUtf8(defect)}});
         exec("insert into SY_User (UserId, UserName, BanZu) values ('101', :n, '甲班')", {{"n", kInspector}});
+        exec("insert into KH_Zdy (ZDYNo, ZDYName, Type, Note) values ('R1', 'USD', 'PriceUnit', '7.1')");
     }
 
     // Opens a screen as the host does; the operator, the rights word and the mode word are the
@@ -553,6 +557,30 @@ protected:
             << dialogs.texts().join(u'|').toStdString();
     }
 
+    // The customer's invoice for the plan's goods, in dollars, with its receivable.
+    void invoice()
+    {
+        auto& list = open<TfrmShipListBase>(27);
+        whenShown<TfrmOrderInPut_FB>([&](TfrmOrderInPut_FB& d) {
+            whenShown<TfrmProductOrderNewList_CY_Sel>([&](TfrmProductOrderNewList_CY_Sel& picker) {
+                ASSERT_TRUE(picker.Order_Main.locate({QStringLiteral("MainId")}, {chain.planId}));
+                press(picker, "ToolButton3");
+            });
+            d.CYNOBtnClick();
+            ASSERT_EQ(d.Order_Sub.recordCount(), 1);
+            auto* type = qobject_cast<QComboBox*>(d.headerControl(QStringLiteral("OrdDefStr15")));
+            ASSERT_NE(type, nullptr);
+            type->setCurrentIndex(type->findText(QStringLiteral("外销")));
+            ASSERT_NO_FATAL_FAILURE(save(d));
+            chain.invoiceId = d.EditMainId;
+            chain.invoiceNo = d.headerText(QStringLiteral("InvoiceNo"));
+        });
+        press(list, "TBAdd");
+        ASSERT_FALSE(chain.invoiceId.isEmpty()) << dialogs.texts().join(u'|').toStdString();
+        // Export invoices are numbered "K", the customer's short name, the year and a counter.
+        EXPECT_EQ(chain.invoiceNo, "KGF" + QDate::currentDate().toString(QStringLiteral("yy")) + "001");
+    }
+
     // ------------------------------------------------------------ what the database must hold
 
     // Each record points at the one it was made from.
@@ -595,6 +623,13 @@ protected:
         EXPECT_EQ(text("select CYNO from JYOrderWT_Main where MainId=:f", {{"f", chain.freightId}}), chain.planNo);
         EXPECT_EQ(column("select distinct SOrdDefNote4 from JYOrderWT_Sub where MainId=:f", {{"f", chain.freightId}}),
                   column("select SubId from JYOrderCY_Sub where MainId=:p", {{"p", chain.planId}}));
+        EXPECT_EQ(text("select CYNO from JYOrderFB_Main where MainId=:i", {{"i", chain.invoiceId}}), chain.planNo);
+        EXPECT_EQ(text("select OrderNo from JYOrderFB_Main where MainId=:i", {{"i", chain.invoiceId}}), chain.orderNo);
+        EXPECT_EQ(column("select Sorddefstr10 from JYOrderFB_Sub where MainId=:i", {{"i", chain.invoiceId}}),
+                  column("select SubId from JYOrderCY_Sub where MainId=:p", {{"p", chain.planId}}));
+        EXPECT_EQ(column("select distinct YFTypeId from YF_Money_CR where YFID like 'YS%'"), QStringList{chain.invoiceId});
+        EXPECT_EQ(column("select SubId from YF_Money_CR where YFID like 'YS%'"),
+                  column("select SubId from JYOrderFB_Sub where MainId=:i", {{"i", chain.invoiceId}}));
     }
 
     // Greige: 1,200 m arrived at the dye house, 1,000 m issued and moved on, 970 m came back.
@@ -657,9 +692,16 @@ protected:
             QStringLiteral("RJ %1 加工费 500 0").arg(kFinisher),
             QStringLiteral("RJ %1 加工费 470 0").arg(kFinisher),
             QStringLiteral("CS %1 销售金额 %2 0").arg(kCustomer).arg(dispatched),
+            QStringLiteral("YS %1 销售金额 %2 %3").arg(kCustomer).arg(dispatched).arg(dispatched * 2.5),
         };
         expected.sort();
         EXPECT_EQ(seen, expected);
+        // The dollar receivable in the base currency at the rate of the currency list.
+        const db::RowSet ys = rows("select HuiLv, BBMoney, BZType from YF_Money_CR where YFID like 'YS%'");
+        ASSERT_EQ(ys.rowCount(), 1);
+        EXPECT_DOUBLE_EQ(ys.toFloat(0, 0), 7.1);
+        EXPECT_NEAR(ys.toFloat(0, 1), dispatched * 2.5 * 7.1, 1e-6);
+        EXPECT_EQ(ys.text(0, 2).trimmed(), "USD");
         // The order's entries carry the order.
         EXPECT_EQ(column("select distinct MainId from YF_Money_CR where substr(YFID,1,2) in ('RF','RJ','CS')"),
                   QStringList{chain.orderId});
@@ -706,7 +748,8 @@ protected:
             {"WFB_MJJY", "BaoID"},         {"CK_BanCP_CR", "BCID"},      {"CK_BanCP_CR", "RKOrdId"},
             {"CK_BanCP_CR", "CKOrdNo"},    {"YF_Money_CR", "YFID"},      {"JYOrderCY_Main", "MainId"},
             {"JYOrderCY_Main", "CYNO"},    {"JYOrderCY_Sub", "SubId"},   {"JYOrderWT_Main", "MainId"},
-            {"JYOrderWT_Main", "WTNo"},    {"JYOrderWT_Sub", "SubId"},
+            {"JYOrderWT_Main", "WTNo"},    {"JYOrderWT_Sub", "SubId"},   {"JYOrderFB_Main", "MainId"},
+            {"JYOrderFB_Main", "InvoiceNo"}, {"JYOrderFB_Sub", "SubId"},
         };
         QStringList parts;
         for (const auto& n : numbers)
@@ -732,7 +775,7 @@ protected:
     Chain chain;
 };
 
-TEST_P(OrderChain, OneExportOrderFromContractToFreight)
+TEST_P(OrderChain, OneExportOrderFromContractToInvoice)
 {
     ASSERT_NO_FATAL_FAILURE(salesContract());
     ASSERT_NO_FATAL_FAILURE(productionOrder());
@@ -751,6 +794,7 @@ TEST_P(OrderChain, OneExportOrderFromContractToFreight)
     ASSERT_NO_FATAL_FAILURE(dispatch(chain.rolls.mid(2, 2)));
     ASSERT_NO_FATAL_FAILURE(shippingPlan(101 + 98 + 100 + 96));
     ASSERT_NO_FATAL_FAILURE(freightEntrustment());
+    ASSERT_NO_FATAL_FAILURE(invoice());
 
     checkLinks();
     checkGreigeStock();
@@ -762,7 +806,7 @@ TEST_P(OrderChain, OneExportOrderFromContractToFreight)
     // Every screen said only what a good day's work says; every label went to the printer.
     EXPECT_EQ(dialogs.texts(), (QStringList{"保存成功！", "保存成功！", "保存成功！", "操作成功！", "操作成功！",
                                             "操作成功！", "保存成功!", "保存成功！", "审核成功！", "保存成功！",
-                                            "审核成功"}));
+                                            "审核成功", "保存成功！"}));
     EXPECT_TRUE(waiting.empty()) << "a form the story waited for never opened";
     ASSERT_EQ(printer.jobs.size(), size_t(chain.rolls.size() + 1));
     for (int i = 0; i < chain.rolls.size(); ++i)
