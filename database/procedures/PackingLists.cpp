@@ -10,6 +10,11 @@
 // (mixed colours) by bale, colour and roll number; the detail flag is reserved and "0" lists
 // every roll. Summary flag 10 gives one row per colour and vat, flag 20 one row per bale.
 // Every row carries the order's head columns.
+//
+// F_Get_Order_SubStr(bale barcode, key) -> the distinct non-blank values of one attribute
+// over the bale's rolls, sorted and joined by commas (NULL when none): BNColor,
+// BNSOrddefstr1, BNSOrddefstr4, BNPRtHX, BNPrtkuanno of the order line, BNGangNo (vat number)
+// and BNMJLENLIST (lengths) of the roll. The server defines it in database/server/bale_texts.sql.
 #include "platform/data/Query.h"
 #include "platform/data/Registry.h"
 
@@ -44,6 +49,17 @@ QString rollsOf(const db::ProcArgs& a, db::Params& p)
                " left join JYOrder_Sub S on S.SubId=R.SubId where ")
         + which + QStringLiteral(") P");
 }
+
+const char* const kBaleTextSql =
+    "select group_concat(V, ',') from (select distinct V from ("
+    " select case upper(?2)"
+    "  when 'BNCOLOR' then trim(S.PRTColor) when 'BNSORDDEFSTR1' then trim(S.SOrddefstr1)"
+    "  when 'BNSORDDEFSTR4' then trim(S.SOrddefstr4) when 'BNPRTHX' then trim(S.PRTHX)"
+    "  when 'BNPRTKUANNO' then trim(S.PRTKuanNO) when 'BNGANGNO' then trim(R.MJStr4)"
+    "  when 'BNMJLENLIST' then case when R.MJLen=cast(R.MJLen as integer) then cast(cast(R.MJLen as integer) as text)"
+    "   else cast(R.MJLen as text) end"
+    " end as V from WFB_MJJY R left join JYOrder_Sub S on S.SubId=R.SubId where R.BaoID=?1)"
+    " where coalesce(V,'')<>'' order by V)";
 
 const QString kHead = QStringLiteral("P.OrderNo, P.conNo, P.khConNo, P.CustomerNoName, P.MPRTCodeName, P.MPRTSpec,"
                                      " P.MPRTMF, P.MPRTKZ");
@@ -87,6 +103,7 @@ void registerPackingLists()
     });
     db::registerProcedure(QStringLiteral("P_Do_PrintMd_HZ"), summary);
     db::registerProcedure(QStringLiteral("P_Do_PrintMd30_HZ"), summary);
+    db::registerQueryFunction(QStringLiteral("F_Get_Order_SubStr"), 2, QString::fromUtf8(kBaleTextSql));
 }
 
 }  // namespace database::procedures

@@ -4,8 +4,8 @@
 //   PState 0: the rolls inspected (FillTime) from begdate up to, not including, enddate
 //   (texts "yyyy-MM-dd"); FFSql blank.
 //   PState 3: FFSql is " where CC.OrderNo like '…'", " where A.MJID like '…'" or
-//   " where B.APID like '…'" (quotes doubled), the three searches of the roll list, over the
-//   date range given. The pattern is bound as a parameter; any other text is refused.
+//   " where B.APID like '…'" (quotes doubled), the three searches of the roll list, over all
+//   dates. The pattern is bound as a parameter; any other text is refused.
 // Columns: OrderNo, Mjstr4, MPRTCodeName, PRTColor, SOrddefstr4, SOrddefstr1, PRTHX,
 // MPRTMF, MPRTKZ, fromfactoryName (dye works), factoryName (greige mill), Filler, FillTime,
 // MJID, conNO, MJXH, MJType, MJQty3, MJQty4, MJMaoZ, MJLen, CDQty (sum of the defects'
@@ -44,11 +44,12 @@ const Search kSearches[] = {{"CC.OrderNo", "CC.OrderNo"}, {"A.MJID", "A.MJID"}, 
 // The condition of the rows: the date range, or the one search the text names.
 QString condition(const db::ProcArgs& a, db::Params& p)
 {
-    p.append({QStringLiteral("beg"), a.text(0, QStringLiteral("begdate")).trimmed()});
-    p.append({QStringLiteral("end"), a.text(1, QStringLiteral("enddate")).trimmed()});
     const QString ff = a.text(3, QStringLiteral("FFSql")).trimmed();
-    if (ff.isEmpty())
+    if (ff.isEmpty()) {
+        p.append({QStringLiteral("beg"), a.text(0, QStringLiteral("begdate")).trimmed()});
+        p.append({QStringLiteral("end"), a.text(1, QStringLiteral("enddate")).trimmed()});
         return QStringLiteral(" where A.FillTime>=:beg and A.FillTime<:end");
+    }
     static const QRegularExpression form(
         QStringLiteral(R"(^where\s+(CC\.OrderNo|A\.MJID|B\.APID)\s+like\s+'((?:[^']|'')*)'$)"),
         QRegularExpression::CaseInsensitiveOption);
@@ -61,7 +62,11 @@ QString condition(const db::ProcArgs& a, db::Params& p)
             column = QLatin1String(s.column);
     QString pattern = m.captured(2);
     p.append({QStringLiteral("ff"), pattern.replace(QStringLiteral("''"), QStringLiteral("'"))});
-    return QStringLiteral(" where A.FillTime>=:beg and A.FillTime<:end and ") + column + QStringLiteral(" like :ff");
+    // A search looks at every date. An order number is looked up among the orders first, so
+    // the rolls are reached through their order's index rather than read one by one.
+    if (column == u"CC.OrderNo")
+        return QStringLiteral(" where A.MainId in (select O.MainId from JYOrder_Main O where O.OrderNo like :ff)");
+    return QStringLiteral(" where ") + column + QStringLiteral(" like :ff");
 }
 
 QString defectText(const db::RowSet& d, int r)

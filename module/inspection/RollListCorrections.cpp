@@ -206,10 +206,35 @@ void TfrmJYOrderCDOne::TBZDClick()
         ui::showMessage(result == Run_::Refused ? refusal : QStringLiteral("转单失败!") + refusal);
 }
 
+void TfrmJYOrderCDOne::ShowFloating(QWidget* panel, bool centred)
+{
+    if (centred)
+        panel->move((width() - panel->width()) / 2, panel->y());
+    panel->show();
+    panel->raise();
+}
+
+void TfrmJYOrderCDOne::ChangeTicked(const QList<int>& ticked,
+                                    const std::function<void(db::Connection&, const QString&)>& write,
+                                    QWidget* panel)
+{
+    QString refusal;
+    const Run_ result = CorrectTicked(ticked, [&](FinishedStockLedger& ledger, const QString& mjid) {
+        return changeQuantities(ledger, mjid, [&](db::Connection& c) { write(c, mjid); });
+    }, refusal);
+    if (result != Run_::Committed) {
+        // The panel stays open with the operator's choice.
+        ui::showMessage(result == Run_::Refused ? refusal : kSaveFailed, ui::kTitleInfo);
+        return;
+    }
+    ui::showMessage(kSaved, ui::kTitleInfo);
+    panel->hide();
+    TBRafreshClick();
+}
+
 void TfrmJYOrderCDOne::TBUnitClick()
 {
-    Panel3->show();
-    Panel3->raise();
+    ShowFloating(Panel3, false);
 }
 
 void TfrmJYOrderCDOne::BtnUnitOkClick()
@@ -224,26 +249,14 @@ void TfrmJYOrderCDOne::BtnUnitOkClick()
         ui::showMessage(QStringLiteral("数量单位不能为空!"));
         return;
     }
-    QString refusal;
-    const Run_ result = CorrectTicked(ticked, [&](FinishedStockLedger& ledger, const QString& mjid) {
-        return changeQuantities(ledger, mjid, [&](db::Connection& c) {
-            c.execute(QStringLiteral("update WFB_MJJY set MJTypeOther=:u where MJID=:MJID"), {{"u", unit}, {"MJID", mjid}});
-        });
-    }, refusal);
-    if (result != Run_::Committed) {
-        ui::showMessage(result == Run_::Refused ? refusal : kSaveFailed, ui::kTitleInfo);
-        return;
-    }
-    ui::showMessage(kSaved, ui::kTitleInfo);
-    Panel3->hide();
-    TBRafreshClick();
+    ChangeTicked(ticked, [&](db::Connection& c, const QString& mjid) {
+        c.execute(QStringLiteral("update WFB_MJJY set MJTypeOther=:u where MJID=:MJID"), {{"u", unit}, {"MJID", mjid}});
+    }, Panel3);
 }
 
 void TfrmJYOrderCDOne::TBXSClick()
 {
-    Panel5->move((width() - Panel5->width()) / 2, Panel5->y());
-    Panel5->show();
-    Panel5->raise();
+    ShowFloating(Panel5, true);
 }
 
 void TfrmJYOrderCDOne::BtnXSOkClick()
@@ -266,36 +279,22 @@ void TfrmJYOrderCDOne::BtnXSOkClick()
     const double coef = XS->value();
     const double tare = PZ->value();
     const bool toWeight = kind == u"长度换算净重";
-    QString refusal;
-    const Run_ result = CorrectTicked(ticked, [&](FinishedStockLedger& ledger, const QString& mjid) {
-        return changeQuantities(ledger, mjid, [&](db::Connection& c) {
-            // On the stored values, read inside the transaction.
-            const db::RowSet now = c.select(
-                QStringLiteral("select coalesce(MJLen,0), coalesce(MJQty4,0) from WFB_MJJY where MJID=:MJID"),
-                {{"MJID", mjid}});
-            double len = now.toFloat(0, 0);
-            double net = now.toFloat(0, 1);
-            if (toWeight)
-                net = roundDecimal(1.00000 * len * coef, 1);
-            else
-                len = roundDecimal(1.00000 * net * coef, 0);
-            c.execute(QStringLiteral("update WFB_MJJY set MKXS=:c, MJQty3=:t, MJQty4=:net, MJLen=:len,"
-                                     " MJMaoZ=:gross where MJID=:MJID"),
-                      {{"c", coef},
-                       {"t", tare},
-                       {"net", net},
-                       {"len", len},
-                       {"gross", roundDecimal(net + tare, 4)},
-                       {"MJID", mjid}});
-        });
-    }, refusal);
-    if (result != Run_::Committed) {
-        ui::showMessage(result == Run_::Refused ? refusal : kSaveFailed, ui::kTitleInfo);
-        return;
-    }
-    ui::showMessage(kSaved, ui::kTitleInfo);
-    Panel5->hide();
-    TBRafreshClick();
+    ChangeTicked(ticked, [&](db::Connection& c, const QString& mjid) {
+        // On the stored values, read inside the transaction.
+        const db::RowSet now = c.select(
+            QStringLiteral("select coalesce(MJLen,0), coalesce(MJQty4,0) from WFB_MJJY where MJID=:MJID"),
+            {{"MJID", mjid}});
+        double len = now.toFloat(0, 0);
+        double net = now.toFloat(0, 1);
+        if (toWeight)
+            net = roundDecimal(1.00000 * len * coef, 1);
+        else
+            len = roundDecimal(1.00000 * net * coef, 0);
+        c.execute(QStringLiteral("update WFB_MJJY set MKXS=:c, MJQty3=:t, MJQty4=:net, MJLen=:len,"
+                                 " MJMaoZ=:gross where MJID=:MJID"),
+                  {{"c", coef}, {"t", tare}, {"net", net}, {"len", len}, {"gross", roundDecimal(net + tare, 4)},
+                   {"MJID", mjid}});
+    }, Panel5);
 }
 
 void TfrmJYOrderCDOne::TBCXDBClick()

@@ -29,9 +29,7 @@ void TfrmJYOrderCDOne::TBPrtMJClick()
 
 void TfrmJYOrderCDOne::TBPrtBaoClick()
 {
-    Panel6->move((width() - Panel6->width()) / 2, Panel6->y());
-    Panel6->show();
-    Panel6->raise();
+    ShowFloating(Panel6, true);
 }
 
 void TfrmJYOrderCDOne::BtnBaoPrintClick()

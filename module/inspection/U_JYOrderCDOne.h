@@ -130,4 +130,11 @@ private:
     Run_ CorrectTicked(const QList<int>& rows,
                        const std::function<QString(FinishedStockLedger&, const QString& mjid)>& step,
                        QString& refusal);
+    // A change of the ticked rolls' quantities or unit (refused for dispatched rolls, carried
+    // into the stock rows of stored ones): its message, and after a commit the panel hidden
+    // and the list read again.
+    void ChangeTicked(const QList<int>& ticked, const std::function<void(db::Connection&, const QString&)>& write,
+                      QWidget* panel);
+    // Shows a floating panel of an action, centred horizontally when asked.
+    void ShowFloating(QWidget* panel, bool centred);
 };

@@ -108,32 +108,31 @@ db::RowSet SlipLabelQuery(db::Connection& conn, const QString& slip)
 
 db::RowSet BaleLabelQuery(db::Connection& conn, const QString& baoId)
 {
-    const db::Params p{{QStringLiteral("bao"), baoId.trimmed()}};
-    const db::RowSet rows = conn.select(
+    // The bale's distinct texts come from the database function, one call per attribute.
+    static const char* const kTexts[][2] = {{"PRTColor", "BNColor"},       {"SOrddefstr1", "BNSOrddefstr1"},
+                                            {"SOrddefstr4", "BNSOrddefstr4"}, {"PRtHX", "BNPRtHX"},
+                                            {"PRTkuanNo", "BNPrtkuanno"},   {"Mjstr4", "BNGangNo"},
+                                            {"BNMJLENLIST", "BNMJLENLIST"}};
+    QString texts;
+    for (const auto& t : kTexts)
+        texts += QStringLiteral(", isnull(dbo.F_Get_Order_SubStr(R.BaoID,'%1'),'') as %2")
+                     .arg(QLatin1String(t[1]), QLatin1String(t[0]));
+    return conn.select(
         QStringLiteral("select R.BaoID as Baoid, R.BaoNo, R.MJTypeOther as QtyUnit, M.OrderNo, M.conNo,"
                        " M.customerNoName, M.MprtCodeName, M.Mprtspec, M.OrdPerson1, M.MPRTKuanNO, M.LBName, M.NLBName,"
                        " isnull((select Z.Note from KH_Zdy Z where Z.ZDYNo=(select min(Y.ZDYNo) from KH_Zdy Y"
                        " where Y.ZDYName=M.MprtCodeName)),'') as MprtCodeNameEng, ")
             + kKhConNo
             + QStringLiteral(", count(*) as JSl, sum(R.MJMaoZ) as MJMAOZ, sum(R.MJQty3) as MJQty3,"
-                             " sum(R.MJQty4) as MJQty4, sum(R.MJLen) as MJLen"
-                             " from WFB_MJJY R inner join JYOrder_Sub S on S.SubId=R.SubId"
+                             " sum(R.MJQty4) as MJQty4, sum(R.MJLen) as MJLen")
+            + texts
+            + QStringLiteral(" from WFB_MJJY R inner join JYOrder_Sub S on S.SubId=R.SubId"
                              " inner join JYOrder_Main M on M.MainId=R.MainId"
                              " where R.BaoID=:bao"
                              " group by R.BaoID, R.BaoNo, R.MJTypeOther, M.MainId, M.OrderNo, M.conNo,"
                              " M.customerNoName, M.MprtCodeName, M.Mprtspec, M.OrdPerson1, M.MPRTKuanNO, M.LBName,"
                              " M.NLBName"),
-        p);
-    const QString from = QStringLiteral("from WFB_MJJY R inner join JYOrder_Sub S on S.SubId=R.SubId"
-                                        " where R.BaoID=:bao");
-    return withDistinct(conn, rows, from, p,
-                        {{"PRTColor", "S.PRTColor"},
-                         {"SOrddefstr1", "S.SOrddefstr1"},
-                         {"SOrddefstr4", "S.SOrddefstr4"},
-                         {"PRtHX", "S.PRTHX"},
-                         {"PRTkuanNo", "S.PRTKuanNO"},
-                         {"Mjstr4", "R.MJStr4"},
-                         {"BNMJLENLIST", "R.MJLen"}});
+        {{QStringLiteral("bao"), baoId.trimmed()}});
 }
 
 bool PreviewSlipLabel(db::Connection& conn, const QString& slip)
