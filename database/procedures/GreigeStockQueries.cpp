@@ -28,10 +28,9 @@
 // the rolls' own quantity. WSQL is empty or " and B.OrderNo like '<pattern>'" (quotes
 // doubled), the one condition the screen sends; the pattern is bound as a parameter and
 // any other text is refused.
+#include "database/procedures/Procedures.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Registry.h"
-
-#include <QRegularExpression>
 
 namespace database::procedures {
 
@@ -107,13 +106,8 @@ void registerGreigeStockQueries()
         QString where;
         const QString w = a.text(2, QStringLiteral("WSQL")).trimmed();
         if (!w.isEmpty()) {
-            static const QRegularExpression form(QStringLiteral(R"(^and\s+B\.OrderNo\s+like\s+'((?:[^']|'')*)'$)"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-            const QRegularExpressionMatch m = form.match(w);
-            if (!m.hasMatch())
-                throw db::DbError(QStringLiteral("P_View_HC: unsupported condition"));
-            QString pattern = m.captured(1);
-            p.append({QStringLiteral("ff"), pattern.replace(QStringLiteral("''"), QStringLiteral("'"))});
+            p.append({QStringLiteral("ff"),
+                      orderNumberPattern(w, QStringLiteral("and B.OrderNo"), QStringLiteral("P_View_HC"))});
             where = QStringLiteral(" and B.OrderNo like :ff");
         }
         return std::optional<db::RowSet>(

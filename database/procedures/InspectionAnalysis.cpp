@@ -8,6 +8,7 @@
 // defect name met in the period, named by it, with that defect's figure as CDQty has it.
 // FFsql is empty or " where C.OrderNo like '<pattern>'" (quotes doubled), the one condition
 // the screens pass; the pattern is bound as a parameter and any other text is refused.
+#include "database/procedures/Procedures.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Registry.h"
 
@@ -40,14 +41,8 @@ std::optional<db::RowSet> inspectionAnalysis(db::Connection& conn, const db::Pro
     QString where = QStringLiteral(" where R.FillTime>=:beg and R.FillTime<:end");
     const QString ff = a.text(3, QStringLiteral("FFsql")).trimmed();
     if (!ff.isEmpty()) {
-        static const QRegularExpression form(
-            QStringLiteral(R"(^where\s+C\.OrderNo\s+like\s+'((?:[^']|'')*)'$)"),
-            QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch m = form.match(ff);
-        if (!m.hasMatch())
-            throw db::DbError(QStringLiteral("P_JYOrder_HZFX: unsupported condition"));
-        QString pattern = m.captured(1);
-        p.append({QStringLiteral("ff"), pattern.replace(QStringLiteral("''"), QStringLiteral("'"))});
+        p.append({QStringLiteral("ff"),
+                  orderNumberPattern(ff, QStringLiteral("where C.OrderNo"), QStringLiteral("P_JYOrder_HZFX"))});
         // The order search looks at every date.
         where = QStringLiteral(" where C.OrderNo like :ff");
     }

@@ -4,6 +4,8 @@
 
 #include "platform/data/Registry.h"
 
+#include <QRegularExpression>
+
 namespace database::procedures {
 
 void registerNumbering();
@@ -21,6 +23,20 @@ void registerGreigeMoves();
 void registerGreigeStockQueries();
 void registerOrderViews();
 void registerOrderProgress();
+
+QString orderNumberPattern(const QString& condition, const QString& lead, const QString& procedure)
+{
+    QStringList words = lead.split(u' ', Qt::SkipEmptyParts);
+    for (QString& w : words)
+        w = QRegularExpression::escape(w);
+    const QRegularExpression form(QStringLiteral("^") + words.join(QStringLiteral("\\s+"))
+                                      + QStringLiteral(R"(\s+like\s+'((?:[^']|'')*)'$)"),
+                                  QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = form.match(condition.trimmed());
+    if (!m.hasMatch())
+        throw db::DbError(procedure + QStringLiteral(": unsupported condition"));
+    return m.captured(1).replace(QStringLiteral("''"), QStringLiteral("'"));
+}
 
 void registerAll()
 {

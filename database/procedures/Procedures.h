@@ -9,4 +9,9 @@ void registerAll();
 // Get_SY_MaxBH: the next number for a prefix (see Numbering.cpp).
 QString nextNumber(db::Connection& conn, const QString& prefix, int length, int flag);
 
+// The one order-number condition a list screen passes to its procedure as SQL text:
+// "<lead> like '<pattern>'" (lead e.g. "where C.OrderNo"), the pattern's quotes doubled.
+// Gives the pattern, quotes undoubled, to be bound as a parameter; throws for any other text.
+QString orderNumberPattern(const QString& condition, const QString& lead, const QString& procedure);
+
 }  // namespace database::procedures

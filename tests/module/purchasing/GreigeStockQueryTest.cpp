@@ -1,4 +1,5 @@
 #include "module/common/GreigeReturns.h"
+#include "module/common/GridLayout.h"
 #include "module/common/U_Fun.h"
 #include "module/orders/U_ProductOrderListSel.h"
 #include "module/purchasing/U_ClothContractKCList.h"
@@ -306,6 +307,28 @@ TEST_P(GreigeStockQueries, WaitingStockExportsTheGrid)
     EXPECT_EQ(sheet.text("A1"), "订单号");
     EXPECT_EQ(sheet.text("A2"), "D-100");
     EXPECT_EQ(open<TfrmClothContractKCList>().TBExport, nullptr);
+}
+
+TEST_P(GreigeStockQueries, LayoutsAreKeptUnderTheirNames)
+{
+    auto& kc = open<TfrmClothContractKCList>();
+    kc.setCaption("坯布库存");  // the host's caption names the layout
+    auto& pd = open<TfrmClothPDInfoList>();
+    auto& hc = open<TfrmClothHCList>();
+    const QString folder = "指示单管理";
+    const struct {
+        TfrmMovementBase* screen;
+        const char* layout;
+    } cases[] = {{&kc, "坯布库存Tv1"}, {&pd, "待检布库存1"}, {&hc, "布匹回仓查询TV2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        c.screen->Tv1->columnByField(c.screen == &hc ? "APID" : "KCQty")->setWidth(133);
+        c.screen->TBCloseClick();
+        ASSERT_TRUE(QFileInfo::exists(GridLayoutFile(c.layout, folder)));
+    }
+    // Shown again, the screen takes its layout back.
+    auto& again = open<TfrmClothPDInfoList>();
+    EXPECT_EQ(again.Tv1->columnByField("KCQty")->width(), 133);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, GreigeStockQueries, testing_support::allBackends(), testing_support::backendName);
