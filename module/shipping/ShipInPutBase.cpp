@@ -5,8 +5,10 @@
 #include "module/common/MoneyMath.h"
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
+#include "module/orders/U_ProductOrderListSel.h"
 #include "module/pickers/DictionaryPick.h"
 #include "module/pickers/U_ZdyAttachment.h"
+#include "module/shipping/U_ProductOrderNewList_CY_Sel.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Types.h"
 #include "platform/ui/Builder.h"
@@ -342,7 +344,32 @@ void TfrmShipInPutBase::FillHeader(const db::RowSet& rows, int row, const QList<
             setHeaderDate(to, value);
         else
             setHeaderText(to, value);
+        if (TBtnEditC* code = codeEdit(to)) {
+            const QString codeColumn = ui::hint(code).trimmed();
+            const int c = codeColumn.isEmpty() || codeColumn.contains(u'/') ? -1 : rows.indexOf(codeColumn);
+            if (c >= 0)
+                code->CodeText = rows.isNull(row, c) ? QString() : rows.text(row, c).trimmed();
+        }
     }
+}
+
+QString TfrmShipInPutBase::PickShippingPlan()
+{
+    if (viewOnly_)
+        return {};
+    TfrmProductOrderNewList_CY_Sel picker(this);
+    picker.SelectMode = 1;
+    return picker.showModal() == ui::mrOk ? picker.currentKey() : QString();
+}
+
+QString TfrmShipInPutBase::PickOrderLine(const QString& field)
+{
+    if (viewOnly_)
+        return {};
+    // One line: the focused row counts, so the picker shows no ticks.
+    TfrmProductOrderListSel picker(this);
+    picker.SingleSelect = 1;
+    return picker.showModal() == ui::mrOk ? picker.Picked(field) : QString();
 }
 
 void TfrmShipInPutBase::ReplaceLines(const db::RowSet& rows, const QList<ShipFill>& fills)

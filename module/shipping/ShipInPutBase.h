@@ -191,7 +191,14 @@ protected:
     virtual void SaveFailed() {}
     virtual void ButtonClicked(const QString& field) { (void)field; }
 
-    // The header controls from one row of a source (values trimmed; dates tick or untick).
+    // The key of an audited shipping plan chosen in the plan picker; empty when cancelled.
+    QString PickShippingPlan();
+    // A value (the order's MainId, the line's SubId) of the one order line chosen in the
+    // production order picker; empty when cancelled.
+    QString PickOrderLine(const QString& field);
+
+    // The header controls from one row of a source (values trimmed; dates tick or untick; a
+    // code edit whose Hint names its code column takes the code from that column too).
     void FillHeader(const db::RowSet& rows, int row, const QList<ShipFill>& fills);
     // Replaces every line by one per source row; the stored lines it replaces are deleted
     // by the next save.

@@ -1,8 +1,6 @@
 #include "module/shipping/U_OrderInPut_CY.h"
 
-#include "module/common/BtnEdit.h"
 #include "module/orders/ConInPutLines.h"
-#include "module/orders/U_ProductOrderListSel.h"
 
 namespace {
 
@@ -143,19 +141,9 @@ void TfrmOrderInPut_CY::ButtonClicked(const QString& field)
 
 void TfrmOrderInPut_CY::orderNoBtnClick()
 {
-    if (viewOnly())
-        return;
-    QString key;
-    {
-        TfrmProductOrderListSel picker(this);
-        picker.SingleSelect = 1;
-        if (picker.showModal() != ui::mrOk)
-            return;
-        key = picker.Picked(QStringLiteral("MainId"));
-    }
-    if (key.isEmpty())
-        return;
-    FillFromOrder(key);
+    const QString key = PickOrderLine(QStringLiteral("MainId"));
+    if (!key.isEmpty())
+        FillFromOrder(key);
 }
 
 void TfrmOrderInPut_CY::FillFromOrder(const QString& orderMainId)
@@ -166,8 +154,6 @@ void TfrmOrderInPut_CY::FillFromOrder(const QString& orderMainId)
         FillHeader(rows, 0, kHeaderFill);
         const int conNo = rows.indexOf(u"ConNo");
         setHeaderText(QStringLiteral("CYNO"), QStringLiteral("CY_") + rows.text(0, conNo).trimmed());
-        if (TBtnEditC* customer = codeEdit(QStringLiteral("CustomerNoName")))
-            customer->CodeText = rows.text(0, rows.indexOf(u"CustomerNo")).trimmed();
     }
     // The order's lines take the place of every line shown, stored ones included: the save
     // replaces them, so a plan never holds the lines of two fills.

@@ -1,15 +1,12 @@
 #include "module/shipping/U_OrderInPut_FB.h"
 
-#include "module/common/BtnEdit.h"
 #include "module/common/MoneyLedger.h"
 #include "module/common/MoneyMath.h"
 #include "module/common/OperRules.h"
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
 #include "module/orders/ConInPutLines.h"
-#include "module/orders/U_ProductOrderListSel.h"
 #include "module/pickers/DictionaryPick.h"
-#include "module/shipping/U_ProductOrderNewList_CY_Sel.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Types.h"
 #include "platform/ui/Guard.h"
@@ -70,7 +67,7 @@ ShipInPutDesign invoiceDesign()
         {"OrdDefStr12", "银行地址："},
         {"OrdDefStr13", "启 用 港："},
         {"OrdDefStr14", "目 的 港："},
-        {"OrdDefStr3", "唛\n头\n内\n容", F::Memo},
+        {"OrdDefStr3", "唛头内容：", F::Memo},
         {"ConPerson1", "", F::Hidden},
         {"conDefstr1", "", F::Hidden},
         {"ConPerson2", "", F::Hidden},
@@ -263,14 +260,7 @@ void TfrmOrderInPut_FB::ButtonClicked(const QString& field)
     else if (same(field, "OrdDefStr8"))
         OrdDefStr8BtnClick();
     else if (same(field, "PrtCodeName")) {
-        QString subId;
-        {
-            TfrmProductOrderListSel picker(this);
-            picker.SingleSelect = 1;
-            if (picker.showModal() != ui::mrOk)
-                return;
-            subId = picker.Picked(QStringLiteral("SubId"));
-        }
+        const QString subId = PickOrderLine(QStringLiteral("SubId"));
         if (!subId.isEmpty())
             FillLineFromOrderLine(subId);
     } else if (same(field, "PriceUnit")) {
@@ -287,28 +277,14 @@ void TfrmOrderInPut_FB::ButtonClicked(const QString& field)
 
 void TfrmOrderInPut_FB::CYNOBtnClick()
 {
-    QString key;
-    {
-        TfrmProductOrderNewList_CY_Sel picker(this);
-        picker.SelectMode = 1;
-        if (picker.showModal() != ui::mrOk)
-            return;
-        key = picker.currentKey();
-    }
+    const QString key = PickShippingPlan();
     if (!key.isEmpty())
         FillFromPlan(key);
 }
 
 void TfrmOrderInPut_FB::orderNoBtnClick()
 {
-    QString key;
-    {
-        TfrmProductOrderListSel picker(this);
-        picker.SingleSelect = 1;
-        if (picker.showModal() != ui::mrOk)
-            return;
-        key = picker.Picked(QStringLiteral("MainId"));
-    }
+    const QString key = PickOrderLine(QStringLiteral("MainId"));
     if (!key.isEmpty())
         FillFromOrder(key);
 }
@@ -320,17 +296,10 @@ void TfrmOrderInPut_FB::FillFromPlan(const QString& planMainId)
     if (rows.rowCount() == 0)
         return;
     FillHeader(rows, 0, kPlanHeaderFill);
-    if (TBtnEditC* customer = codeEdit(QStringLiteral("CustomerNoName")))
-        customer->CodeText = rows.text(0, rows.indexOf(u"CustomerNo")).trimmed();
     const QString type = rows.text(0, rows.indexOf(u"MPRTType")).trimmed();
     MPRTTYpe = type.isEmpty() ? kExport : type;
     ReplaceLines(rows, kPlanLineFill);
-    for (int r = 0; r < Order_Sub.recordCount(); ++r) {
-        Order_Sub.moveTo(r);
-        LineEdited(QStringLiteral("SordQty1"));
-    }
-    if (!Order_Sub.isEmpty())
-        Order_Sub.first();
+    recomputeLines();
 }
 
 void TfrmOrderInPut_FB::FillFromOrder(const QString& orderMainId)
@@ -342,10 +311,13 @@ void TfrmOrderInPut_FB::FillFromOrder(const QString& orderMainId)
         return;
     FillHeader(rows, 0, kOrderHeaderFill);
     setHeaderText(QStringLiteral("CYNO"), {});  // filled from no plan
-    if (TBtnEditC* customer = codeEdit(QStringLiteral("CustomerNoName")))
-        customer->CodeText = rows.text(0, rows.indexOf(u"CustomerNo")).trimmed();
     ReplaceLines(rows, kOrderLineFill);
-    // The amount follows from the order's quantity and price, as on every other line.
+    recomputeLines();
+}
+
+void TfrmOrderInPut_FB::recomputeLines()
+{
+    // A fill's amounts follow from quantity and price, as on every line typed.
     for (int r = 0; r < Order_Sub.recordCount(); ++r) {
         Order_Sub.moveTo(r);
         LineEdited(QStringLiteral("SordQty1"));

@@ -65,5 +65,6 @@ protected:
 
 private:
     void lockType(bool locked);
+    void recomputeLines();
     QString numberBefore_;
 };

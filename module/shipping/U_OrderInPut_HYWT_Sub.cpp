@@ -2,8 +2,6 @@
 
 #include "module/common/U_Fun.h"
 #include "module/orders/ConInPutLines.h"
-#include "module/orders/U_ProductOrderListSel.h"
-#include "module/shipping/U_ProductOrderNewList_CY_Sel.h"
 
 #include "platform/ui/Controls.h"
 
@@ -185,33 +183,14 @@ void TFrmOrderInPut_HYWT_Sub::ButtonClicked(const QString& field)
 
 void TFrmOrderInPut_HYWT_Sub::CYNOBtnClick()
 {
-    if (viewOnly())
-        return;
-    QString key;
-    {
-        TfrmProductOrderNewList_CY_Sel picker(this);
-        picker.SelectMode = 1;
-        if (picker.showModal() != ui::mrOk)
-            return;
-        key = picker.currentKey();
-    }
+    const QString key = PickShippingPlan();
     if (!key.isEmpty())
         FillFromPlan(key);
 }
 
 void TFrmOrderInPut_HYWT_Sub::orderNoBtnClick()
 {
-    if (viewOnly())
-        return;
-    QString key;
-    {
-        // One order: the focused row counts, so the picker shows no ticks.
-        TfrmProductOrderListSel picker(this);
-        picker.SingleSelect = 1;
-        if (picker.showModal() != ui::mrOk)
-            return;
-        key = picker.Picked(QStringLiteral("MainId"));
-    }
+    const QString key = PickOrderLine(QStringLiteral("MainId"));
     if (!key.isEmpty())
         FillFromOrder(key);
 }

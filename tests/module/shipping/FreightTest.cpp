@@ -40,24 +40,6 @@ protected:
         ShippingFixture::TearDown();
     }
 
-    static QString day(int offset)
-    {
-        return QDate::currentDate().addDays(offset).toString(Qt::ISODate) + QStringLiteral(" 10:00:00.000");
-    }
-    // Shows the dialog modally, as the list does, and plays the operator inside it.
-    int run(TFrmOrderInPut_HYWT_Sub& d, const std::function<void()>& script)
-    {
-        onModal = [&](ui::Form& f) {
-            if (&f != &d)
-                return;
-            script();
-            if (f.modalResult() == ui::mrNone)
-                f.setModalResult(ui::mrCancel);
-        };
-        const int r = d.showModal();
-        onModal = nullptr;
-        return r;
-    }
     static QCheckBox* box(TFrmOrderInPut_HYWT_Sub& d, const char* name)
     {
         return d.tickBox(QString::fromLatin1(name));

@@ -1,5 +1,7 @@
 #include "module/common/MoneyLedger.h"
 #include "module/common/MoneyMath.h"
+#include "module/orders/U_ProductOrderListSel.h"
+#include "module/pickers/U_ZDYHelp.h"
 #include "module/shipping/U_OrderInPut_FB.h"
 #include "module/shipping/U_ProductOrderNewList_CY_Sel.h"
 #include "module/shipping/U_ProductOrderNewList_FB.h"
@@ -61,23 +63,6 @@ protected:
         ShippingFixture::TearDown();
     }
 
-    static QString day(int offset)
-    {
-        return QDate::currentDate().addDays(offset).toString(Qt::ISODate) + QStringLiteral(" 10:00:00.000");
-    }
-    int run(TfrmOrderInPut_FB& d, const std::function<void()>& script)
-    {
-        onModal = [&](ui::Form& f) {
-            if (&f != &d)
-                return;
-            script();
-            if (f.modalResult() == ui::mrNone)
-                f.setModalResult(ui::mrCancel);
-        };
-        const int r = d.showModal();
-        onModal = nullptr;
-        return r;
-    }
     static void setType(TfrmOrderInPut_FB& d, const QString& type)
     {
         auto* c = qobject_cast<QComboBox*>(d.headerControl("OrdDefStr15"));
@@ -650,6 +635,80 @@ TEST_P(Invoice, PrintedInvoiceAndPackingListWithTheAmountInWords)
     EXPECT_TRUE(dialogs.last().text.startsWith("没有找"));
     EXPECT_TRUE(dialogs.last().text.contains("合同发票1"));
     EXPECT_EQ(printer.jobs.size(), 2);
+}
+
+TEST_P(Invoice, LinePickersAndBankLookUp)
+{
+    ConnStr = db->connectionString();  // the dictionary pickers open their own connection
+    FormPara1 = QStringLiteral("业务员");
+    exec("insert into KH_Zdy (ZDYNo, ZDYName, Type, Note, OrderNo) values ('B1', 'ACC-1', 'BankNo', '', 1),"
+         " ('B2', 'ACC-9', 'BankNo', '', 2)");
+    // A later contract of another type names the same account with another bank.
+    exec("insert into JYOrderCon_Main (MainId, ConNo, MPRTType, BankNo, BankName, BankAddress, BankSelfFastNo, FillTime)"
+         " values ('C2', 'NX2', '内销', 'ACC-1', '农业银行', '杭州', 'ABOC', '2099-01-01 00:00:00.000')");
+    QStringList opened;
+    bool currencyKeptReadOnly = false;
+    TfrmOrderInPut_FB d;
+    run(d, [&] {
+        d.FillFromPlan("PL1");
+        onModal = [&, outer = onModal](ui::Form& f) {
+            if (auto* one = dynamic_cast<TfrmZDYHelp*>(&f)) {
+                opened << one->ZdyType;
+                if (one->ZdyType == "PriceUnit")
+                    currencyKeptReadOnly = one->ReadOnlyMode;
+                ASSERT_TRUE(one->ClientDataSet1.locate({"ZDYName"}, {one->ZdyType == "PriceUnit" ? "EUR" : "ACC-1"}));
+                one->setModalResult(ui::mrOk);
+            } else if (auto* p = dynamic_cast<TfrmProductOrderListSel*>(&f)) {
+                p->OrderNoM->setText("JM0010");
+                p->OrderNoMKeyPress();
+                ASSERT_TRUE(p->Order_Main.locate({"SubId"}, {"OS9"}));
+                p->ToolButton3->trigger();
+            } else {
+                outer(f);
+            }
+        };
+        const auto bank = [&] {
+            return QStringList{d.headerText("OrdDefStr9"), d.headerText("OrdDefStr12"), d.headerText("OrdDefStr11")};
+        };
+        d.OrdDefStr8BtnClick();  // the plan's contracts (外销) give the bank
+        EXPECT_EQ(d.headerText("OrdDefStr8"), "ACC-1");
+        EXPECT_EQ(bank(), QStringList({"中国银行", "绍兴", "BKCH"}));
+        d.MPRTTYpe.clear();  // no plan: the latest contract naming the account
+        d.SetBankAccount("ACC-1");
+        EXPECT_EQ(bank(), QStringList({"农业银行", "杭州", "ABOC"}));
+        d.SetBankAccount("ACC-9");
+        EXPECT_EQ(bank(), QStringList({"", "", ""}));
+
+        d.Order_Sub.moveTo(1);
+        d.LineButtonClick(d.Tv1->columnByField("PrtCodeName"));
+        EXPECT_EQ(d.Order_Sub.field("PrtCodeName").trimmed(), "涤纶");
+        EXPECT_EQ(d.Order_Sub.field("PRTColor").trimmed(), "黑色");
+        EXPECT_EQ(d.Order_Sub.field("Sorddefstr10").trimmed(), "OS9");
+        EXPECT_DOUBLE_EQ(d.Order_Sub.field("Prtmoney").asFloat(), 10);
+        d.LineButtonClick(d.Tv1->columnByField("PriceUnit"));
+        EXPECT_EQ(d.Order_Sub.field("PriceUnit").trimmed(), "EUR");
+    });
+    EXPECT_EQ(opened, QStringList({"BankNo", "PriceUnit"}));
+    EXPECT_TRUE(currencyKeptReadOnly);  // the rates are kept by "高权限"
+    ConnStr.clear();
+}
+
+TEST_P(Invoice, ProductionOrderOfTheInvoicePrinted)
+{
+    ASSERT_TRUE(QDir(host.path()).mkpath("Report"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(INSTALLED_REPORT_DIR "/生产指示单.rmf"), host.filePath("Report/生产指示单.rmf")));
+    invoice("F1", "KGF001", "外销", "0", kMe, {100});
+    report::RecordingPrintService printer;
+    report::ScopedPrintService scope(printer);
+    auto& l = open();
+    ASSERT_TRUE(focus("F1"));
+    EXPECT_EQ(l.N1->text(), "有供应商");
+    l.N1->trigger();
+    ASSERT_EQ(printer.jobs.size(), 1);
+    const QString page = printer.jobs[0].document.pageTexts(0).join('\n').simplified();
+    for (const char* text : {"JM001", "漂白", "藏青"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n" << page.toStdString();
+    EXPECT_EQ(l.currentKey(), "F1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Invoice, testing_support::allBackends(), testing_support::backendName);

@@ -16,20 +16,6 @@ namespace {
 
 class PlanEntry : public ShippingFixture {
 protected:
-    // Shows the dialog modally, as the plan list does, and plays the operator inside it.
-    int run(TfrmOrderInPut_CY& d, const std::function<void()>& script)
-    {
-        onModal = [&](ui::Form& f) {
-            if (&f != &d)
-                return;
-            script();
-            if (f.modalResult() == ui::mrNone)
-                f.setModalResult(ui::mrCancel);
-        };
-        const int r = d.showModal();
-        onModal = nullptr;
-        return r;
-    }
     // A new plan of order OM1 saved; its key.
     QString savedPlan()
     {

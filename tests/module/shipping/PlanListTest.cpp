@@ -34,10 +34,6 @@ protected:
         ShippingFixture::TearDown();
     }
 
-    static QString day(int offset)
-    {
-        return QDate::currentDate().addDays(offset).toString(Qt::ISODate) + QStringLiteral(" 10:00:00.000");
-    }
     void plan(const QString& id, const QString& filler, const QVariant& status, int dayOffset = -1)
     {
         db->conn().execute(QStringLiteral("insert into JYOrderCY_Main (MainId, CYNO, orderNo, conNO, status, Filler,"

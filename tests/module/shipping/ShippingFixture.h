@@ -57,6 +57,26 @@ protected:
         ui::setHostFolder({});
     }
 
+    // Shows the dialog modally, as the lists do, and plays the operator inside it.
+    int run(ui::Form& d, const std::function<void()>& script)
+    {
+        onModal = [&](ui::Form& f) {
+            if (&f != &d)
+                return;
+            script();
+            if (f.modalResult() == ui::mrNone)
+                f.setModalResult(ui::mrCancel);
+        };
+        const int r = d.showModal();
+        onModal = nullptr;
+        return r;
+    }
+    // A stored date-time offset days from today.
+    static QString day(int offset)
+    {
+        return QDate::currentDate().addDays(offset).toString(Qt::ISODate) + QStringLiteral(" 10:00:00.000");
+    }
+
     void exec(const char* sql, const db::Params& p = {}) { db->conn().execute(QString::fromUtf8(sql), p); }
     db::RowSet rows(const QString& sql, const db::Params& p = {}) { return db->conn().select(sql, p); }
     int count(const QString& sql, const db::Params& p = {}) { return int(rows(sql, p).toInt(0, 0)); }
