@@ -11,7 +11,6 @@
 #include "platform/ui/Guard.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QDateTimeEdit>
 #include <QFileInfo>
 #include <QTableView>
@@ -27,8 +26,7 @@ const QString kListSelect = QStringLiteral(
     "select A.*, M.OrderNo, M.conNo, M.MPRTCodeName, M.MPRTSpec, M.MprtkuanNo, M.MPRTMF, M.MPRTKZ,"
     " isnull(M.customerNoName, M.OrderNo) as KHName, S.prtkuanNo, S.PRTColor, S.SOrddefstr4, S.PRTHX,"
     " R.MJXH, R.MJQty3, R.MJQty4, R.MJStr4 as AOrdDefStr1, cast(R.MJXH as varchar(20)) as MJXHM,"
-    " (select C.KHConNo from JYOrderCon_Main C where C.MainId=(select min(C2.MainId) from JYOrderCon_Main C2"
-    " where C2.ConNo=%1)) as KHConNo"
+    " %1 as KHConNo"
     " from CK_BanCP_CR A inner join JYOrder_Main M on M.MainId=A.MainId"
     " inner join JYOrder_Sub S on S.SubId=A.SubId"
     " inner join WFB_MJJY R on R.MJID=A.MJID"
@@ -44,26 +42,6 @@ const Layout kLayouts[] = {{"dov", "P_Do_PrintMd10", "10"},
                            {"混色包装", "P_Do_PrintMd30", "10"}};
 
 }  // namespace
-
-void AddListFilters(QWidget* panel, const QList<ListFilterSpec>& filters)
-{
-    ui::Builder p(panel);
-    for (const ListFilterSpec& f : filters) {
-        p.label(QStringLiteral("L_") + f.name, f.caption, {f.x, f.y + 4});
-        const ui::Geom at{f.x + 56, f.y, f.kind == ListFilterSpec::Choice ? 80 : 110};
-        switch (f.kind) {
-        case ListFilterSpec::Edit:
-            p.edit(f.name, at).tag(f.tag);
-            break;
-        case ListFilterSpec::Combo:
-            p.comboBox(f.name, at).tag(f.tag);
-            break;
-        case ListFilterSpec::Choice:
-            p.comboBox(f.name, at, f.choices, false).tag(f.tag);
-            break;
-        }
-    }
-}
 
 TMovementListBase::TMovementListBase(const MovementListDesign& design, QWidget* owner)
     : ui::Form(owner), ADOQueryMain(WarehouseLink()), ADOQueryTemp(WarehouseLink()), design_(design)
@@ -130,15 +108,7 @@ TMovementListBase::TMovementListBase(const MovementListDesign& design, QWidget* 
     Tv1->setShowGroupBox(false);
     Tv1->setDataSet(&CDS_Main);
 
-    Panel4 = b.panel(QStringLiteral("Panel4"), {300, 200, 360, 200});
-    Panel4->setFrameShape(QFrame::Box);
-    Panel4->setAutoFillBackground(true);
-    ui::Builder n(Panel4);
-    Panel4Title = n.label(QStringLiteral("Label20"), QStringLiteral("事件说明"), {6, 4, 320, 20});
-    ui::Button* hide = n.button(QStringLiteral("Image2"), QStringLiteral("×"), {334, 2, 22, 22});
-    RichEdit1 = n.richEdit(QStringLiteral("RichEdit1"), {4, 28, 352, 168}).readOnly();
-    Panel4->hide();
-    connect(hide, &QPushButton::clicked, Panel4, &QWidget::hide);
+    Panel4 = new CellTextPanel(this);
 
     MovePanel2 = new TMovePanel(this);
     MovePanel2->setObjectName(QStringLiteral("MovePanel2"));
@@ -226,7 +196,7 @@ void TMovementListBase::Reload(const QString& where, const db::Params& params)
 {
     ADOQueryMain.close();
     ADOQueryMain.clearParams();
-    ADOQueryMain.setSql(kListSelect.arg(design_.contractMatch) + where);
+    ADOQueryMain.setSql(kListSelect.arg(FirstContractPoSql(design_.contractMatch)) + where);
     ADOQueryMain.setParam(QStringLiteral("crType"), design_.crType);
     for (const auto& [name, value] : params)
         ADOQueryMain.setParam(name, value);
@@ -309,14 +279,7 @@ void TMovementListBase::Tv1CellClick()
 
 void TMovementListBase::Tv1CellDblClick()
 {
-    if (!HasFocusedRow() || !Tv1->focusedColumn())
-        return;
-    const QPoint at = cxGrid1->mapFromGlobal(QCursor::pos());
-    Panel4->move(at.x(), at.y() + 110);
-    Panel4Title->setText(Tv1->focusedColumn()->caption());
-    RichEdit1->setText(CDS_Main.field(Tv1->focusedColumn()->fieldName()).asString());
-    Panel4->show();
-    Panel4->raise();
+    Panel4->ShowFocusedCell(cxGrid1, CDS_Main);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -8,25 +8,12 @@
 // rows (whatever FormPara1 says), and its rows leave the list only after the commit.
 #include "module/common/MovePanel.h"
 #include "module/warehouse/StockMovementRun.h"
+#include "module/warehouse/WarehouseCommon.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/grid/Grid.h"
-
-struct ListFilterSpec {
-    enum Kind { Edit, Combo, Choice };
-    QString name;  // the column it filters
-    QString caption;
-    int x = 0;
-    int y = 0;
-    int tag = 2;  // 1 exact, 2 like (BuildPanelWhere)
-    Kind kind = Edit;
-    QStringList choices{};  // Choice: the fixed choices, the first shown at first
-};
-
-// A label and its box for each spec, tagged for BuildPanelWhere (edits 110 wide, choices 80).
-void AddListFilters(QWidget* panel, const QList<ListFilterSpec>& filters);
 
 // A packing list of ticked rows: the operator's scratch rows in TBSubID are replaced by
 // the rows' keys (one transaction), the detail and summary procedures run on them and the
@@ -110,9 +97,7 @@ public:
 
     ui::Grid* cxGrid1 = nullptr;
     ui::GridTableView* Tv1 = nullptr;
-    ui::Panel* Panel4 = nullptr;  // cell text
-    ui::Label* Panel4Title = nullptr;
-    ui::RichEdit* RichEdit1 = nullptr;
+    CellTextPanel* Panel4 = nullptr;
     TMovePanel* MovePanel2 = nullptr;  // busy panel
 
     void FormShow() override;

@@ -13,8 +13,6 @@
 #include "platform/ui/Builder.h"
 #include "platform/ui/Guard.h"
 
-#include <QCoreApplication>
-#include <QCursor>
 #include <QMenu>
 #include <QTableView>
 
@@ -147,15 +145,7 @@ TfrmCKProductBCPKCList::TfrmCKProductBCPKCList(QWidget* owner)
     connect(table, &QWidget::customContextMenuRequested, PopupMenu1,
             [this, table](const QPoint& at) { PopupMenu1->popup(table->viewport()->mapToGlobal(at)); });
 
-    Panel4 = b.panel(QStringLiteral("Panel4"), {300, 200, 360, 200});
-    Panel4->setFrameShape(QFrame::Box);
-    Panel4->setAutoFillBackground(true);
-    ui::Builder n(Panel4);
-    Panel4Title = n.label(QStringLiteral("Label20"), QStringLiteral("事件说明"), {6, 4, 320, 20});
-    ui::Button* hide = n.button(QStringLiteral("Image2"), QStringLiteral("×"), {334, 2, 22, 22});
-    RichEdit1 = n.richEdit(QStringLiteral("RichEdit1"), {4, 28, 352, 168}).readOnly();
-    Panel4->hide();
-    connect(hide, &QPushButton::clicked, Panel4, &QWidget::hide);
+    Panel4 = new CellTextPanel(this);
 
     Panel2 = b.panel(QStringLiteral("Panel2"), {420, 260, 360, 60});
     Panel2->setFrameShape(QFrame::Box);
@@ -214,30 +204,9 @@ void TfrmCKProductBCPKCList::FormShow()
     LoadStockList();
 }
 
-namespace {
-
-// Shows the busy panel while an operation runs, hidden however it ends.
-class BusyPanel {
-public:
-    explicit BusyPanel(QWidget* panel) : panel_(panel)
-    {
-        panel_->show();
-        panel_->raise();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    ~BusyPanel() { panel_->hide(); }
-    BusyPanel(const BusyPanel&) = delete;
-    BusyPanel& operator=(const BusyPanel&) = delete;
-
-private:
-    QWidget* panel_;
-};
-
-}  // namespace
-
 void TfrmCKProductBCPKCList::LoadStockList()
 {
-    BusyPanel busy(Panel2);
+    BusyPanelShown busy(Panel2);
     ADOQueryMain.close();
     ADOQueryMain.clearParams();
     ADOQueryMain.setSql(QStringLiteral("exec P_View_CPKCMX :WSQl"));
@@ -304,14 +273,7 @@ void TfrmCKProductBCPKCList::Tv1CellClick()
 
 void TfrmCKProductBCPKCList::Tv1CellDblClick()
 {
-    if (!HasFocusedRow() || !Tv1->focusedColumn())
-        return;
-    const QPoint at = cxGrid1->mapFromGlobal(QCursor::pos());
-    Panel4->move(at.x(), at.y() + 110);
-    Panel4Title->setText(Tv1->focusedColumn()->caption());
-    RichEdit1->setText(CDS_Main.field(Tv1->focusedColumn()->fieldName()).asString());
-    Panel4->show();
-    Panel4->raise();
+    Panel4->ShowFocusedCell(cxGrid1, CDS_Main);
 }
 
 QList<int> TfrmCKProductBCPKCList::TickedRows()
@@ -332,7 +294,7 @@ bool TfrmCKProductBCPKCList::Correct(const QList<int>& rows, const QString& fail
 {
     const int mjid = CDS_Main.indexOf(u"MJID");
     QStringList refused;
-    std::optional<BusyPanel> panel;
+    std::optional<BusyPanelShown> panel;
     if (busy)
         panel.emplace(Panel2);
     try {

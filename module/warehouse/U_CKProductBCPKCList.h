@@ -4,6 +4,7 @@
 // without a movement: bale numbers typed in the grid, storage location moves and, for
 // "管理", the transfer of rolls to another order line.
 #include "module/common/FinishedStockLedger.h"
+#include "module/warehouse/WarehouseCommon.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Controls.h"
@@ -55,9 +56,7 @@ public:
     QMenu* PopupMenu1 = nullptr;
     QAction* N1 = nullptr;  // 全选
     QAction* N2 = nullptr;  // 全弃
-    ui::Panel* Panel4 = nullptr;  // 事件说明
-    ui::Label* Panel4Title = nullptr;
-    ui::RichEdit* RichEdit1 = nullptr;
+    CellTextPanel* Panel4 = nullptr;  // 事件说明
     ui::Panel* Panel2 = nullptr;  // busy panel
 
     void FormShow() override;

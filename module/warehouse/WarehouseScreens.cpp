@@ -2,7 +2,11 @@
 #include "module/host/ScreenTable.h"
 #include "module/warehouse/U_CKProductBCPInList.h"
 #include "module/warehouse/U_CKProductBCPOutList.h"
+#include "module/warehouse/U_CKProductBCPKCHZList.h"
 #include "module/warehouse/U_CKProductBCPKCList.h"
+#include "module/warehouse/U_CKProductCKHZList.h"
+#include "module/warehouse/U_CKProductRKHZList.h"
+#include "module/warehouse/U_CKJYList.h"
 #include "module/warehouse/U_CpCkSaoMNewSel.h"
 #include "module/warehouse/U_CpRkSaoMNew.h"
 
@@ -13,4 +17,8 @@ void register_warehouse_screens()
     registerScreenClass<TfrmCKProductBCPInList>(15);
     registerScreenClass<TfrmCKProductBCPOutList>(16);
     registerScreenClass<TfrmCKProductBCPKCList>(17);
+    registerScreenClass<TfrmCKProductBCPKCHZList>(18);
+    registerScreenClass<TfrmCKProductRKHZList>(30);
+    registerScreenClass<TfrmCKProductCKHZList>(31);
+    registerScreenClass<TfrmCKJYList>(32);
 }

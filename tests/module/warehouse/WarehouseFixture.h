@@ -21,8 +21,12 @@ namespace warehouse_test {
 
 inline const QString kMe = QStringLiteral("吴仓管");
 
-class WarehouseFixture : public ::testing::Test {
+// Base is ::testing::Test, or a parameterised test whose subclass passes the driver.
+template <class Base>
+class WarehouseFixtureOn : public Base {
 protected:
+    explicit WarehouseFixtureOn(testing_support::Backend backend = testing_support::Backend::SQLite) : db(backend) {}
+
     void SetUp() override
     {
         DataLink_Ombrelin = new TDataLink_Ombrelin(nullptr);
@@ -71,12 +75,13 @@ protected:
                         {"baono", bale.isEmpty() ? QString() : QStringLiteral("1")}});
     }
     // Puts the rolls away under one slip, as the put-away station does, in one transaction.
-    void putAway(const QStringList& ids, const QString& slip = "9S1", const QString& who = kMe)
+    void putAway(const QStringList& ids, const QString& slip = "9S1", const QString& who = kMe,
+                 const QString& place = "A区", const QDate& day = QDate::currentDate())
     {
         FinishedStockLedger ledger(conn(), who);
         db::Transaction t(conn());
         for (const QString& id : ids)
-            ASSERT_TRUE(ledger.putAway(id, {QDate::currentDate(), slip, "A区", {}}).ok());
+            ASSERT_TRUE(ledger.putAway(id, {day, slip, place, {}}).ok());
         t.commit();
     }
     // A list screen opened under the rights word FormPara2, kept by the test.
@@ -150,6 +155,24 @@ protected:
     testing_support::TestDb db;
     QTemporaryDir host;
     ui::ScriptedDialogs dialogs;
+};
+
+using WarehouseFixture = WarehouseFixtureOn<::testing::Test>;
+
+// The same on the embedded database and on the test server (skipped when none is set up).
+class WarehouseDriverFixture : public WarehouseFixtureOn<::testing::TestWithParam<testing_support::Backend>> {
+protected:
+    WarehouseDriverFixture() : WarehouseFixtureOn(GetParam()) {}
+    void SetUp() override
+    {
+        TEXTILE_REQUIRE_BACKEND(GetParam());
+        WarehouseFixtureOn::SetUp();
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped())
+            WarehouseFixtureOn::TearDown();
+    }
 };
 
 }  // namespace warehouse_test
