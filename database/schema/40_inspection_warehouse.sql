@@ -148,6 +148,7 @@ create index IX_CK_BanCP_CR_RKOrdId on CK_BanCP_CR (RKOrdId);
 create index IX_CK_BanCP_CR_CKOrdNo on CK_BanCP_CR (CKOrdNo);
 create index IX_CK_BanCP_CR_MainId on CK_BanCP_CR (MainId, CRType);
 create index IX_CK_BanCP_CR_FillTime on CK_BanCP_CR (FillTime);
+create index IX_CK_BanCP_CR_CRTime on CK_BanCP_CR (CRTime);
 
 -- Stock rows: what is left of one put-away.
 create table CK_BanCP_KC (
