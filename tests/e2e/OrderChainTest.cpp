@@ -24,6 +24,7 @@
 #include "module/shipping/U_OrderInPut_HYWT_Sub.h"
 #include "module/shipping/U_ProductOrderNewList_CY_Sel.h"
 #include "module/warehouse/OrderPickerBase.h"
+#include "module/warehouse/U_CKProductBCPKCList.h"
 #include "module/warehouse/U_CPDBAO.h"
 #include "platform/report/PrintService.h"
 #include "platform/ui/Host.h"
@@ -156,7 +157,8 @@ protected:
         static const QHash<int, QString> captions = {
             {0, "外销合同"}, {201, "生产指示单"}, {6, "坯布订购合同"}, {7, "坯布到货"}, {8, "坯布领料"},
             {9, "外加工"},   {10, "回仓登记"},   {2, "验布"},         {13, "成品入库"}, {14, "成品出库"},
-            {25, "出运计划"}, {26, "货运委托"},  {27, "发票"}};
+            {25, "出运计划"}, {26, "货运委托"},  {27, "发票"},        {24, "坯布库存汇总查询"},
+            {21, "待检仓库库存"}, {22, "布匹回仓查询"}, {17, "成品库存"}};
         const QByteArray caption = captions.value(type).toUtf8();
         const uintptr_t handle = GetDllForm(qApp, 0, type, 0, 0, "101", name.constData(), mode, caption.constData(),
                                             rights, para2, "", "", "", "", "", "", "", "", conn.constData());
@@ -672,6 +674,41 @@ protected:
         EXPECT_EQ(ledger.violations(), QStringList());
     }
 
+    // The screens the office reads stock from tell the same story as the tables: the greige
+    // summary, the cloth waiting for inspection, the returned batches and the finished stock.
+    void checkStockScreens(const QString& keptRoll)
+    {
+        const auto figures = [](TfrmMovementBase& f, const char* key, const QString& value,
+                                std::initializer_list<std::pair<const char*, double>> expected) {
+            ASSERT_TRUE(f.Order_Main.locate({QString::fromLatin1(key)}, {value})) << key << " " << value.toStdString();
+            for (const auto& [field, v] : expected)
+                EXPECT_DOUBLE_EQ(f.Order_Main.field(QString::fromLatin1(field)).asFloat(), v)
+                    << f.objectName().toStdString() << " " << field;
+        };
+        auto& summary = open<TfrmMovementBase>(24);
+        ASSERT_EQ(summary.Order_Main.recordCount(), 1);
+        figures(summary, "FirstName", kDyeHouse,
+                {{"C_Qty", 1200}, {"DHQty", 1200}, {"DHPS", 40}, {"TPQty", 1000}, {"TPPS", 34}, {"KCQty", 200},
+                 {"KCPS", 6}});
+        auto& waiting = open<TfrmMovementBase>(21);
+        ASSERT_EQ(waiting.Order_Main.recordCount(), 1);
+        figures(waiting, "OrderNo", chain.orderNo,
+                {{"HCPS", 34}, {"HCQty", 970}, {"JY_PS", 5}, {"JY_Qty", 450}, {"KCPS", 29}, {"KCQty", 520}});
+        auto& returned = open<TfrmMovementBase>(22);
+        ASSERT_EQ(returned.Order_Main.recordCount(), 2);
+        figures(returned, "APID", chain.batches[0],
+                {{"AOrdQty1", 500}, {"JY_PS", 3}, {"JY_Qty", 299}, {"RK_RollNum", 3}, {"RK_Qty", 299},
+                 {"CK_RollNum", 3}, {"CK_Qty", 299}});
+        figures(returned, "APID", chain.batches[1],
+                {{"AOrdQty1", 470}, {"JY_PS", 2}, {"JY_Qty", 151}, {"RK_RollNum", 2}, {"RK_Qty", 151},
+                 {"CK_RollNum", 1}, {"CK_Qty", 96}});
+        auto& stock = open<TfrmCKProductBCPKCList>(17, QStringLiteral("吴仓管"));
+        QStringList inStock;
+        for (int r = 0; r < stock.CDS_Main.recordCount(); ++r)
+            inStock << stock.CDS_Main.text(r, stock.CDS_Main.indexOf(u"MJID")).trimmed();
+        EXPECT_EQ(inStock, QStringList{keptRoll});
+    }
+
     // Every entry of every kind, and each account equal to the sum of its entries.
     void checkLedger(double dispatched)
     {
@@ -799,6 +836,7 @@ TEST_P(OrderChain, OneExportOrderFromContractToInvoice)
     checkLinks();
     checkGreigeStock();
     checkFinishedStock(chain.rolls[4], 55);
+    checkStockScreens(chain.rolls[4]);
     checkLedger(101 + 98 + 100 + 96);
     checkNumbersUnique();
     checkLog();
