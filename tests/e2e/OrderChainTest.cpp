@@ -13,6 +13,7 @@
 #include "module/inspection/U_ProductOrderAnPai.h"
 #include "module/orders/ConInPutBase.h"
 #include "module/orders/U_OrderInPut.h"
+#include "module/orders/U_ProductOrderNewList_JD.h"
 #include "module/orders/U_ProductOrderListSel.h"
 #include "module/orders/U_ProductOrder_CX.h"
 #include "module/pickers/ZdyAttachBase.h"
@@ -158,7 +159,7 @@ protected:
             {0, "外销合同"}, {201, "生产指示单"}, {6, "坯布订购合同"}, {7, "坯布到货"}, {8, "坯布领料"},
             {9, "外加工"},   {10, "回仓登记"},   {2, "验布"},         {13, "成品入库"}, {14, "成品出库"},
             {25, "出运计划"}, {26, "货运委托"},  {27, "发票"},        {24, "坯布库存汇总查询"},
-            {21, "待检仓库库存"}, {22, "布匹回仓查询"}, {17, "成品库存"}};
+            {21, "待检仓库库存"}, {22, "布匹回仓查询"}, {17, "成品库存"},     {23, "生产进度"}};
         const QByteArray caption = captions.value(type).toUtf8();
         const uintptr_t handle = GetDllForm(qApp, 0, type, 0, 0, "101", name.constData(), mode, caption.constData(),
                                             rights, para2, "", "", "", "", "", "", "", "", conn.constData());
@@ -709,6 +710,23 @@ protected:
         EXPECT_EQ(inStock, QStringList{keptRoll});
     }
 
+    // The order's progress, as the merchandiser reads it: issued, back from dyeing, put away,
+    // dispatched, in stock, and the losses between the steps.
+    void checkOrderProgress()
+    {
+        auto& progress = open<TfrmProductOrderNewList_JD>(23);
+        press(progress, "TBRafresh");
+        ASSERT_TRUE(progress.Order_Main.locate({QStringLiteral("SubId")}, {chain.orderLine}));
+        const std::pair<const char*, double> expected[] = {
+            {"TP_RollNum", 34}, {"TP_Qty", 1000}, {"HC_RollNum", 34}, {"HC_Qty", 970}, {"TP_SH", 30},
+            {"TP_SL", 3},       {"RK_RollNum", 5}, {"RK_Qty", 450},   {"JY_SH", 520},   {"JY_SL", 53.61},
+            {"CK_RollNum", 4},  {"CK_Qty", 395},   {"KC_RollNum", 1}, {"KC_Qty", 55},   {"SH", 550},
+            {"SL", 55},
+        };
+        for (const auto& [field, v] : expected)
+            EXPECT_DOUBLE_EQ(progress.Order_Main.field(QString::fromLatin1(field)).asFloat(), v) << field;
+    }
+
     // Every entry of every kind, and each account equal to the sum of its entries.
     void checkLedger(double dispatched)
     {
@@ -837,6 +855,7 @@ TEST_P(OrderChain, OneExportOrderFromContractToInvoice)
     checkGreigeStock();
     checkFinishedStock(chain.rolls[4], 55);
     checkStockScreens(chain.rolls[4]);
+    checkOrderProgress();
     checkLedger(101 + 98 + 100 + 96);
     checkNumbersUnique();
     checkLog();
