@@ -12,6 +12,8 @@
 #include "module/orders/U_ProductOrderListSel.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QSet>
+
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -138,6 +140,11 @@ void TfrmJYOrderCDOne::TBEditClick()
         ui::showMessage(rolls::kHasMovementsText);
         return;
     }
+    // The editing screen opened by the host (if any) stays the one its pointer names.
+    struct KeepScreen {
+        TfrmMJEdit* screen = frmMJEdit;
+        ~KeepScreen() { frmMJEdit = screen; }
+    } keep;
     std::unique_ptr<TfrmMJEdit> edit(new TfrmMJEdit(this));
     edit->setFreeOnClose(false);
     edit->MJID->setText(mjid);
@@ -179,6 +186,9 @@ void TfrmJYOrderCDOne::TBZDClick()
     }
     if (mainId.isEmpty())
         return;
+    QSet<QString> moving;
+    for (int r : ticked)
+        moving.insert(RowText(r, "MJID").toUpper());
     QString refusal;
     const Run_ result = CorrectTicked(ticked, [&](FinishedStockLedger& ledger, const QString& mjid) -> QString {
         db::Connection& c = ledger.connection();
@@ -187,6 +197,14 @@ void TfrmJYOrderCDOne::TBZDClick()
             return rolls::kRollGoneText + mjid;
         if (*state == rolls::kDispatched)
             return QStringLiteral("此卷已出库，不能转单：") + mjid;
+        // A bale moves whole or not at all: one bale never holds two orders' rolls.
+        const db::RowSet bale = c.select(
+            QStringLiteral("select O.MJID from WFB_MJJY R inner join WFB_MJJY O on O.BaoID=R.BaoID"
+                           " where R.MJID=:MJID and coalesce(R.BaoID,'')<>''"),
+            {{"MJID", mjid}});
+        for (int b = 0; b < bale.rowCount(); ++b)
+            if (!moving.contains(bale.text(b, 0).trimmed().toUpper()))
+                return QStringLiteral("此卷所在的包还有未选的布匹，请整包转单或先撤销打包：") + mjid;
         // A roll in stock moves with its put-away row.
         const db::RowSet put = c.select(
             QStringLiteral("select CRID from CK_BanCP_CR where MJID=:MJID and CRType=:pa"),

@@ -392,8 +392,16 @@ TEST_F(RollList, MoveTakesThePickedLineAndCarriesStockRows)
     EXPECT_EQ(rollText("R2", "MainId"), "M1");
     EXPECT_EQ(rollText("R3", "MainId"), "M1");
 
+    // R2 shares its bale with R1: the bale moves whole or not at all.
     form->TBRafreshClick();
+    conn().execute("update WFB_MJJY set BaoID='BI7', BaoNo='7' where MJID='R3'");
     tick({"R2", "R3"});
+    dialogs.answers = {ui::mrYes};
+    form->TBZDClick();
+    EXPECT_EQ(dialogs.last().text, "此卷所在的包还有未选的布匹，请整包转单或先撤销打包：R2");
+    EXPECT_EQ(rollText("R3", "MainId"), "M1");
+
+    conn().execute("update WFB_MJJY set BaoID='BI7' where MJID='R2'");
     dialogs.answers = {ui::mrYes};
     form->TBZDClick();
     dialogs.onModal = nullptr;
