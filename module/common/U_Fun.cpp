@@ -3,6 +3,7 @@
 #include "module/common/BtnEdit.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -597,8 +598,15 @@ bool GetNextNumber(db::Query& query, QString& number, const QString& prefix, con
             if (!number.isEmpty())
                 return true;
         }
-    } catch (const std::exception&) {
-        // Reported below like a missing number; the caller rolls back.
+    } catch (const std::exception& e) {
+        // Reported below like a missing number (or as the lost connection it was); the
+        // caller rolls back.
+        number.clear();
+        const QString lost = ui::failureText(e, QString());
+        if (!lost.isEmpty()) {
+            ui::showInfo(lost);
+            return false;
+        }
     }
     number.clear();
     ui::showInfo(QStringLiteral("无法生成流水号(") + prefix + QLatin1Char(')'));
@@ -610,6 +618,7 @@ namespace {
 // The server's clock, or nullopt after the message.
 std::optional<QDateTime> readServerClock(db::Query& query)
 {
+    QString failure = QStringLiteral("获取当前日期发生错误!");
     try {
         replaceSql(query, QStringLiteral("select getDate()as dt"));
         query.open();
@@ -617,10 +626,11 @@ std::optional<QDateTime> readServerClock(db::Query& query)
         replaceSql(query, QString());
         if (dt.isValid())
             return dt;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         query.close();
+        failure = ui::failureText(e, failure);
     }
-    ui::showMessage(QStringLiteral("获取当前日期发生错误!"), ui::kTitleInfo);
+    ui::showMessage(failure, ui::kTitleInfo);
     return std::nullopt;
 }
 

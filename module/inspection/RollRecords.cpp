@@ -2,6 +2,7 @@
 
 #include "module/common/U_Fun.h"
 #include "platform/data/Record.h"
+#include "platform/ui/Dialogs.h"
 
 namespace rolls {
 
@@ -136,6 +137,8 @@ QString SaveResult::message() const
         return QStringLiteral("取子流水号失败！");
     case Status::RollGone:
         return QStringLiteral("此卷已被删除,不能保存!");
+    case Status::ConnectionFailed:
+        return ui::kConnectionFailed;
     case Status::Failed:
         break;
     }
@@ -243,7 +246,8 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
         return result;
     } catch (const std::exception& e) {
         result.error = QString::fromUtf8(e.what());
-        return fail(SaveResult::Status::Failed);
+        const auto* err = dynamic_cast<const db::DbError*>(&e);
+        return fail(err && err->connectionFailed() ? SaveResult::Status::ConnectionFailed : SaveResult::Status::Failed);
     }
 }
 

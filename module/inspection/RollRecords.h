@@ -111,6 +111,7 @@ struct SaveResult {
         DefectKeyFailed,  // "取子流水号失败！"
         RollGone,         // the picked roll was deleted meanwhile
         Failed,           // a database error: "保存失败！"
+        ConnectionFailed, // the database could not be reached: "数据库连接失败！"
     };
     Status status = Status::Failed;
     QString mjid;

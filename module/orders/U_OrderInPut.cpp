@@ -842,8 +842,8 @@ bool TfrmOrderInPut::SaveProductionOrder()
             return false;
         lineKeys = *written;
         tx.commit();
-    } catch (const std::exception&) {
-        return tx.fail(QStringLiteral("保存失败！"));
+    } catch (const std::exception& e) {
+        return tx.fail(ui::failureText(e, QStringLiteral("保存失败！")));
     }
 
     // Only a committed save hands its keys to the screen.

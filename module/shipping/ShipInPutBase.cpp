@@ -636,8 +636,8 @@ bool TfrmShipInPutBase::SaveDocument()
             return fail({});
         ended = true;
         tx.commit();
-    } catch (const std::exception&) {
-        return fail(kShipSaveFailed);
+    } catch (const std::exception& e) {
+        return fail(ui::failureText(e, kShipSaveFailed));
     }
 
     // Only a committed save hands its keys to the screen.

@@ -336,7 +336,7 @@ TScanStationBase::Result TScanStationBase::RunMovement(StockMovementRun& run, co
     }
     switch (result) {
     case StockMovementRun::Result::Failed:
-        ui::showMessage(failure, ui::kTitleHint);
+        ui::showMessage(run.connectionFailed ? ui::kConnectionFailed : failure, ui::kTitleHint);
         return Result::Failed;
     case StockMovementRun::Result::Refused:
         ui::showMessage(run.refusal, ui::kTitleHint);

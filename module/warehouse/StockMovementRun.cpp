@@ -4,6 +4,7 @@ StockMovementRun::Result StockMovementRun::run(db::Connection& conn, const QStri
 {
     refusal.clear();
     error.clear();
+    connectionFailed = false;
     try {
         db::Transaction t(conn);
         FinishedStockLedger ledger(conn, filler);
@@ -25,6 +26,7 @@ StockMovementRun::Result StockMovementRun::run(db::Connection& conn, const QStri
     } catch (const db::DbError& e) {
         // The transaction's destructor has rolled back.
         error = e.message();
+        connectionFailed = e.connectionFailed();
         return Result::Failed;
     }
 }

@@ -25,4 +25,5 @@ struct StockMovementRun {
 
     QString refusal;  // after Refused
     QString error;    // the database's message after Failed
+    bool connectionFailed = false;  // after Failed: the database could not be reached
 };

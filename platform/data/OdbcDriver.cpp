@@ -85,7 +85,7 @@ public:
             SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
             SQLFreeHandle(SQL_HANDLE_ENV, env_);
             dbc_ = env_ = nullptr;
-            throw DbError(QStringLiteral("Cannot connect through ODBC: %1").arg(msg));
+            throw DbError(QStringLiteral("Cannot connect through ODBC: %1").arg(msg), DbError::Kind::Connection);
         }
     }
 

@@ -124,6 +124,8 @@ public:
         const QString user = firstValue(v("User ID"), v("UID"), v("User"), v("Username"));
         password_ = firstValue(v("Password"), v("PWD"));
         const QString timeout = firstValue(v("Connect Timeout"), QStringLiteral("10"));
+        // Names the station in the server's activity view.
+        const QString application = firstValue(v("Application Name"), QStringLiteral("textile"));
         if (database.isEmpty())
             throw DbError(QStringLiteral("The connection string names no Database"));
         where_ = QStringLiteral("%1:%2, database %3").arg(host, port, database);
@@ -135,7 +137,7 @@ public:
             {"password", password_},
             {"connect_timeout", timeout},
             {"client_encoding", QStringLiteral("UTF8")},
-            {"application_name", QStringLiteral("textile")},
+            {"application_name", application},
             // Our operators and functions before the server's own; a lock waits as long as
             // the embedded driver waits for its file.
             {"options", QStringLiteral("-c search_path=public,pg_catalog -c lock_timeout=15s")},
@@ -157,7 +159,8 @@ public:
             const QString msg = conn_ ? serverMessage(PQerrorMessage(conn_)) : QStringLiteral("out of memory");
             PQfinish(conn_);
             conn_ = nullptr;
-            throw DbError(QStringLiteral("Cannot connect to the database server %1: %2").arg(where_, msg));
+            throw DbError(QStringLiteral("Cannot connect to the database server %1: %2").arg(where_, msg),
+                          DbError::Kind::Connection);
         }
     }
 
@@ -266,7 +269,8 @@ private:
             if (PQstatus(conn_) == CONNECTION_OK)
                 return;
         }
-        throw DbError(QStringLiteral("The connection to the database server %1 was lost").arg(where_));
+        throw DbError(QStringLiteral("The connection to the database server %1 was lost").arg(where_),
+                      DbError::Kind::Connection);
     }
 
     void check(PGresult* r, const QString& context)
@@ -275,6 +279,10 @@ private:
         if (r && (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY))
             return;
         QString msg;
+        // Class 08 and the server shutting down or starting up: the connection, not the statement.
+        const char* code = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        const QByteArray state = code ? QByteArray(code) : QByteArray();
+        bool lost = state.startsWith("08") || state == "57P01" || state == "57P02" || state == "57P03";
         if (r && PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)) {
             msg = serverMessage(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
             if (const char* detail = PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL))
@@ -282,11 +290,13 @@ private:
         } else {
             msg = serverMessage(PQerrorMessage(conn_));
         }
-        if (PQstatus(conn_) != CONNECTION_OK)
+        if (PQstatus(conn_) != CONNECTION_OK) {
+            lost = true;
             msg = QStringLiteral("The connection to the database server %1 was lost: %2").arg(where_, msg);
+        }
         if (!context.isEmpty())
             msg += QStringLiteral(" [") + context.left(300) + QLatin1Char(']');
-        throw DbError(msg);
+        throw DbError(msg, lost ? DbError::Kind::Connection : DbError::Kind::Statement);
     }
 
     void command(const char* sql)

@@ -2,7 +2,10 @@
 
 namespace db {
 
-DbError::DbError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+DbError::DbError(const QString& message, Kind kind)
+    : std::runtime_error(message.toStdString()), message_(message), kind_(kind)
+{
+}
 
 QString toDbDateTime(const QDateTime& dt)
 {

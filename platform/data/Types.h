@@ -23,13 +23,19 @@ struct FieldDef {
 using Params = QList<QPair<QString, QVariant>>;
 
 // Every failure of the data layer: the database's own message, never a password.
+// Connection failures (the server could not be reached, or the connection broke) are told
+// apart, so a screen can say so instead of blaming the operator's data; the next statement
+// outside a transaction connects again.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& message);
+    enum class Kind { Statement, Connection };
+    explicit DbError(const QString& message, Kind kind = Kind::Statement);
     QString message() const { return message_; }
+    bool connectionFailed() const { return kind_ == Kind::Connection; }
 
 private:
     QString message_;
+    Kind kind_;
 };
 
 // "yyyy-MM-dd HH:mm:ss.zzz": sorts as text, so date-range conditions on text work.

@@ -11,7 +11,7 @@ void reportException(std::exception_ptr e)
     try {
         std::rethrow_exception(e);
     } catch (const db::DbError& err) {
-        text = err.message();
+        text = err.connectionFailed() ? kConnectionFailed + u'\n' + err.message() : err.message();
     } catch (const std::exception& err) {
         text = QString::fromUtf8(err.what());
     } catch (...) {
@@ -22,6 +22,12 @@ void reportException(std::exception_ptr e)
     } catch (...) {
         // A failing message box must not bring the handler down either.
     }
+}
+
+QString failureText(const std::exception& e, const QString& otherwise)
+{
+    const auto* err = dynamic_cast<const db::DbError*>(&e);
+    return err && err->connectionFailed() ? kConnectionFailed : otherwise;
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 // No exception may cross a Qt event handler: handlers are connected through connectGuarded
 // (or run inside guard), which shows the error to the operator and carries on.
 #include <QObject>
+#include <QString>
 
 #include <exception>
 #include <functional>
@@ -11,8 +12,13 @@
 
 namespace ui {
 
-// Shows the error of the exception being handled as a message box titled "错误".
+// Shows the error of the exception being handled as a message box titled "错误"; a broken
+// or refused database connection shows kConnectionFailed above the database's text.
 void reportException(std::exception_ptr e);
+
+// What a screen shows for a failed save or movement: kConnectionFailed when the database
+// could not be reached, else the screen's own message.
+QString failureText(const std::exception& e, const QString& otherwise);
 
 // Runs f; an exception is reported, never rethrown. Returns false when f threw.
 template <class F>

@@ -44,6 +44,7 @@ TEST(Server, RefusedConnectionsNameNoPassword)
         } catch (const DbError& e) {
             EXPECT_FALSE(e.message().contains(c.password)) << e.message().toStdString();
             EXPECT_FALSE(e.message().isEmpty());
+            EXPECT_TRUE(e.connectionFailed());
         }
         EXPECT_FALSE(conn.isConnected());
     }
@@ -67,14 +68,43 @@ TEST(Server, DroppedConnectionLosesNothingCommittedAndCommitsNothingPartial)
         station.execute("insert into T (Id, Qty) values ('half', 2)");
         t.conn().select("select pg_terminate_backend(:pid, 5000)", {{"pid", pid}});
         // The rest of the save must not run on a new connection and commit on its own.
-        EXPECT_THROW(station.execute("insert into T (Id, Qty) values ('rest', 3)"), DbError);
-        EXPECT_THROW(tr.commit(), DbError);
+        for (const char* rest : {"first statement after the drop", "second statement", "commit"}) {
+            SCOPED_TRACE(rest);
+            try {
+                if (std::string(rest) == "commit")
+                    tr.commit();
+                else
+                    station.execute("insert into T (Id, Qty) values ('rest', 3)");
+                ADD_FAILURE() << "ran";
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.connectionFailed()) << e.message().toStdString();
+            }
+        }
     }
     const RowSet rows = t.conn().select("select Id from T");
     ASSERT_EQ(rows.rowCount(), 1);
     EXPECT_EQ(rows.text(0, 0), "kept");
     // Once the save has ended, the station connects again by itself.
     EXPECT_EQ(station.select("select count(*) from T").toInt(0, 0), 1);
+}
+
+// A statement the server refuses is the statement's fault, not the connection's; the server's
+// activity view names each station by the application name of its connection string.
+TEST(Server, StatementErrorsAreNotConnectionFailuresAndStationsAreNamed)
+{
+    TEXTILE_REQUIRE_BACKEND(Backend::PostgreSQL);
+    TestDb t(Backend::PostgreSQL);
+    Connection station;
+    station.open(t.connectionString() + ";Application Name=station-7");
+    try {
+        station.execute("select * from NoSuchTable");
+        ADD_FAILURE() << "ran";
+    } catch (const DbError& e) {
+        EXPECT_FALSE(e.connectionFailed()) << e.message().toStdString();
+    }
+    const qint64 pid = station.select("select pg_backend_pid()").toInt(0, 0);
+    EXPECT_EQ(t.conn().select("select application_name from pg_stat_activity where pid=:p", {{"p", pid}}).text(0, 0),
+              "station-7");
 }
 
 TEST(Server, ResultColumnsKeepTheSpellingOfTheStatementAndSchema)

@@ -166,6 +166,21 @@ TEST(Guard, ThrowingHandlersShowTheErrorAndTheNextSignalStillWorks)
     EXPECT_EQ(d.shown[1].text, QStringLiteral("bad value"));
 }
 
+// A connection that broke or was refused is named as such, whatever the screen was doing.
+TEST(Guard, ConnectionFailuresSayTheDatabaseCannotBeReached)
+{
+    ScriptedDialogs d;
+    const db::DbError lost(QStringLiteral("The connection to the database server h:1 was lost"),
+                           db::DbError::Kind::Connection);
+    const db::DbError statement(QStringLiteral("no such column: X"));
+    guard([&] { throw lost; });
+    ASSERT_EQ(d.shown.size(), 1u);
+    EXPECT_EQ(d.shown[0].text, QStringLiteral("数据库连接失败！\nThe connection to the database server h:1 was lost"));
+    EXPECT_EQ(failureText(lost, QStringLiteral("入库异常！")), QStringLiteral("数据库连接失败！"));
+    EXPECT_EQ(failureText(statement, QStringLiteral("入库异常！")), QStringLiteral("入库异常！"));
+    EXPECT_EQ(failureText(std::runtime_error("x"), QStringLiteral("保存失败！")), QStringLiteral("保存失败！"));
+}
+
 TEST(Builder, DeclaresTaggedControlsInOrderAndAlignsBars)
 {
     QWidget form;
