@@ -31,11 +31,12 @@ namespace {
 
 constexpr int kBale = 4;  // rolls per seeded bale
 
+// The connection string with one key set (another database, the station's name).
 QString withValue(const QString& connStr, const QString& key, const QString& value)
 {
     QStringList parts;
     for (const QString& part : connStr.split(u';', Qt::SkipEmptyParts))
-        if (!part.trimmed().startsWith(key + u'=', Qt::CaseInsensitive))
+        if (part.section(u'=', 0, 0).trimmed().compare(key, Qt::CaseInsensitive) != 0)
             parts << part;
     parts << key + u'=' + value;
     return parts.join(u';');
@@ -73,6 +74,8 @@ void seed(db::Connection& c, int waiting, int stored)
     c.execute(QStringLiteral(
         "insert into CK_SXPB_CR (SPID, OrdMainIDCK, OrdsubIDCK, gangNO, RCgangNO, QtyUnit) values"
         " ('SFCARD1', 'SFM1', 'SFS1', 'G1', 'HF-1', 'M'), ('SFCARD2', 'SFM1', 'SFS2', 'G2', 'HF-2', 'M')"));
+    // The dollar's rate, which the invoices post their receivables at.
+    c.execute(QStringLiteral("insert into KH_Zdy (ZDYNo, ZDYName, Type, Note) values ('SFUSD', 'USD', 'PriceUnit', '7.1')"));
     for (const char* name : {"破洞", "色花", "污渍"})
         c.execute(QStringLiteral("insert into KH_Zdy (ZDYNo, ZDYName, Type) values (:n, :n, 'WFBCD')"),
                   {{QStringLiteral("n"), QString::fromUtf8(name)}});
@@ -192,7 +195,8 @@ private:
             database::install();
             db::Connection admin;
             admin.open(a_.server);
-            admin.execute(QStringLiteral("drop database if exists shopfloor with (force)"));
+            if (admin.select(QStringLiteral("select count(*) from pg_database where datname='shopfloor'")).toInt(0, 0))
+                admin.execute(QStringLiteral("drop database shopfloor with (force)"));
             admin.execute(QStringLiteral("create database shopfloor"));
             conn_ = withValue(a_.server, QStringLiteral("Database"), QStringLiteral("shopfloor"));
             database::createDatabase(conn_);
@@ -500,6 +504,7 @@ private:
                 " union all select BCID from CK_BanCP_CR union all select YFID from YF_Money_CR"
                 " union all select MainId from JYOrder_Main union all select SubId from JYOrder_Sub"
                 " union all select MainId from JYOrderCY_Main union all select SubId from JYOrderCY_Sub"
+                " union all select MainId from JYOrderFB_Main union all select SubId from JYOrderFB_Sub"
                 " union all select distinct RKOrdId from CK_BanCP_CR where CRType=:pa"
                 " union all select distinct CKOrdNo from CK_BanCP_CR where CRType=:ds) X"
                 " where v is not null group by v having count(*)>1"), types);
@@ -508,6 +513,8 @@ private:
                                       " O.SubId=R.SubId and O.MJStr4=R.MJStr4 and O.MJXH=R.MJXH and O.MJID<>R.MJID)"));
             expectNone(c, QStringLiteral("shipping number used twice"),
                        QStringLiteral("select CYNO from JYOrderCY_Main group by CYNO having count(*)>1"));
+            expectNone(c, QStringLiteral("invoice number used twice"),
+                       QStringLiteral("select InvoiceNo from JYOrderFB_Main group by InvoiceNo having count(*)>1"));
             expectNone(c, QStringLiteral("order number used twice"),
                        QStringLiteral("select OrderNo from JYOrder_Main group by OrderNo having count(*)>1"));
 
@@ -521,6 +528,9 @@ private:
             expectNone(c, QStringLiteral("shipping plan without lines"),
                        QStringLiteral("select MainId from JYOrderCY_Main M where not exists"
                                       " (select 1 from JYOrderCY_Sub S where S.MainId=M.MainId)"));
+            expectNone(c, QStringLiteral("invoice without lines"),
+                       QStringLiteral("select MainId from JYOrderFB_Main M where not exists"
+                                      " (select 1 from JYOrderFB_Sub S where S.MainId=M.MainId)"));
             expectNone(c, QStringLiteral("shipping plan line without its plan"),
                        QStringLiteral("select SubId from JYOrderCY_Sub S where not exists"
                                       " (select 1 from JYOrderCY_Main M where M.MainId=S.MainId)"));
@@ -531,6 +541,12 @@ private:
                 "select CRID from YF_Money_KC K where abs(isnull(KCMoney,0)-(select isnull(sum(Money*QtyFlag),0)"
                 " from YF_Money_CR A where A.CRID=K.CRID))>0.005 or abs(isnull(KCBBMoney,0)-(select"
                 " isnull(sum(BBMoney*QtyFlag),0) from YF_Money_CR A where A.CRID=K.CRID))>0.005"));
+            expectNone(c, QStringLiteral("invoice line without its one receivable of its amount"), QStringLiteral(
+                "select S.SubId from JYOrderFB_Sub S where (select count(*) from YF_Money_CR Y where Y.YFID like 'YS%'"
+                " and Y.YFTypeId=S.MainId and Y.SubId=S.SubId and abs(Y.Money-S.Prtmoney)<0.005)<>1"));
+            expectNone(c, QStringLiteral("invoice receivable without its line"), QStringLiteral(
+                "select YFID from YF_Money_CR Y where Y.YFID like 'YS%' and not exists (select 1 from JYOrderFB_Sub S"
+                " where S.MainId=Y.YFTypeId and S.SubId=Y.SubId)"));
             const LedgerKindRule& cs = LedgerRuleOf(LedgerKind::DispatchReceivable);
             for (const QString& order : column(c, QStringLiteral("select MainId from JYOrder_Main"))) {
                 const db::RowSet due = c.select(cs.aggregateSql, {{QStringLiteral("Key"), order},
@@ -558,6 +574,8 @@ private:
                        QStringLiteral("select count(*) from CK_BanCP_CR where Filler=:f and CRType='正常出库'"), kBale);
             checkCount(c, QStringLiteral("office"), QStringLiteral("plan-save"),
                        QStringLiteral("select count(*) from JYOrderCY_Main where Filler=:f"), 1);
+            checkCount(c, QStringLiteral("office"), QStringLiteral("invoice-save"),
+                       QStringLiteral("select count(*) from JYOrderFB_Main where Filler=:f"), 1);
 
             const db::RowSet totals = c.select(QStringLiteral(
                 "select (select count(*) from WFB_MJJY), (select count(*) from CK_BanCP_CR where CRType=:pa),"

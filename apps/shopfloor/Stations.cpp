@@ -6,6 +6,7 @@
 #include "module/inspection/U_MJManageNewFDNew.h"
 #include "module/orders/U_OrderInPut.h"
 #include "module/shipping/U_OrderInPut_CY.h"
+#include "module/shipping/U_OrderInPut_FB.h"
 #include "module/warehouse/OrderPickerBase.h"
 #include "module/warehouse/U_CpCkSaoMNewSel.h"
 #include "module/warehouse/U_CpRkSaoMNew.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Host.h"
 #include "platform/ui/ScriptedDialogs.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -329,13 +331,13 @@ void office(Station& s)
 {
     const QString saved = QStringLiteral("保存成功！");
     for (int i = 0; s.more(); ++i) {
-        if (i % 2 == 0) {
+        if (i % 3 == 0) {
             // An order edited: its marks and the reason of the change.
             s.op(QStringLiteral("order-edit"), {}, {saved}, [&] {
                 TfrmOrderInPut d;
                 d.EditState = 1;
-                d.EditMainId = i % 4 == 0 ? kOrderMain : kPlanOrderMain;
-                d.EditOrderNo = i % 4 == 0 ? QStringLiteral("SF-001") : QStringLiteral("SF-002");
+                d.EditMainId = i % 2 == 0 ? kOrderMain : kPlanOrderMain;
+                d.EditOrderNo = i % 2 == 0 ? QStringLiteral("SF-001") : QStringLiteral("SF-002");
                 const size_t from = s.dialogs.shown.size();
                 runModal(s, d, [&] {
                     d.setHeaderText(QStringLiteral("MaiTouNote"), QStringLiteral("唛头 %1").arg(i));
@@ -343,6 +345,18 @@ void office(Station& s)
                     d.TBSave->trigger();
                 });
                 return s.dialogs.shown.size() > from && s.dialogs.shown.back().text == saved ? 1 : 0;
+            });
+        } else if (i % 3 == 1) {
+            // An export invoice of the second order: its number drawn, a receivable per line.
+            s.op(QStringLiteral("invoice-save"), {}, {saved}, [&] {
+                TfrmOrderInPut_FB d;
+                runModal(s, d, [&] {
+                    d.FillFromOrder(kPlanOrderMain);
+                    auto* type = qobject_cast<QComboBox*>(d.headerControl(QStringLiteral("OrdDefStr15")));
+                    type->setCurrentIndex(type->findText(QStringLiteral("外销")));
+                    d.TBSave->trigger();
+                });
+                return d.EditMainId.trimmed().isEmpty() ? 0 : 1;
             });
         } else {
             // A shipping plan made from the second order.

@@ -277,7 +277,8 @@ void Connection::open(const QString& connectionString)
     } catch (const std::exception& e) {
         driver_.reset();
         const auto* dbe = dynamic_cast<const DbError*>(&e);
-        throw DbError(redactMessage(dbe ? dbe->message() : QString::fromUtf8(e.what()), connectionString));
+        throw DbError(redactMessage(dbe ? dbe->message() : QString::fromUtf8(e.what()), connectionString),
+                      dbe && dbe->connectionFailed() ? DbError::Kind::Connection : DbError::Kind::Statement);
     }
 }
 

@@ -95,7 +95,7 @@ TEST(Server, StatementErrorsAreNotConnectionFailuresAndStationsAreNamed)
     TEXTILE_REQUIRE_BACKEND(Backend::PostgreSQL);
     TestDb t(Backend::PostgreSQL);
     Connection station;
-    station.open(t.connectionString() + ";Application Name=station-7");
+    station.open(withValue(t.connectionString(), "Application Name", "station-7"));
     try {
         station.execute("select * from NoSuchTable");
         ADD_FAILURE() << "ran";
