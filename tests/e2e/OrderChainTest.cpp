@@ -9,6 +9,7 @@
 #include "module/host/ScreenTable.h"
 #include "module/host/U_GetDllForm.h"
 #include "module/inspection/TouchControls.h"
+#include "module/inspection/U_JYOrderCDOne.h"
 #include "module/inspection/U_MJManageNewFDNew.h"
 #include "module/inspection/U_ProductOrderAnPai.h"
 #include "module/orders/ConInPutBase.h"
@@ -159,7 +160,8 @@ protected:
             {0, "外销合同"}, {201, "生产指示单"}, {6, "坯布订购合同"}, {7, "坯布到货"}, {8, "坯布领料"},
             {9, "外加工"},   {10, "回仓登记"},   {2, "验布"},         {13, "成品入库"}, {14, "成品出库"},
             {25, "出运计划"}, {26, "货运委托"},  {27, "发票"},        {24, "坯布库存汇总查询"},
-            {21, "待检仓库库存"}, {22, "布匹回仓查询"}, {17, "成品库存"},     {23, "生产进度"}};
+            {21, "待检仓库库存"}, {22, "布匹回仓查询"}, {17, "成品库存"},     {23, "生产进度"},
+            {19, "检验报告"}};
         const QByteArray caption = captions.value(type).toUtf8();
         const uintptr_t handle = GetDllForm(qApp, 0, type, 0, 0, "101", name.constData(), mode, caption.constData(),
                                             rights, para2, "", "", "", "", "", "", "", "", conn.constData());
@@ -461,22 +463,24 @@ protected:
         ASSERT_EQ(chain.rolls.size(), rolls.size()) << dialogs.texts().join(u'|').toStdString();
     }
 
-    // Two rolls of the first vat packed into one bale.
+    // Two rolls of the first vat packed into one bale, in the packing window of the roll list.
     void packBale()
     {
-        TfrmCPDBao w;
-        w.setFreeOnClose(false);
-        w.FormShow();
-        w.OrderNo->setText(chain.orderNo);
-        press(w, "BtnRefresh");
-        chain.bale = w.BaoID->text();
-        scan(w, "SmNO", chain.rolls[0]);
-        scan(w, "SmNO", chain.rolls[1]);
-        press(w, "FileName");
+        auto& rollList = open<ui::Form>(19, kInspector);
+        press(rollList, "TBDBao");
+        auto* w = rollList.findChild<TfrmCPDBao*>();
+        ASSERT_NE(w, nullptr);
+        w->OrderNo->setText(chain.orderNo);
+        press(*w, "BtnRefresh");
+        chain.bale = w->BaoID->text();
+        scan(*w, "SmNO", chain.rolls[0]);
+        scan(*w, "SmNO", chain.rolls[1]);
+        press(*w, "FileName");
         ASSERT_EQ(column("select distinct BaoID from WFB_MJJY where MJID in (:a, :b)",
                          {{"a", chain.rolls[0]}, {"b", chain.rolls[1]}}),
                   QStringList{chain.bale})
             << dialogs.texts().join(u'|').toStdString();
+        press(*w, "Button4");
     }
 
     // The order line's rolls go into the warehouse: the bale by its label, the rest one by one.
@@ -703,6 +707,18 @@ protected:
         figures(returned, "APID", chain.batches[1],
                 {{"AOrdQty1", 470}, {"JY_PS", 2}, {"JY_Qty", 151}, {"RK_RollNum", 2}, {"RK_Qty", 151},
                  {"CK_RollNum", 1}, {"CK_Qty", 96}});
+        // The roll list shows every roll of the day with where it went.
+        auto& rollList = open<TfrmJYOrderCDOne>(19, kInspector);
+        press(rollList, "TBRafresh");
+        QStringList states;
+        for (int r = 0; r < rollList.CDS_Main.recordCount(); ++r)
+            states << rollList.CDS_Main.text(r, rollList.CDS_Main.indexOf(u"MJID")).trimmed() + " "
+                          + rollList.CDS_Main.text(r, rollList.CDS_Main.indexOf(u"MJStr2")).trimmed();
+        states.sort();
+        QStringList expectedStates;
+        for (const QString& roll : chain.rolls)
+            expectedStates << roll + (roll == keptRoll ? " 已入库" : " 已出库");
+        EXPECT_EQ(states, expectedStates);
         auto& stock = open<TfrmCKProductBCPKCList>(17, QStringLiteral("吴仓管"));
         QStringList inStock;
         for (int r = 0; r < stock.CDS_Main.recordCount(); ++r)
