@@ -26,6 +26,7 @@
 #include "module/shipping/U_OrderInPut_HYWT_Sub.h"
 #include "module/shipping/U_ProductOrderNewList_CY_Sel.h"
 #include "module/warehouse/OrderPickerBase.h"
+#include "module/warehouse/SummaryList.h"
 #include "module/warehouse/U_CKProductBCPKCList.h"
 #include "module/warehouse/U_CPDBAO.h"
 #include "platform/report/PrintService.h"
@@ -161,7 +162,8 @@ protected:
             {9, "外加工"},   {10, "回仓登记"},   {2, "验布"},         {13, "成品入库"}, {14, "成品出库"},
             {25, "出运计划"}, {26, "货运委托"},  {27, "发票"},        {24, "坯布库存汇总查询"},
             {21, "待检仓库库存"}, {22, "布匹回仓查询"}, {17, "成品库存"},     {23, "生产进度"},
-            {19, "检验报告"}};
+            {19, "检验报告"},    {30, "成品入库汇总"}, {31, "成品出库汇总"}, {18, "成品库存汇总"},
+            {32, "检验汇总"}};
         const QByteArray caption = captions.value(type).toUtf8();
         const uintptr_t handle = GetDllForm(qApp, 0, type, 0, 0, "101", name.constData(), mode, caption.constData(),
                                             rights, para2, "", "", "", "", "", "", "", "", conn.constData());
@@ -726,6 +728,34 @@ protected:
         EXPECT_EQ(inStock, QStringList{keptRoll});
     }
 
+    // The warehouse's daily summaries: what was inspected, put away and dispatched today, and
+    // what is left, per grade where the summary groups by it.
+    void checkSummaries()
+    {
+        // Rolls and quantity per grade of a summary's rows (CPType; "" where it has none).
+        const auto perGrade = [](TSummaryListBase& f, const char* qty) {
+            std::map<QString, std::pair<int, double>> out;
+            const int grade = f.CDS_Main.indexOf(u"CPType");
+            for (int r = 0; r < f.CDS_Main.recordCount(); ++r) {
+                auto& [rolls, sum] = out[grade < 0 ? QString() : f.CDS_Main.text(r, grade).trimmed()];
+                rolls += f.CDS_Main.value(r, f.CDS_Main.indexOf(u"JQty")).toInt();
+                sum += f.CDS_Main.value(r, f.CDS_Main.indexOf(QString::fromLatin1(qty))).toDouble();
+            }
+            return out;
+        };
+        using Grades = std::map<QString, std::pair<int, double>>;
+        auto& putAways = open<TSummaryListBase>(30, QStringLiteral("吴仓管"));
+        EXPECT_EQ(perGrade(putAways, "Qty"), (Grades{{"正品", {4, 395}}, {"次品", {1, 55}}}));
+        auto& dispatches = open<TSummaryListBase>(31, QStringLiteral("吴仓管"));
+        EXPECT_EQ(perGrade(dispatches, "Qty"), (Grades{{"正品", {4, 395}}}));
+        auto& stock = open<TSummaryListBase>(18, QStringLiteral("吴仓管"));
+        EXPECT_EQ(perGrade(stock, "KCQty"), (Grades{{"次品", {1, 55}}}));
+        auto& inspected = open<TSummaryListBase>(32, QStringLiteral("吴仓管"));
+        inspected.cxTabControl1->setCurrentIndex(2);  // 全部
+        press(inspected, "TBRafresh");
+        EXPECT_EQ(perGrade(inspected, "Qty"), (Grades{{"", {5, 450}}}));
+    }
+
     // The order's progress, as the merchandiser reads it: issued, back from dyeing, put away,
     // dispatched, in stock, and the losses between the steps.
     void checkOrderProgress()
@@ -872,6 +902,7 @@ TEST_P(OrderChain, OneExportOrderFromContractToInvoice)
     checkFinishedStock(chain.rolls[4], 55);
     checkStockScreens(chain.rolls[4]);
     checkOrderProgress();
+    checkSummaries();
     checkLedger(101 + 98 + 100 + 96);
     checkNumbersUnique();
     checkLog();
