@@ -45,6 +45,20 @@ bool MovementRun::Draw(QString& key, const QString& prefix, const QString& table
     return Fail(noNumber);
 }
 
+bool MovementRun::OpenRow(db::Record& rec, int row, const QString& table, const QString& keyField,
+                          const QString& prefix, const QString& noNumber, QString& key)
+{
+    key = form_.RowText(row, keyField);
+    if (key.isEmpty() && !Draw(key, prefix, table, 4, noNumber))
+        return false;
+    rec.openByKey(table, keyField, key);
+    if (rec.isEmpty())
+        rec.append();
+    else
+        rec.edit();
+    return true;
+}
+
 void MovementRun::SetRowKey(int row, const QString& key)
 {
     keys_.insert(row, key);
@@ -359,6 +373,24 @@ void TfrmMovementBase::loadList(const std::optional<QString>& search)
 QString TfrmMovementBase::upperLayoutName() const
 {
     return design_.upperLayout.isEmpty() ? caption() + design_.upperView : design_.upperLayout;
+}
+
+void TfrmMovementBase::OpenContractList(const QString& proc, const std::optional<QString>& search,
+                                        const QString& also)
+{
+    // Operator text reaches the condition only as a quoted literal.
+    const QString wsql =
+        search ? QStringLiteral(" and OM.conNo like %1%2")
+                     .arg(db::quoted(QStringLiteral("%") + db::likeLiteral(*search) + QStringLiteral("%")),
+                          db::likeEscape())
+               : QStringLiteral(" and OM.FillTime>=%1 and OM.FillTime<%2")
+                     .arg(db::quoted(RangeBegin()), db::quoted(RangeEnd()));
+    ADOQueryMain.close();
+    ADOQueryMain.clearParams();
+    ADOQueryMain.setSql(QStringLiteral("exec %1 :MainId,:WSql").arg(proc));
+    ADOQueryMain.setParam(QStringLiteral("MainId"), QString());
+    ADOQueryMain.setParam(QStringLiteral("WSql"), wsql + also);
+    ADOQueryMain.open();
 }
 
 QString TfrmMovementBase::RangeBegin() const

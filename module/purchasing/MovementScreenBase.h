@@ -16,6 +16,7 @@
 #include "module/common/MoneyLedger.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
+#include "platform/data/Record.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/grid/Grid.h"
@@ -76,6 +77,12 @@ public:
     MoneyLedger ledger;
     // Draws a number; false after the message (the run then fails).
     bool Draw(QString& key, const QString& prefix, const QString& table, int length, const QString& noNumber);
+    // The stored record of a movement row opened for writing: edited when the row's key
+    // (keyField, in the grid and the table) finds it, appended otherwise; a row without a
+    // key gets a number drawn with prefix. The key comes back in key; false after the
+    // message when no number could be drawn.
+    bool OpenRow(db::Record& rec, int row, const QString& table, const QString& keyField, const QString& prefix,
+                 const QString& noNumber, QString& key);
     // The key a movement row gets once the run commits.
     void SetRowKey(int row, const QString& key);
     // Ends the run: rolled back, message shown.
@@ -174,6 +181,9 @@ protected:
     // The lower grid's button column was clicked.
     virtual void RowButton(const QString& field) { (void)field; }
 
+    // Opens ADOQueryMain with a contract list procedure (:MainId,:WSql): the contracts whose
+    // number contains the search, or those filled in the date range; `also` follows either.
+    void OpenContractList(const QString& proc, const std::optional<QString>& search, const QString& also = {});
     // The date range as the procedures take it: "yyyy-MM-dd", the end the day after EndDate.
     QString RangeBegin() const;
     QString RangeEnd() const;

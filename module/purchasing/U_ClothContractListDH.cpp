@@ -76,22 +76,8 @@ TfrmClothContractListDH::TfrmClothContractListDH(QWidget* owner) : TfrmMovementB
 
 void TfrmClothContractListDH::OpenList(const std::optional<QString>& search)
 {
-    QString wsql;
-    if (search)
-        wsql = QStringLiteral(" and OM.conNo like %1%2 and HTType=%3")
-                   .arg(db::quoted(QStringLiteral("%") + db::likeLiteral(*search) + QStringLiteral("%")),
-                        db::likeEscape(), db::quoted(kPurchase));
-    else
-        wsql = QStringLiteral(" and OM.FillTime>=%1 and OM.FillTime<%2 and HTType=%3")
-                   .arg(db::quoted(BegDate->date().toString(QStringLiteral("yyyy-MM-dd"))),
-                        db::quoted(EndDate->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"))),
-                        db::quoted(kPurchase));
-    ADOQueryMain.close();
-    ADOQueryMain.clearParams();
-    ADOQueryMain.setSql(QStringLiteral("exec ClothContract_QryList :MainId,:WSql"));
-    ADOQueryMain.setParam(QStringLiteral("MainId"), QString());
-    ADOQueryMain.setParam(QStringLiteral("WSql"), wsql);
-    ADOQueryMain.open();
+    OpenContractList(QStringLiteral("ClothContract_QryList"), search,
+                     QStringLiteral(" and HTType=%1").arg(db::quoted(kPurchase)));
 }
 
 QString TfrmClothContractListDH::RowsSql() const
@@ -151,16 +137,12 @@ bool TfrmClothContractListDH::ConfirmRows(MovementRun& run)
     const double width = SourceNumber(QStringLiteral("MFQty"));
     const double weight = SourceNumber(QStringLiteral("KZQty"));
     for (int r = 0; r < MoveRows.recordCount(); ++r) {
-        QString key = RowText(r, QStringLiteral("MxId"));
-        if (key.isEmpty() && !run.Draw(key, QStringLiteral("MX"), QStringLiteral("Contract_Sub_Mx"), 4, kNoNumber))
-            return false;
+        QString key;
         db::Record mx(run.conn);
-        mx.openByKey(QStringLiteral("Contract_Sub_Mx"), QStringLiteral("MxId"), key);
-        const bool isNew = mx.isEmpty();
-        if (isNew)
-            mx.append();
-        else
-            mx.edit();
+        if (!run.OpenRow(mx, r, QStringLiteral("Contract_Sub_Mx"), QStringLiteral("MxId"), QStringLiteral("MX"), kNoNumber,
+                         key))
+            return false;
+        const bool isNew = mx.state() == db::Record::State::Insert;
         mx.setValue(QStringLiteral("MxId"), key);
         mx.setValue(QStringLiteral("SubId"), subId);
         MoveRows.moveTo(r);

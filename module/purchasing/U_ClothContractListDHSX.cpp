@@ -83,20 +83,7 @@ TfrmClothContractListDHSX::TfrmClothContractListDHSX(QWidget* owner)
 
 void TfrmClothContractListDHSX::OpenList(const std::optional<QString>& search)
 {
-    QString wsql;
-    if (search)
-        wsql = QStringLiteral(" and OM.conNo like %1%2")
-                   .arg(db::quoted(QStringLiteral("%") + db::likeLiteral(*search) + QStringLiteral("%")), db::likeEscape());
-    else
-        wsql = QStringLiteral(" and OM.FillTime>=%1 and OM.FillTime<%2")
-                   .arg(db::quoted(BegDate->date().toString(QStringLiteral("yyyy-MM-dd"))),
-                        db::quoted(EndDate->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"))));
-    ADOQueryMain.close();
-    ADOQueryMain.clearParams();
-    ADOQueryMain.setSql(QStringLiteral("exec ClothContractSX_QryList :MainId,:WSql"));
-    ADOQueryMain.setParam(QStringLiteral("MainId"), QString());
-    ADOQueryMain.setParam(QStringLiteral("WSql"), wsql);
-    ADOQueryMain.open();
+    OpenContractList(QStringLiteral("ClothContractSX_QryList"), search);
 }
 
 QString TfrmClothContractListDHSX::RowsSql() const

@@ -237,14 +237,12 @@ bool TfrmClothContractListLL::ConfirmRows(MovementRun& run)
     const QString dhId = SourceKey();
     QSet<QString> lines;
     for (int r = 0; r < MoveRows.recordCount(); ++r) {
-        const QString oldKey = RowText(r, QStringLiteral("MXId"));
-        QString key = oldKey;
-        if (key.isEmpty()
-            && !run.Draw(key, QStringLiteral("MX"), QStringLiteral("Contract_Cloth_LLMx"), 4, kNoNumber))
-            return false;
+        QString key;
         db::Record mx(run.conn);
-        mx.openByKey(QStringLiteral("Contract_Cloth_LLMx"), QStringLiteral("MXId"), key);
-        const bool isNew = mx.isEmpty();
+        if (!run.OpenRow(mx, r, QStringLiteral("Contract_Cloth_LLMx"), QStringLiteral("MXId"), QStringLiteral("MX"),
+                         kNoNumber, key))
+            return false;
+        const bool isNew = mx.state() == db::Record::State::Insert;
         const QString ordSubId = RowText(r, QStringLiteral("OrdSubId"));
         const QString unit = RowText(r, QStringLiteral("TPUnit"));
         if (!isNew && mx.field(QStringLiteral("TPUnit")).trimmed().compare(unit, Qt::CaseInsensitive) != 0) {
@@ -253,12 +251,8 @@ bool TfrmClothContractListLL::ConfirmRows(MovementRun& run)
             if (LineHasBatch(run.conn, ordSubId))
                 return run.Fail(QStringLiteral("已回仓不能修改数量单位!"));
         }
-        if (isNew) {
-            mx.append();
+        if (isNew)
             mx.setValue(QStringLiteral("Filler"), DName.trimmed());
-        } else {
-            mx.edit();
-        }
         mx.setValue(QStringLiteral("MainId"), Source(QStringLiteral("MainId")));
         mx.setValue(QStringLiteral("SXMainId"), Source(QStringLiteral("SXMainId")));
         mx.setValue(QStringLiteral("SXDHID"), Source(QStringLiteral("SXDHID")));

@@ -178,19 +178,14 @@ bool TfrmClothContractListLLSX::ConfirmRows(MovementRun& run)
     const QString yarnDh = SourceKey();
     QStringList dyeHouses;  // every dye house whose woven record this confirm touches
     for (int r = 0; r < MoveRows.recordCount(); ++r) {
-        QString mxId = RowText(r, QStringLiteral("MXId"));
-        if (mxId.isEmpty()
-            && !run.Draw(mxId, QStringLiteral("MX"), QStringLiteral("ContractSX_Cloth_LLMx"), 4, kNoNumber))
-            return false;
+        QString mxId;
         db::Record mx(run.conn);
-        mx.open(QStringLiteral("ContractSX_Cloth_LLMx"), QStringLiteral("MXId=:MXId"), {{QStringLiteral("MXId"), mxId}});
-        if (mx.isEmpty()) {
-            mx.append();
-        } else {
-            // A row moved to another dye house leaves the old house's woven record behind.
+        if (!run.OpenRow(mx, r, QStringLiteral("ContractSX_Cloth_LLMx"), QStringLiteral("MXId"), QStringLiteral("MX"),
+                         kNoNumber, mxId))
+            return false;
+        // A row moved to another dye house leaves the old house's woven record behind.
+        if (mx.state() == db::Record::State::Edit)
             dyeHouses << mx.field(QStringLiteral("ToName")).trimmed();
-            mx.edit();
-        }
         const QString toName = RowText(r, QStringLiteral("ToName"));
         const QString unit = RowText(r, QStringLiteral("SXUnit"));
         const double qty = RowNumber(r, QStringLiteral("SXQty"));

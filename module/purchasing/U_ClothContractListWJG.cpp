@@ -218,25 +218,19 @@ bool TfrmClothContractListWJG::ConfirmRows(MovementRun& run)
 {
     const QString llid = SourceKey();
     for (int r = 0; r < MoveRows.recordCount(); ++r) {
-        QString key = RowText(r, QStringLiteral("MXId"));
-        if (key.isEmpty()
-            && !run.Draw(key, QStringLiteral("MX"), QStringLiteral("Contract_Cloth_LLMx"), 4,
-                         QStringLiteral("取去向流水号失败！")))
-            return false;
+        QString key;
         db::Record mx(run.conn);
-        mx.openByKey(QStringLiteral("Contract_Cloth_LLMx"), QStringLiteral("MXId"), key);
-        const bool isNew = mx.isEmpty();
+        if (!run.OpenRow(mx, r, QStringLiteral("Contract_Cloth_LLMx"), QStringLiteral("MXId"), QStringLiteral("MX"),
+                         QStringLiteral("取去向流水号失败！"), key))
+            return false;
+        const bool isNew = mx.state() == db::Record::State::Insert;
         const QString unit = RowText(r, QStringLiteral("TPUnit"));
         const QString processor = RowText(r, QStringLiteral("ToName"));
         if (!isNew && mx.field(QStringLiteral("TPUnit")).trimmed().compare(unit, Qt::CaseInsensitive) != 0
             && LineHasBatch(run.conn, Source(QStringLiteral("OrdSubId"))))
             return run.Fail(QStringLiteral("已回仓不能修改数量单位!"));
-        if (isNew) {
-            mx.append();
+        if (isNew)
             mx.setValue(QStringLiteral("Filler"), DName.trimmed());
-        } else {
-            mx.edit();
-        }
         for (const char* f : {"MainId", "SubId", "SXMainId", "SXDHID", "OrdSubId"})
             mx.setValue(QString::fromLatin1(f), Source(QString::fromLatin1(f)));
         mx.setValue(QStringLiteral("DHId"), llid);

@@ -67,15 +67,11 @@ bool TfrmYarnMoveBase::ConfirmRows(MovementRun& run)
     const QString subId = Source(rules_.lineField);
     const QString unit = Source(rules_.unitField);
     for (int r = 0; r < MoveRows.recordCount(); ++r) {
-        QString mxId = RowText(r, QStringLiteral("MxId"));
-        if (mxId.isEmpty() && !run.Draw(mxId, rules_.movePrefix, QStringLiteral("ContractSX_Sub_Mx"), 4, kNoNumber))
-            return false;
+        QString mxId;
         db::Record mx(run.conn);
-        mx.open(QStringLiteral("ContractSX_Sub_Mx"), QStringLiteral("MxId=:MxId"), {{QStringLiteral("MxId"), mxId}});
-        if (mx.isEmpty())
-            mx.append();
-        else
-            mx.edit();
+        if (!run.OpenRow(mx, r, QStringLiteral("ContractSX_Sub_Mx"), QStringLiteral("MxId"), rules_.movePrefix, kNoNumber,
+                         mxId))
+            return false;
         mx.setValue(QStringLiteral("MxId"), mxId);
         mx.setValue(QStringLiteral("SubId"), subId);
         MoveRows.moveTo(r);
