@@ -1,15 +1,10 @@
 #include "module/purchasing/U_ClothContractInPutSXMX.h"
 
-#include "module/orders/ConInPutLines.h"
+#include "module/purchasing/ClothLineColumns.h"
 
 namespace {
 
-ui::ColumnSpec pickOnly(const char* name, const char* caption, const char* field, int width = 100)
-{
-    ui::ColumnSpec c = coninput::button(name, caption, field, width);
-    c.buttonOnly = true;
-    return c;
-}
+using clothlines::pickOnly;
 
 ClothConInPutDesign yarnDesign()
 {
@@ -53,9 +48,7 @@ ClothConInPutDesign yarnDesign()
     supplier.tag = 1;
     ui::ColumnSpec product = coninput::button("v1Column2", "产品名称", "C_CodeName", 120);
     product.groupFormat = QStringLiteral("C_Code");
-    ui::ColumnSpec unit = coninput::text("v1Column7", "数量单位", "C_Unit", 70);
-    unit.editor = ui::EditorKind::DropDownList;
-    unit.items = {QStringLiteral("M"), QStringLiteral("Kg")};
+    const ui::ColumnSpec unit = clothlines::unitChoice("v1Column7", "数量单位", 70);
     d.lines = {
         supplier,
         product,

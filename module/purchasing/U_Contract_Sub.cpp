@@ -1,6 +1,6 @@
 #include "module/purchasing/U_Contract_Sub.h"
 
-#include "module/orders/ConInPutLines.h"
+#include "module/purchasing/ClothLineColumns.h"
 
 namespace {
 
@@ -34,9 +34,7 @@ ClothConInPutDesign processingDesign()
     };
     ui::ColumnSpec product = coninput::button("v1Column1", "产品名称", "C_CodeName", 120);
     product.groupFormat = QStringLiteral("C_Code");
-    ui::ColumnSpec unit = coninput::text("v1Column11", "加工数量单位", "C_Unit", 80);
-    unit.editor = ui::EditorKind::DropDownList;
-    unit.items = {QStringLiteral("M"), QStringLiteral("Kg")};
+    const ui::ColumnSpec unit = clothlines::unitChoice("v1Column11", "加工数量单位", 80);
     ui::ColumnSpec orderQty = coninput::number("v1Column7", "订单数量", "Qty2", true);
     orderQty.editable = false;
     d.lines = {
