@@ -308,15 +308,21 @@ private:
         return true;
     }
 
-    // The station (not the office) furthest from its end, so it has work left after the fault.
-    QString leastDone()
+    // The running stations (not the office), those furthest from their end first, so the one
+    // that loses its connection has work left afterwards.
+    QStringList leastDone()
     {
-        const Proc* least = nullptr;
+        std::vector<const Proc*> running;
         for (const Proc& p : procs_)
-            if (p.role != u"office" && !p.killed && p.process->state() != QProcess::NotRunning
-                && (!least || double(p.lines.size()) / p.ops < double(least->lines.size()) / least->ops))
-                least = &p;
-        return least ? least->name() : QString();
+            if (p.role != u"office" && !p.killed && p.process->state() != QProcess::NotRunning)
+                running.push_back(&p);
+        std::sort(running.begin(), running.end(), [](const Proc* a, const Proc* b) {
+            return double(a->lines.size()) / a->ops < double(b->lines.size()) / b->ops;
+        });
+        QStringList names;
+        for (const Proc* p : running)
+            names << p->name();
+        return names;
     }
 
     Proc* byName(const QString& name)
@@ -379,19 +385,25 @@ private:
             failures_ << QStringLiteral("the server restart command failed");
     }
 
-    void dropConnection(const QString& station)
+    // Drops the server connection of the first of the stations that has one open.
+    void dropConnection(const QStringList& stations)
     {
         try {
             db::Connection c;
             c.open(withValue(conn_, QStringLiteral("Application Name"), QStringLiteral("shopfloor-fault")));
-            windows_.dropAt = QDateTime::currentMSecsSinceEpoch();
-            const db::RowSet rs = c.select(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity"
-                                                          " where application_name=:a"),
-                                           {{QStringLiteral("a"), station}});
-            windows_.dropped = station;
-            say(QStringLiteral("fault: %1 connection(s) of %2 dropped").arg(rs.rowCount()).arg(station));
-            if (rs.rowCount() == 0)
-                failures_ << QStringLiteral("no connection of %1 to drop").arg(station);
+            for (const QString& station : stations) {
+                windows_.dropAt = QDateTime::currentMSecsSinceEpoch();
+                const db::RowSet rs = c.select(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity"
+                                                              " where application_name=:a"),
+                                               {{QStringLiteral("a"), station}});
+                if (rs.rowCount() == 0)
+                    continue;
+                windows_.dropped = station;
+                say(QStringLiteral("fault: %1 connection(s) of %2 dropped").arg(rs.rowCount()).arg(station));
+                return;
+            }
+            windows_.dropAt = 0;
+            failures_ << QStringLiteral("no station connection to drop");
         } catch (const std::exception& e) {
             failures_ << QStringLiteral("dropping a connection failed: ") + QString::fromUtf8(e.what());
         }
@@ -596,14 +608,20 @@ private:
     void report()
     {
         const double seconds = std::max<qint64>(1, endedAt_ - startedAt_) / 1000.0;
+        // A kind's rate is taken over the time its operations ran: its stations may end early.
         struct Tally {
             int ok = 0, refused = 0, connection = 0, error = 0;
+            qint64 from = 0, to = 0;
+            double rate() const { return (ok + refused) / (std::max<qint64>(1, to - from) / 1000.0); }
         };
         QMap<QString, Tally> kinds;
         std::vector<double> scans;
         for (const Proc& p : procs_)
             for (const OpLine& l : p.lines) {
                 Tally& t = kinds[l.kind];
+                const qint64 began = l.at - qint64(l.ms);
+                t.from = t.from ? std::min(t.from, began) : began;
+                t.to = std::max(t.to, l.at);
                 if (l.outcome == u"ok")
                     ++t.ok;
                 else if (l.outcome == u"refused")
@@ -630,7 +648,7 @@ private:
                     .arg(it->refused, 8)
                     .arg(it->connection, 6)
                     .arg(it->error, 6)
-                    .arg((it->ok + it->refused) / seconds, 8, 'f', 1));
+                    .arg(it->rate(), 8, 'f', 1));
         if (scans.empty())
             return;
         std::sort(scans.begin(), scans.end());

@@ -242,9 +242,10 @@ QList<QPair<bool, QString>> scanCodes(Station& s, db::DataSet& rows)
 }
 
 // Open a station, pick the lines, scan up to a handful of codes, leave it; again until done.
+// A code goes into the station's roll box or bale box and is entered there.
 template <class Screen>
-void scanStation(Station& s, const QString& kind, const QStringList& refusals,
-                 const std::function<void(Screen&, bool bale, const QString& code)>& scan)
+void scanStation(Station& s, const QString& kind, const QStringList& refusals, ui::Edit* Screen::*rollBox,
+                 void (Screen::*rollScan)(), ui::Edit* Screen::*baleBox, void (Screen::*baleScan)())
 {
     constexpr int kScansPerPick = 8;
     int idle = 0;
@@ -266,9 +267,11 @@ void scanStation(Station& s, const QString& kind, const QStringList& refusals,
             continue;
         }
         for (int i = 0; i < codes.size() && i < kScansPerPick && s.more(); ++i) {
+            const auto& [bale, code] = codes[i];
             s.op(kind, refusals, {}, [&] {
                 const int before = station->CDS_MainSel.recordCount();
-                scan(*station, codes[i].first, codes[i].second);
+                ((*station).*(bale ? baleBox : rollBox))->setText(code);
+                ((*station).*(bale ? baleScan : rollScan))();
                 return station->CDS_MainSel.recordCount() - before;
             });
         }
@@ -277,34 +280,18 @@ void scanStation(Station& s, const QString& kind, const QStringList& refusals,
 
 void putAway(Station& s)
 {
-    scanStation<TfrmCpRkSaoMNew>(
-        s, QStringLiteral("putaway"),
-        {QStringLiteral("此卷已不是待入库状态（可能已在其他工位入库），不能入库："),
-         QStringLiteral("不同订单不能使用相同的入库单号!")},
-        [](TfrmCpRkSaoMNew& st, bool bale, const QString& code) {
-            if (bale) {
-                st.Bao->setText(code);
-                st.BaoKeyPress();
-            } else {
-                st.BaoID->setText(code);
-                st.BaoIDKeyPress();
-            }
-        });
+    using S = TfrmCpRkSaoMNew;
+    scanStation<S>(s, QStringLiteral("putaway"),
+                   {QStringLiteral("此卷已不是待入库状态（可能已在其他工位入库），不能入库："),
+                    QStringLiteral("不同订单不能使用相同的入库单号!")},
+                   &S::BaoID, &S::BaoIDKeyPress, &S::Bao, &S::BaoKeyPress);
 }
 
 void dispatch(Station& s)
 {
-    scanStation<TfrmCpCkSaoMNewSel>(
-        s, QStringLiteral("dispatch"), {QStringLiteral("此卷已不在库存中（可能已在其他工位出库），不能出库：")},
-        [](TfrmCpCkSaoMNewSel& st, bool bale, const QString& code) {
-            if (bale) {
-                st.bao->setText(code);
-                st.baoKeyPress();
-            } else {
-                st.BaoID->setText(code);
-                st.BaoIDKeyPress();
-            }
-        });
+    using S = TfrmCpCkSaoMNewSel;
+    scanStation<S>(s, QStringLiteral("dispatch"), {QStringLiteral("此卷已不在库存中（可能已在其他工位出库），不能出库：")},
+                   &S::BaoID, &S::BaoIDKeyPress, &S::bao, &S::baoKeyPress);
 }
 
 // ---------------------------------------------------------------- office
