@@ -92,7 +92,7 @@ std::optional<QStringList> WriteLines(SaveTransaction& tx, db::Query& counterQue
         lines.moveTo(r);
         QString subId = lines.field(QStringLiteral("SubId")).trimmed();
         const bool newLine = subId.isEmpty();
-        if (newLine && !GetNextNumber(counterQuery, subId, table.prefix, table.counter, 4, 1)) {
+        if (newLine && !GetNextNumber(counterQuery, subId, table.prefix, table.counter, table.length, 1)) {
             tx.fail(QStringLiteral("取子流水号失败！"));
             return std::nullopt;
         }

@@ -66,6 +66,7 @@ struct LineTable {
     QString counter;  // the counter that numbers new lines, by the name it knows them under
     QString prefix;   // of a new line's key
     QString copyFailedMessage;  // when a cell cannot be written; empty: the copy has said why
+    int length = 4;             // digits of a new line's number
 };
 
 // Writes every row of lines (shown in view) under mainKey inside tx: a row without a key

@@ -5,6 +5,8 @@
 #include "module/common/MoneyMath.h"
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
+#include "module/orders/EntryParts.h"
+#include "module/orders/OrderLink.h"
 #include "module/orders/U_ProductOrderListSel.h"
 #include "module/pickers/DictionaryPick.h"
 #include "module/pickers/U_ZdyAttachment.h"
@@ -20,12 +22,7 @@
 
 namespace {
 
-db::Connection& link()
-{
-    if (!DataLink_Ombrelin)
-        throw db::DbError(QStringLiteral("no database connection"));
-    return DataLink_Ombrelin->ADOLink;
-}
+using orders::link;
 
 bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -192,10 +189,7 @@ void TfrmShipInPutBase::buildLines()
 
 QWidget* TfrmShipInPutBase::headerControl(const QString& name) const
 {
-    for (QWidget* w : ui::directControls(Panel1))
-        if (same(w->objectName(), name) && ui::tag(w) == 2)
-            return w;
-    return nullptr;
+    return orderentry::BoundControl(Panel1, name);
 }
 
 QString TfrmShipInPutBase::headerText(const QString& name) const
@@ -286,10 +280,7 @@ void TfrmShipInPutBase::LoadDocument()
     ADOQuery1.setSql(QStringLiteral("select * from %1 where MainId=:id order by SubId").arg(design_.subTable));
     ADOQuery1.setParam(QStringLiteral("id"), EditState == 1 ? id : QString());
     ADOQuery1.open();
-    Tv1->setDataSet(nullptr);
-    CreateCdsLike(ADOQuery1, Order_Sub);
-    CopyDataSetToCds(ADOQuery1, Order_Sub);
-    Tv1->setDataSet(&Order_Sub);
+    orderentry::LoadLines(ADOQuery1, Order_Sub, Tv1);
     removedLines_.clear();
 
     ADOQuery1.close();
@@ -319,15 +310,7 @@ void TfrmShipInPutBase::LoadDocument()
         EditMainId.clear();
         if (!design_.numberField.isEmpty())
             setHeaderText(design_.numberField, {});
-        for (int r = 0; r < Order_Sub.recordCount(); ++r) {
-            Order_Sub.moveTo(r);
-            Order_Sub.edit();
-            Order_Sub.field(QStringLiteral("MainId")).setNull();
-            Order_Sub.field(QStringLiteral("SubId")).setNull();
-            Order_Sub.post();
-        }
-        if (!Order_Sub.isEmpty())
-            Order_Sub.first();
+        orderentry::DropLineKeys(Order_Sub);
         AfterCopy();
     }
 }
@@ -538,30 +521,15 @@ void TfrmShipInPutBase::TBSaveClick()
 bool TfrmShipInPutBase::SaveDocument()
 {
     db::Connection& conn = link();
-    db::Transaction tx(conn);
-    bool ended = false;
     // A failed save leaves the screen's keys as they were: a new document stays new.
-    const auto fail = [&](const QString& message) {
-        if (!ended) {
-            ended = true;
-            try {
-                tx.rollback();
-            } catch (const std::exception&) {
-                // The connection already dropped the transaction.
-            }
-        }
-        SaveFailed();
-        if (!message.isEmpty())
-            ui::showMessage(message);
-        return false;
-    };
+    orderentry::SaveTransaction tx(conn, [this] { SaveFailed(); });
     QStringList lineKeys;
     QString key;
     try {
         const bool isNew = EditMainId.trimmed().isEmpty();
         if (isNew) {
             if (!GetNextNumber(ADOTemp, key, design_.mainPrefix, design_.mainTable, design_.mainLength, 1))
-                return fail(kShipNoMainKey);
+                return tx.fail(kShipNoMainKey);
         } else {
             key = EditMainId.trimmed();
         }
@@ -569,11 +537,11 @@ bool TfrmShipInPutBase::SaveDocument()
         db::Record main(conn);
         main.openByKey(design_.mainTable, QStringLiteral("MainId"), key);
         if (!isNew && main.isEmpty())
-            return fail(design_.deletedMeanwhile);
+            return tx.fail(design_.deletedMeanwhile);
         if (!isNew) {
             const QString refusal = CheckStored(main);
             if (!refusal.isEmpty())
-                return fail(refusal);
+                return tx.fail(refusal);
         }
         if (isNew)
             main.append();
@@ -588,7 +556,7 @@ bool TfrmShipInPutBase::SaveDocument()
             main.setValue(QStringLiteral("EditTime"), GetServerDateTime(ADOTemp));
         }
         if (!WriteHeader(main, isNew))
-            return fail({});
+            return tx.fail();
         main.post();
 
         if (!design_.numberField.isEmpty()) {
@@ -597,60 +565,39 @@ bool TfrmShipInPutBase::SaveDocument()
                 QStringLiteral("select count(*) from %1 where %2=:n").arg(design_.mainTable, design_.numberField),
                 {{QStringLiteral("n"), number}});
             if (!number.isEmpty() && taken.rowCount() > 0 && taken.toInt(0, 0) >= 2)
-                return fail(design_.numberTaken);
+                return tx.fail(design_.numberTaken);
         }
 
         for (const QString& gone : removedLines_)
             for (const ShipLineRef& ref : design_.lineRefs) {
                 const db::RowSet n = conn.select(ref.countSql, {{QStringLiteral("SubId"), gone}});
                 if (n.rowCount() > 0 && n.toInt(0, 0) > 0)
-                    return fail(ref.refusal);
+                    return tx.fail(ref.refusal);
             }
         for (const QString& gone : removedLines_)
             conn.execute(QStringLiteral("delete from %1 where MainId=:m and SubId=:s").arg(design_.subTable),
                          {{QStringLiteral("m"), key}, {QStringLiteral("s"), gone}});
 
-        for (int r = 0; r < Order_Sub.recordCount(); ++r) {
-            Order_Sub.moveTo(r);
-            QString subId = Order_Sub.field(QStringLiteral("SubId")).trimmed();
-            const bool newLine = subId.isEmpty();
-            if (newLine && !GetNextNumber(ADOTemp, subId, design_.subPrefix, design_.subTable, design_.subLength, 1))
-                return fail(kShipNoSubKey);
-            db::Record line(conn);
-            line.open(design_.subTable, QStringLiteral("MainId=:m and SubId=:s"),
-                      {{QStringLiteral("m"), key}, {QStringLiteral("s"), subId}});
-            if (line.isEmpty())
-                line.append();
-            else
-                line.edit();
-            line.setValue(QStringLiteral("MainId"), key);
-            line.setValue(QStringLiteral("SubId"), subId);
-            // A line that cannot be copied fails the whole save: its message has been shown.
-            if (!CopyGridRowToRecordZeroDefault(line, Tv1, Order_Sub, design_.subTable, 0))
-                return fail({});
-            WriteLine(line);
-            line.post();
-            lineKeys.append(subId);
-        }
+        // A line that cannot be copied fails the whole save: its message has been shown.
+        const auto written = orderentry::WriteLines(
+            tx, ADOTemp, Tv1, Order_Sub, key,
+            {design_.subTable, design_.subTable, design_.subPrefix, {}, design_.subLength},
+            [this](db::Record& line) { WriteLine(line); });
+        if (!written)
+            return false;
+        lineKeys = *written;
         if (!AfterLinesSaved(conn, key))
-            return fail({});
-        ended = true;
+            return tx.fail();
         tx.commit();
     } catch (const std::exception& e) {
-        return fail(ui::failureText(e, kShipSaveFailed));
+        return tx.fail(ui::failureText(e, kShipSaveFailed));
     }
 
     // Only a committed save hands its keys to the screen.
     EditMainId = key;
     EditState = 1;
     removedLines_.clear();
-    for (int r = 0; r < lineKeys.size() && r < Order_Sub.recordCount(); ++r) {
-        Order_Sub.moveTo(r);
-        Order_Sub.edit();
-        Order_Sub.field(QStringLiteral("SubId")).setValue(lineKeys[r]);
-        Order_Sub.field(QStringLiteral("MainId")).setValue(key);
-        Order_Sub.post();
-    }
+    orderentry::HandBackKeys(Order_Sub, lineKeys, key);
     return true;
 }
 

@@ -103,7 +103,6 @@ double ShipLineAmount(double qty, double price);
 
 // Messages of the save.
 inline const QString kShipNoMainKey = QStringLiteral("取最大号失败!");
-inline const QString kShipNoSubKey = QStringLiteral("取子流水号失败！");
 inline const QString kShipSaveFailed = QStringLiteral("保存失败！");
 inline const QString kShipSaved = QStringLiteral("保存成功！");
 inline const QString kShipAskDelete = QStringLiteral("确定要删除数据吗？");
