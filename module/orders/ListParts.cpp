@@ -12,10 +12,10 @@
 
 namespace orderlist {
 
-DateRange AddDateRange(ui::Builder& p)
+DateRange AddDateRange(ui::Builder& p, const QString& caption)
 {
     DateRange r;
-    p.label(QStringLiteral("Label1"), QStringLiteral("制单日期"), {10, 12});
+    p.label(QStringLiteral("Label1"), caption, {10, 12});
     r.beg = p.datePicker(QStringLiteral("BegDate"), {70, 8, 100});
     p.label(QStringLiteral("Label2"), QStringLiteral("-"), {174, 12});
     r.end = p.datePicker(QStringLiteral("EndDate"), {184, 8, 100});

@@ -30,8 +30,8 @@ struct DateRange {
     ui::DatePicker* beg = nullptr;
     ui::DatePicker* end = nullptr;
 };
-// "制单日期 BegDate - EndDate" at the panel's top left, both shown as "yyyy-MM-dd".
-DateRange AddDateRange(ui::Builder& panel);
+// "制单日期 BegDate - EndDate" (or another caption) at the panel's top left, both shown as "yyyy-MM-dd".
+DateRange AddDateRange(ui::Builder& panel, const QString& caption = QStringLiteral("制单日期"));
 
 // A contains-filter edit at a fixed place, its caption on its left.
 struct PlacedFilter {

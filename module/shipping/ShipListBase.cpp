@@ -5,6 +5,8 @@
 #include "module/common/OperRules.h"
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
+#include "module/orders/ListParts.h"
+#include "module/orders/OrderLink.h"
 #include "module/shipping/ShipInPutBase.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Types.h"
@@ -14,7 +16,6 @@
 #include "platform/ui/Icons.h"
 
 #include <QButtonGroup>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QRadioButton>
@@ -24,14 +25,8 @@
 
 namespace {
 
-constexpr int kContainsTag = 2;
-
-db::Connection& link()
-{
-    if (!DataLink_Ombrelin)
-        throw db::DbError(QStringLiteral("no database connection"));
-    return DataLink_Ombrelin->ADOLink;
-}
+using orderlist::kContainsTag;
+using orders::link;
 
 ShipEntryRunner& entryRunner()
 {
@@ -105,12 +100,9 @@ TfrmShipListBase::TfrmShipListBase(const ShipListDesign& design, ShipListMode mo
 
     Panel1 = b.panel(QStringLiteral("Panel1"), {0, 0, -1, 40}).align(ui::Align::Top);
     ui::Builder p(Panel1);
-    p.label(QStringLiteral("Label1"), design_.dateLabel, {10, 12});
-    BegDate = p.datePicker(QStringLiteral("BegDate"), {70, 8, 100});
-    p.label(QStringLiteral("Label2"), QStringLiteral("-"), {174, 12});
-    EndDate = p.datePicker(QStringLiteral("EndDate"), {184, 8, 100});
-    for (ui::DatePicker* d : {BegDate, EndDate})
-        d->editor()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    const orderlist::DateRange dates = orderlist::AddDateRange(p, design_.dateLabel);
+    BegDate = dates.beg;
+    EndDate = dates.end;
     int x = 300;
     for (const ShipListFilter& f : design_.filters) {
         const QString name = QString::fromUtf8(f.name);
@@ -144,15 +136,9 @@ TfrmShipListBase::TfrmShipListBase(const ShipListDesign& design, ShipListMode mo
     cxTabControl1->setCurrentIndex(picker ? design_.pickerTab : 0);
     cxTabControl1->setVisible(!picker);
 
-    auto* split = b.splitter(QStringLiteral("cxSplitter1"), Qt::Vertical).align(ui::Align::Client).get();
-    cxGrid1 = new ui::Grid(split);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid2 = new ui::Grid(split);
-    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
-    split->addWidget(cxGrid1);
-    split->addWidget(cxGrid2);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    const orderlist::GridPair grids = orderlist::AddSplitGrids(b, 3, 2);
+    cxGrid1 = grids.top;
+    cxGrid2 = grids.bottom;
     cxGrid2->setVisible(!design_.linesSql.isEmpty());
 
     Tv1 = cxGrid1->view();
@@ -292,11 +278,7 @@ void TfrmShipListBase::OpenList(const QString& wsql)
 
 void TfrmShipListBase::fillWorkingCopy()
 {
-    {
-        db::DataSet::DisplaySuspender quiet(Order_Main);
-        CreateCdsLike(ADOQueryMain, Order_Main);
-        CopyDataSetToCds(ADOQueryMain, Order_Main);
-    }
+    orderlist::FillWorkingCopy(ADOQueryMain, Order_Main);
     TBFindClick();
 }
 
@@ -596,15 +578,9 @@ void TfrmShipListBase::PrintCurrent()
     ADOQueryPrint.open();
     CreateCdsLikePlain(ADOQueryPrint, CDS_Print);
     CopyQueryToCdsPlain(ADOQueryPrint, CDS_Print);
-    if (!QFileInfo::exists(path)) {
-        ui::showMessage(report::missingTemplateText(path), ui::kTitleHint);
-        return;
-    }
     report::Report rpt;
-    if (!rpt.load(path)) {
-        ui::showMessage(rpt.errorText(), ui::kTitleHint);
+    if (!orderlist::LoadTemplate(rpt, path))
         return;
-    }
     CDS_Print.first();
     rpt.setDataSet(design_.printDataSet, CDS_Print);
     rpt.preview();
