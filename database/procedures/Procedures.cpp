@@ -24,6 +24,16 @@ void registerGreigeStockQueries();
 void registerOrderViews();
 void registerOrderProgress();
 
+QString defectText(const db::RowSet& d, int r)
+{
+    QString t = d.text(r, 1).trimmed();
+    const QString beg = d.text(r, 2).trimmed();
+    const QString end = d.text(r, 3).trimmed();
+    if (!beg.isEmpty() || !end.isEmpty())
+        t += QStringLiteral("(%1-%2)").arg(beg, end);
+    return t;
+}
+
 QString orderNumberPattern(const QString& condition, const QString& lead, const QString& procedure)
 {
     QStringList words = lead.split(u' ', Qt::SkipEmptyParts);

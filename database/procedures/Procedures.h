@@ -14,4 +14,8 @@ QString nextNumber(db::Connection& conn, const QString& prefix, int length, int 
 // Gives the pattern, quotes undoubled, to be bound as a parameter; throws for any other text.
 QString orderNumberPattern(const QString& condition, const QString& lead, const QString& procedure);
 
+// One defect of a row (MJID, CDName, CDBeg, CDEnd, ...) as the roll lists show it: the name
+// and the stretch it covers, "name(beg-end)".
+QString defectText(const db::RowSet& defects, int row);
+
 }  // namespace database::procedures

@@ -13,6 +13,7 @@
 // MJSJKZ, MJStr2, MJQty2, MKXS, baoNo, BaoID, khconNo, APID, MPRTKuanNO, MainId, SubId,
 // gangNO (dye works' vat number), PRTKuanNO. Ordered by order number, vat and roll number.
 #include "platform/data/Connection.h"
+#include "database/procedures/Procedures.h"
 #include "platform/data/Registry.h"
 
 #include <QRegularExpression>
@@ -67,16 +68,6 @@ QString condition(const db::ProcArgs& a, db::Params& p)
     if (column == u"CC.OrderNo")
         return QStringLiteral(" where A.MainId in (select O.MainId from JYOrder_Main O where O.OrderNo like :ff)");
     return QStringLiteral(" where ") + column + QStringLiteral(" like :ff");
-}
-
-QString defectText(const db::RowSet& d, int r)
-{
-    QString t = d.text(r, 1).trimmed();
-    const QString beg = d.text(r, 2).trimmed();
-    const QString end = d.text(r, 3).trimmed();
-    if (!beg.isEmpty() || !end.isEmpty())
-        t += QStringLiteral("(%1-%2)").arg(beg, end);
-    return t;
 }
 
 std::optional<db::RowSet> rollList(db::Connection& conn, const db::ProcArgs& a)

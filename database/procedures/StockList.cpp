@@ -9,6 +9,7 @@
 // asks the server and one that asks the embedded file see the same stock.
 #include "platform/data/Filter.h"
 #include "database/Database.h"
+#include "database/procedures/Procedures.h"
 #include "platform/data/Registry.h"
 
 namespace database::procedures {
@@ -26,17 +27,6 @@ const QString kStock = QStringLiteral(
     " left join JYOrder_Sub S on S.SubId=P.SubId"
     " where P.CRType=:pa and (K.KCQty>0 or K.KCKGQty>0)"
     " order by M.OrderNo, S.PRTColor, R.MJStr4, R.MJXH, P.MJID");
-
-// One defect as the list shows it: name and the stretch it covers.
-QString defectText(const db::RowSet& d, int r)
-{
-    QString t = d.text(r, 1).trimmed();
-    const QString beg = d.text(r, 2).trimmed();
-    const QString end = d.text(r, 3).trimmed();
-    if (!beg.isEmpty() || !end.isEmpty())
-        t += QStringLiteral("(%1-%2)").arg(beg, end);
-    return t;
-}
 
 db::RowSet embedded(db::Connection& conn)
 {

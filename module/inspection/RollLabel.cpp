@@ -27,13 +27,6 @@ const QString kLabelSql = QStringLiteral(
     " left join CK_SXPB_CR D on D.SPID=A.APId"
     " where A.MJID=:MJID");
 
-// A template name from the order: a plain file name only, never a path.
-bool safeName(const QString& name)
-{
-    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QStringLiteral("..")) &&
-           !name.contains(u':');
-}
-
 }  // namespace
 
 db::RowSet rollLabelRow(db::Connection& conn, const QString& mjid)
@@ -66,9 +59,10 @@ LabelOutcome prepareRollLabel(db::Connection& conn, const QString& mjid, report:
     }
     const QString lbName = row.value(0, lbCol).toString().trimmed();
     const QString path = rollLabelTemplate(lbName);
-    if (!safeName(lbName) || !report.load(path)) {
+    const bool plain = report::isPlainTemplateName(lbName);
+    if (!plain || !report.load(path)) {
         // The message names the file that was looked for, the general label included.
-        out.message = report::missingTemplateText(safeName(lbName) ? path : report::reportFolder() + lbName);
+        out.message = report::missingTemplateText(plain ? path : report::reportFolder() + lbName);
         return out;
     }
     report.setVariable(kQrVariable, devices::qrBitmapPath());

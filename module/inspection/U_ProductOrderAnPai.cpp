@@ -107,13 +107,6 @@ bool blank(const db::DataField& f)
     return f.isNull() || f.asString().trimmed().isEmpty();
 }
 
-// A template name from the dictionary names a file of the report folder, never a path.
-bool plainFileName(const QString& name)
-{
-    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QStringLiteral("..")) &&
-           !name.contains(u':');
-}
-
 }  // namespace
 
 TfrmProductOrderAnPai::TfrmProductOrderAnPai(QWidget* owner)
@@ -738,7 +731,7 @@ void TfrmProductOrderAnPai::TBPrintClick()
             return;
         }
     const QString path = report::reportFolder() + name + QStringLiteral(".rmf");
-    if (!plainFileName(name) || !QFileInfo::exists(path)) {
+    if (!report::isPlainTemplateName(name) || !QFileInfo::exists(path)) {
         ui::showMessage(QStringLiteral("没有找") + path);
         return;
     }

@@ -155,8 +155,8 @@ bool PreviewBaleLabel(db::Connection& conn, const QString& baoId)
 bool PrintBaleLabelRow(const db::RowSet& bale, int copies)
 {
     const QString nlb = bale.text(0, bale.indexOf(u"NLBName")).trimmed();
-    const bool plain = !nlb.contains(u'/') && !nlb.contains(u'\\') && !nlb.contains(QStringLiteral(".."));
-    const QString path = report::templatePath(nlb.isEmpty() || !plain ? QStringLiteral("包标签") : nlb);
+    const QString path =
+        report::templatePath(nlb.isEmpty() || !report::isPlainTemplateName(nlb) ? QStringLiteral("包标签") : nlb);
     report::Report r;
     if (!r.load(path)) {
         ui::showMessage(report::missingTemplateText(path), ui::kTitleHint);

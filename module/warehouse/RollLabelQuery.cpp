@@ -29,13 +29,6 @@ const QString kLabelSql = QStringLiteral(
     " left join JYOrder_Sub_AnPai P on P.APID=A.APId"
     " where A.MJID=:MJID");
 
-// A label name from the order: a plain file name only, never a path.
-bool plainName(const QString& name)
-{
-    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QStringLiteral("..")) &&
-           !name.contains(u':');
-}
-
 }  // namespace
 
 db::RowSet RollLabelQuery(db::Connection& conn, const QString& mjid, bool withBaleLabel)
@@ -57,10 +50,10 @@ bool PrintRollLabel(db::Connection& conn, const QString& mjid, LabelOutput outpu
     const QString name = lbName.isEmpty() ? kGeneralRollLabel : lbName;
     const QString path = report::templatePath(name);
     report::Report r;
-    if (!plainName(name) || !r.load(path)) {
+    const bool plain = report::isPlainTemplateName(name);
+    if (!plain || !r.load(path)) {
         // The message names the file looked for, the general label included.
-        ui::showMessage(r.errorText().isEmpty() || !plainName(name) ? report::missingTemplateText(path)
-                                                                    : r.errorText(),
+        ui::showMessage(r.errorText().isEmpty() || !plain ? report::missingTemplateText(path) : r.errorText(),
                         ui::kTitleHint);
         return false;
     }

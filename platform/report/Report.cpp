@@ -22,6 +22,12 @@ QString reportFolder() { return devices::hostPath(QStringLiteral("Report/")); }
 
 QString templatePath(const QString& name) { return reportFolder() + name + QStringLiteral(".rmf"); }
 
+bool isPlainTemplateName(const QString& name)
+{
+    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QStringLiteral("..")) &&
+           !name.contains(u':');
+}
+
 QString missingTemplateText(const QString& shownPath) { return QStringLiteral("没有找") + shownPath; }
 
 int copiesFromText(const QString& text)

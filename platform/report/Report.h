@@ -26,6 +26,9 @@ namespace report {
 QString reportFolder();
 // "<host folder>/Report/<name>.rmf".
 QString templatePath(const QString& name);
+// A template name read from data (an order, a dictionary) names a file of the report
+// folder only; anything that could reach outside it is refused.
+bool isPlainTemplateName(const QString& name);
 // What the operator reads when a template is missing: "没有找" followed by the path.
 QString missingTemplateText(const QString& shownPath);
 // A copies box read as a whole number; 1 when it holds none (or less than 1).

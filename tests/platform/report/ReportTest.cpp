@@ -191,6 +191,19 @@ TEST_F(ReportEngine, AnEmptyOrMissingDataSetPrintsNoRowsButTheRestStays)
     EXPECT_EQ(doc.pageTexts(0), (QStringList{" 1/1", "LAST  OTHER  |"}));
 }
 
+TEST(TemplateNames, OnlyPlainFileNamesOfTheReportFolderPass)
+{
+    const struct {
+        const char* name;
+        bool plain;
+    } cases[] = {
+        {"通用卷标签", true},   {"label.v2", true},  {"../secret", false}, {"a/b", false},
+        {"a\\b", false},        {"C:label", false},  {"..", false},        {"sub/../x", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(report::isPlainTemplateName(QString::fromUtf8(c.name)), c.plain) << c.name;
+}
+
 TEST_F(ReportEngine, MissingTemplateNamesThePathItWasToldOrLookedFor)
 {
     const QString folder = host.path() + QStringLiteral("/Report/");
