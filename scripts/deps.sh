@@ -2,7 +2,7 @@
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev zlib1g-dev
   libxlsxwriter-dev libqrencode-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-serialport-dev poppler-utils zbar-tools fonts-wqy-zenhei qt6-translations-l10n
-  libpq-dev postgresql unixodbc-dev tdsodbc odbc-postgresql)
+  libpq-dev postgresql unixodbc-dev tdsodbc odbc-postgresql xvfb xauth breeze-icon-theme qt6-svg-dev)
 
 install_deps() {
   local missing=()
