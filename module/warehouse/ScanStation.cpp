@@ -7,6 +7,7 @@
 #include "platform/ui/Builder.h"
 #include "platform/ui/Guard.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QTableView>
@@ -414,6 +415,40 @@ void TScanStationBase::LoadWaitingRows(const QString& sql)
     }
 }
 
+void TScanStationBase::ConnectScanField(ui::Edit* box, std::function<void()> handler)
+{
+    QPointer<ui::Edit> field(box);
+    ui::connectGuarded(box, &QLineEdit::returnPressed, this, [field, handler = std::move(handler)] {
+        // Also when the handler throws (the guard shows the error).
+        struct Refocus {
+            QPointer<ui::Edit> f;
+            ~Refocus()
+            {
+                if (f && f->isEnabled() && f->isVisible()) {
+                    f->setFocus(Qt::OtherFocusReason);
+                    f->selectAll();
+                }
+            }
+        } refocus{field};
+        handler();
+    });
+}
+
+void TScanStationBase::ReloadWaitingRows(const QString& sql)
+{
+    {
+        db::DataSet::DisplaySuspender quietRows(CDS_Main);
+        db::DataSet::DisplaySuspender quietLines(CDS_Sub);
+        CDS_Main.emptyDataSet();
+        for (CDS_Sub.first(); !CDS_Sub.isEmpty() && !CDS_Sub.eof(); CDS_Sub.next()) {
+            CDS_Sub.edit();
+            CDS_Sub.field(QStringLiteral("SFlag")).setValue(QString());
+            CDS_Sub.post();
+        }
+    }
+    LoadWaitingRows(sql);
+}
+
 void TScanStationBase::ShowResult(const QString& code, const QString& reminder, bool withCount)
 {
     if (withCount)
@@ -426,6 +461,10 @@ void TScanStationBase::ShowResult(const QString& code, const QString& reminder, 
 
 TScanStationBase::Busy::Busy(TScanStationBase& s, bool showPanel) : s_(s)
 {
+    QWidget* f = QApplication::focusWidget();
+    if (!f || !s_.isAncestorOf(f))
+        f = s_.focusWidget();
+    focused_ = f;
     s_.moving_ = true;
     for (QWidget* w : s_.inputs())
         w->setEnabled(false);
@@ -442,6 +481,9 @@ TScanStationBase::Busy::~Busy()
     for (QWidget* w : s_.inputs())
         w->setEnabled(true);
     s_.moving_ = false;
+    if (focused_ && focused_->isEnabled() && focused_->isVisible()) {
+        focused_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TScanStationBase::KeepBusyPanelPainted()

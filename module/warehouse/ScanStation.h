@@ -20,6 +20,8 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/grid/Grid.h"
 
+#include <QPointer>
+
 class QMenu;
 
 struct ScanStationDesign {
@@ -117,12 +119,22 @@ protected:
     // The waiting rows of the order lines not loaded yet (SFlag not "2"): sql selects the rows
     // of one line with the parameter :SubId; each line's SFlag becomes "2".
     void LoadWaitingRows(const QString& sql);
+    // The waiting rows of every picked line read again, the working copy rebuilt (ticks
+    // cleared): rows that became waiting since an earlier pick come in, rows that left go.
+    void ReloadWaitingRows(const QString& sql);
+
+    // ---- scan fields
+    // Enter in a scan field runs the handler; however the scan ends (moved, refused, failed,
+    // after a message box) the field has the cursor again with its text selected, so the
+    // scanner's next code lands there and replaces a code kept for another try.
+    void ConnectScanField(ui::Edit* box, std::function<void()> handler);
 
     // ---- panels
     void ShowResult(const QString& code, const QString& reminder = {}, bool withCount = true);
 
     // Disables input and, when asked, shows the busy panel for a movement; undone however
-    // the movement ends.
+    // the movement ends. Disabling the header takes the cursor from where it was (the scan
+    // field, a button); it is handed back there.
     class Busy {
     public:
         Busy(TScanStationBase& s, bool showPanel);
@@ -132,6 +144,7 @@ protected:
 
     private:
         TScanStationBase& s_;
+        QPointer<QWidget> focused_;
     };
     // Lets the busy panel repaint between rows; input stays disabled.
     void KeepBusyPanelPainted();

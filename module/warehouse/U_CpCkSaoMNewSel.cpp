@@ -43,7 +43,7 @@ ScanStationDesign dispatchDesign()
         {"颜色", "PRTColor", 70},
         {"缸号", "AOrdDefStr1", 80},
         {"包号", "BaoNo", 45},
-        {"卷号", "MJXH", 45, C::Count, "卷数量：#"},
+        {"卷号", "MJXH", 100, C::Count, "卷数量：#"},
         {"公斤数", "KgQty", 60, C::Sum},
         {"长度", "Qty", 60, C::Sum},
         {"单位", "QtyUnit", 40},
@@ -61,11 +61,13 @@ ScanStationDesign dispatchDesign()
         {"公斤数", "KGQty", 60, C::Sum},
         {"长度", "Qty", 60, C::Sum},
         {"单位", "QtyUnit", 40},
-        {"类型", "CPType", 45, C::Count, "卷数量：#"},
+        {"类型", "CPType", 100, C::Count, "卷数量：#"},
         {"入库单号", "RKOrdId", 110},
         {"包号", "BaoNo", 45},
         {"卷号", "MJID", 110},
     });
+    SumPerUnit(d.pendingColumns, QStringLiteral("Qty"), QStringLiteral("QtyUnit"));
+    SumPerUnit(d.doneColumns, QStringLiteral("Qty"), QStringLiteral("QtyUnit"));
     auto text = [](const char* n, int size = 50) { return db::FieldDef{QString::fromLatin1(n), db::FieldType::Text, size}; };
     d.rollFields = {text("MainId"), text("SubId"), text("APID"), text("OrderNo"), text("KHName", 200),
                     text("PRTColor", 100), text("AOrdDefstr1", 100), {QStringLiteral("MJXH"), db::FieldType::Integer, 0},
@@ -132,10 +134,10 @@ TfrmCpCkSaoMNewSel::TfrmCpCkSaoMNewSel(QWidget* owner) : TScanStationBase(statio
     N2->setObjectName(QStringLiteral("N2"));
 
     ui::connectGuarded(Button3, &QPushButton::clicked, this, &TfrmCpCkSaoMNewSel::Button3Click);
-    ui::connectGuarded(BaoID, &QLineEdit::returnPressed, this, &TfrmCpCkSaoMNewSel::BaoIDKeyPress);
-    ui::connectGuarded(bao, &QLineEdit::returnPressed, this, &TfrmCpCkSaoMNewSel::baoKeyPress);
-    ui::connectGuarded(RKOrdID, &QLineEdit::returnPressed, this, &TfrmCpCkSaoMNewSel::RKOrdIDKeyPress);
-    ui::connectGuarded(THMJID, &QLineEdit::returnPressed, this, &TfrmCpCkSaoMNewSel::THMJIDKeyPress);
+    ConnectScanField(BaoID, [this] { BaoIDKeyPress(); });
+    ConnectScanField(bao, [this] { baoKeyPress(); });
+    ConnectScanField(RKOrdID, [this] { RKOrdIDKeyPress(); });
+    ConnectScanField(THMJID, [this] { THMJIDKeyPress(); });
     ui::connectGuarded(Button5, &QPushButton::clicked, this, &TfrmCpCkSaoMNewSel::Button5Click);
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TfrmCpCkSaoMNewSel::Button1Click);
     ui::connectGuarded(Button2, &QPushButton::clicked, this, &TfrmCpCkSaoMNewSel::Button2Click);
@@ -161,7 +163,9 @@ void TfrmCpCkSaoMNewSel::Button3Click()
         if (picker.showModal() == ui::mrOk)
             AddOrderLines(picker.CDS_OrderSel);
     }
-    LoadWaitingRows(inStockRollsSql());
+    // The stock is read again for every picked line, also when the picker was cancelled:
+    // a roll put away since the last pick comes in.
+    ReloadWaitingRows(inStockRollsSql());
     // Every pick starts a new dispatch slip, also when the picker was cancelled.
     FinishedStockLedger ledger(conn(), DName);
     QString slip;

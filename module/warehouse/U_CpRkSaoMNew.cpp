@@ -49,7 +49,7 @@ ScanStationDesign putAwayDesign()
         {"订单号", "orderNo", 90},
         {"颜色", "PRTColor", 70},
         {"缸号", "AOrdDefStr1", 80},
-        {"卷号", "MJXH", 45, C::Count, "卷数量：#"},
+        {"卷号", "MJXH", 100, C::Count, "卷数量：#"},
         {"公斤数", "KgQty", 60, C::Sum},
         {"长度", "Qty", 60, C::Sum},
         {"单位", "QtyUnit", 40},
@@ -62,7 +62,7 @@ ScanStationDesign putAwayDesign()
         {"订单号", "OrderNo", 90},
         {"颜色", "PRTColor", 70},
         {"缸号", "AOrdDefStr1", 80},
-        {"卷号", "MJXH", 45, C::Count, "卷数量：#"},
+        {"卷号", "MJXH", 100, C::Count, "卷数量：#"},
         {"包号", "BaoNo", 45},
         {"公斤数", "KGQty", 60, C::Sum},
         {"长度", "Qty", 60, C::Sum},
@@ -71,6 +71,8 @@ ScanStationDesign putAwayDesign()
         {"入库单号", "RKOrdID", 110},
         {"包条码", "baoID", 90},
     });
+    SumPerUnit(d.pendingColumns, QStringLiteral("Qty"), QStringLiteral("QtyUnit"));
+    SumPerUnit(d.doneColumns, QStringLiteral("Qty"), QStringLiteral("QtyUnit"));
     auto text = [](const char* n, int size = 50) { return db::FieldDef{QString::fromLatin1(n), db::FieldType::Text, size}; };
     d.rollFields = {text("MainId"), text("SubId"), text("APID"), text("OrderNo"), text("PRTColor", 100),
                     text("AOrdDefstr1", 100), {QStringLiteral("MJXH"), db::FieldType::Integer, 0}, text("MJID"),
@@ -142,8 +144,8 @@ TfrmCpRkSaoMNew::TfrmCpRkSaoMNew(QWidget* owner) : TScanStationBase(stationDesig
     ui::connectGuarded(Button3, &QPushButton::clicked, this, &TfrmCpRkSaoMNew::Button3Click);
     ui::connectGuarded(Button6, &QPushButton::clicked, this, &TfrmCpRkSaoMNew::Button6Click);
     ui::connectGuarded(RKPlace, &ui::ButtonEdit::buttonClicked, this, &TfrmCpRkSaoMNew::RKPlaceBtnClick);
-    ui::connectGuarded(BaoID, &QLineEdit::returnPressed, this, &TfrmCpRkSaoMNew::BaoIDKeyPress);
-    ui::connectGuarded(Bao, &QLineEdit::returnPressed, this, &TfrmCpRkSaoMNew::BaoKeyPress);
+    ConnectScanField(BaoID, [this] { BaoIDKeyPress(); });
+    ConnectScanField(Bao, [this] { BaoKeyPress(); });
     ui::connectGuarded(Button5, &QPushButton::clicked, this, &TfrmCpRkSaoMNew::Button5Click);
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TfrmCpRkSaoMNew::Button1Click);
     ui::connectGuarded(Button7, &QPushButton::clicked, this, &TfrmCpRkSaoMNew::Button7Click);

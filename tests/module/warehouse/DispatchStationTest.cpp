@@ -156,6 +156,29 @@ TEST_F(DispatchStation, ARollDispatchedAtAnotherStationIsRefusedInsideTheTransac
     EXPECT_EQ(violations(), QStringList());
 }
 
+TEST_F(DispatchStation, EveryPickReadsTheStockOfThePickedLinesAgain)
+{
+    pick(*form, {"M1-2"});
+    EXPECT_EQ(column(form->CDS_Main, "MJID"), QStringList{"R4"});
+    tick(form->CDS_Main, "MJID", {"R4"});
+    putAway({"W1"}, "SLIP4");  // put away after the pick
+
+    const QString slip = form->CKOrdNo->text();
+    form->Button3Click();  // the picker cancelled
+    EXPECT_EQ(column(form->CDS_Main, "MJID"), (QStringList{"R4", "W1"}));
+    EXPECT_TRUE(form->CDS_Main.locate({"MJID"}, {"R4"}));
+    EXPECT_FALSE(form->CDS_Main.field("SSel").asBool());  // rebuilt: ticks cleared
+    EXPECT_NE(form->CKOrdNo->text(), slip);
+
+    scan(form->BaoID, &TfrmCpCkSaoMNewSel::BaoIDKeyPress, *form, "W1");
+    roll("W2", "M1-2");
+    putAway({"W2"}, "SLIP5");
+    pick(*form, {"M1-1"});  // a second pick: the first line is read again too
+    EXPECT_EQ(column(form->CDS_Main, "MJID"), (QStringList{"R4", "W2", "R1", "R2", "R3"}));
+    EXPECT_EQ(column(form->CDS_MainSel, "MJID"), QStringList{"W1"});
+    EXPECT_EQ(violations(), QStringList());
+}
+
 TEST_F(DispatchStation, ScansOutsideThePendingRowsOnlyRemind)
 {
     scan(form->BaoID, &TfrmCpCkSaoMNewSel::BaoIDKeyPress, *form, "R1");
