@@ -188,8 +188,7 @@ void TMovementListBase::FormShow()
     const bool manage = HasManageRights();
     for (const ListActionSpec& a : design_.actions)
         actions_.value(a.name)->setVisible(manage || !a.manageOnly);
-    // The day's movements are shown at once.
-    LoadList();
+    // The list stays empty until "刷新" or an order search.
 }
 
 void TMovementListBase::Reload(const QString& where, const db::Params& params)
@@ -209,9 +208,10 @@ void TMovementListBase::Reload(const QString& where, const db::Params& params)
 void TMovementListBase::LoadList()
 {
     BegDate->setFocus();
-    // The end minute is included: a movement at 23:59:30 belongs to the range ending 23:59.
+    // The end is exclusive: with the default 23:59 a movement in the day's last minute is
+    // listed only with a later end time or the next day as the end date.
     const QDateTime beg(BegDate->date(), QTime(begtime->time().hour(), begtime->time().minute()));
-    const QDateTime end = QDateTime(EndDate->date(), QTime(endTime->time().hour(), endTime->time().minute())).addSecs(60);
+    const QDateTime end(EndDate->date(), QTime(endTime->time().hour(), endTime->time().minute()));
     Reload(QStringLiteral("A.FillTime>=:beg and A.FillTime<:end order by A.FillTime, A.MJID"),
            {{QStringLiteral("beg"), db::toDbDateTime(beg)}, {QStringLiteral("end"), db::toDbDateTime(end)}});
 }

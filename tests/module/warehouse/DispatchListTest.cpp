@@ -49,7 +49,12 @@ protected:
                   QString());
         t.commit();
     }
-    TfrmCKProductBCPOutList& open(const QString& rights2 = {}) { return openList(form, rights2); }
+    // Opened and loaded with "刷新", as the operator does.
+    TfrmCKProductBCPOutList& open(const QString& rights2 = {})
+    {
+        openList(form, rights2).TBRafreshClick();
+        return *form;
+    }
     QStringList listed() { return sortedColumn(form->CDS_Main, "MJID"); }
     void returnScan(const QString& code)
     {

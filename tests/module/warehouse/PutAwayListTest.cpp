@@ -37,16 +37,36 @@ protected:
     {
         conn().execute("update CK_BanCP_CR set FillTime=:t where MJID=:id", {{"t", db::toDbDateTime(at)}, {"id", id}});
     }
-    TfrmCKProductBCPInList& open(const QString& rights2 = {}) { return openList(form, rights2); }
+    // Opened and loaded with "刷新", as the operator does.
+    TfrmCKProductBCPInList& open(const QString& rights2 = {})
+    {
+        openList(form, rights2).TBRafreshClick();
+        return *form;
+    }
     QStringList listed() { return sortedColumn(form->CDS_Main, "MJID"); }
 
     std::unique_ptr<TfrmCKProductBCPInList> form;
 };
 
-TEST_F(PutAwayList, ListsTheDayWithItsLastMinuteAndSearchesOrders)
+TEST_F(PutAwayList, EmptyUntilRefreshedAndTheEndMinuteIsNotListed)
 {
     const QDate today = QDate::currentDate();
     fillTime("R1", QDateTime(today, QTime(23, 59, 30)));
+    fillTime("R2", QDateTime(today, QTime(23, 58, 59)));
+    auto& f = openList(form, {});
+    EXPECT_EQ(f.CDS_Main.recordCount(), 0);
+    f.TBRafreshClick();
+    EXPECT_EQ(listed(), (QStringList{"R2", "R3", "R4"}));  // 23:59 ends the range
+    f.EndDate->setDate(today.addDays(1));
+    f.endTime->setTime(QTime(0, 0));
+    f.TBRafreshClick();
+    EXPECT_EQ(listed(), (QStringList{"R1", "R2", "R3", "R4"}));
+}
+
+TEST_F(PutAwayList, ListsTheDayAndSearchesOrders)
+{
+    const QDate today = QDate::currentDate();
+    fillTime("R1", QDateTime(today, QTime(23, 58, 30)));
     fillTime("R4", QDateTime(today.addDays(-3), QTime(10, 0)));
     auto& f = open();
     EXPECT_EQ(listed(), (QStringList{"R1", "R2", "R3"}));
