@@ -3,7 +3,8 @@
 // aliased A) and:
 //   ZSordQty1    the invoice's quantity, while its lines share one unit
 //   OrderUnit    that unit
-//   prtmoney     the invoice's amount (sum of its lines' amounts)
+//   prtmoney     the invoice's amount (sum of its lines' amounts), while they share one currency
+//   PriceUnit    that currency
 //   OrderNoM     the production order the invoice was made for
 // WSql is a condition beginning with " and " that the screens build from fixed texts and
 // quoted literals, on A and on OrdPerson2.
@@ -20,7 +21,10 @@ const char* const kInvoiceListSql =
     "  from JYOrderFB_Sub B where B.MainId=A.MainId) as ZSordQty1,"
     " (select case when min(isnull(B.OrderUnit,''))=max(isnull(B.OrderUnit,'')) then max(B.OrderUnit) end"
     "  from JYOrderFB_Sub B where B.MainId=A.MainId) as OrderUnit,"
-    " (select isnull(sum(B.Prtmoney),0) from JYOrderFB_Sub B where B.MainId=A.MainId) as prtmoney,"
+    " (select case when min(isnull(B.PriceUnit,''))=max(isnull(B.PriceUnit,'')) then isnull(sum(B.Prtmoney),0) end"
+    "  from JYOrderFB_Sub B where B.MainId=A.MainId) as prtmoney,"
+    " (select case when min(isnull(B.PriceUnit,''))=max(isnull(B.PriceUnit,'')) then max(B.PriceUnit) end"
+    "  from JYOrderFB_Sub B where B.MainId=A.MainId) as PriceUnit,"
     " A.OrderNo as OrderNoM"
     " from JYOrderFB_Main A where A.OrdDate>=:begdate and A.OrdDate<:enddate";
 

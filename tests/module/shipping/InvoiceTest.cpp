@@ -549,6 +549,33 @@ TEST_P(Invoice, ListTabsRightsAndFilters)
     EXPECT_EQ(listed(), QStringList({"KGF001", "QGF001"}));
 }
 
+TEST_P(Invoice, ListTotalsAmountsOfOneCurrencyOnly)
+{
+    invoice("F1", "KGF001", "外销", "0", kMe, {100, 50});
+    invoice("F2", "KGF002", "外销", "0", kMe, {-30});
+    auto& l = open();
+    auto total = [](ui::GridTableView* v) { return v->footerText(v->columnByField("prtmoney")); };
+    EXPECT_EQ(total(l.Tv1), "120.00");
+
+    exec("update JYOrderFB_Sub set PriceUnit='EUR' where MainId='F2'");
+    l.TBRafreshClick();
+    EXPECT_EQ(total(l.Tv1), "");  // USD and EUR make no total
+    ASSERT_TRUE(focus("F2"));
+    EXPECT_EQ(l.Order_Main.field("PriceUnit").trimmed(), "EUR");
+    EXPECT_DOUBLE_EQ(l.Order_Main.field("prtmoney").asFloat(), -30);
+
+    // An invoice whose lines are in two currencies has no amount of its own either.
+    exec("update JYOrderFB_Sub set PriceUnit='RMB' where SubId='F1-2'");
+    exec("update JYOrderFB_Sub set PriceUnit='USD' where MainId='F2'");
+    l.TBRafreshClick();
+    ASSERT_TRUE(focus("F1"));
+    EXPECT_TRUE(l.Order_Main.field("prtmoney").isNull());
+    EXPECT_EQ(total(l.Tv2), "");
+    EXPECT_EQ(total(l.Tv1), "");
+    ASSERT_TRUE(focus("F2"));
+    EXPECT_EQ(total(l.Tv2), "-30.00");
+}
+
 TEST_P(Invoice, VoidAskedStaleAndWithoutReceivables)
 {
     invoice("F1", "KGF001", "外销", "0", kMe, {100});
