@@ -90,6 +90,8 @@ protected:
         };
         s->Button3Click();
         script->onModal = nullptr;
+        // The picker was a window of its own; the station is active again once it closed.
+        EXPECT_TRUE(activate(s.get()));
         return *s;
     }
     TfrmCpRkSaoMNew& putAwayStation() { return open<TfrmCpRkSaoMNew, TfrmOrderSelRK>(rk); }
