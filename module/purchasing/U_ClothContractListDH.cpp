@@ -244,6 +244,7 @@ bool TfrmClothContractListDH::DeleteRow(MovementRun& run, int row)
         return run.Fail(QStringLiteral("已产生投坯，不能删除!"));
     if (greige::LineOverIssued(run.conn, subId))
         return run.Fail(QStringLiteral("到货数量将少于已投坯数量，不能删除!"));
-    run.ledger.RemoveLedgerEntry(LedgerKind::GreigeArrival, Source(QStringLiteral("FactoryNoName")), mxId);
+    // The payable is under the supplier it was booked to, which the list may no longer show.
+    run.ledger.RemoveSourceEntries(LedgerKind::GreigeArrival, mxId);
     return true;
 }

@@ -137,8 +137,8 @@ bool TfrmYarnMoveBase::DeleteRow(MovementRun& run, int row)
     // Yarn sent on or woven from a record keeps what it came from.
     if (yarn::SettleLine(run.conn, Source(rules_.lineField)) != yarn::Settled::Ok)
         return run.Fail(QStringLiteral("已产生的数据，不能删除!"));
-    if (!run.ledger.RemoveLedgerEntry(rules_.ledger, Source(rules_.partyField), mxId))
-        return run.Fail({});
+    // The payable is under the party it was booked to, which the list may no longer show.
+    run.ledger.RemoveSourceEntries(rules_.ledger, mxId);
     return true;
 }
 

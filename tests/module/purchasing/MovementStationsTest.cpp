@@ -268,13 +268,25 @@ TEST_P(MovementStations, ArrivalsAreBookedOnTheLinesTermsAsStoredAtTheConfirm)
     EXPECT_EQ(count("select count(*) from YF_Money_KC where FactoryName in ('甲织造厂', '华西纱线')"), 0);
     ledger();
 
+    // Deleting them from the same screens takes the payables along, under the party they
+    // were booked to.
+    for (TfrmMovementBase* f : {static_cast<TfrmMovementBase*>(&greige), static_cast<TfrmMovementBase*>(&yarn)}) {
+        f->MoveRows.moveTo(0);
+        dialogs.answers = {ui::mrYes};
+        f->ToolButton3Click();
+    }
+    EXPECT_EQ(count("select count(*) from Contract_Sub_Mx"), 0);
+    EXPECT_EQ(count("select count(*) from ContractSX_Sub_Mx"), 0);
+    EXPECT_EQ(ledger(), "0/0");
+
     // A line deleted meanwhile books nothing.
     auto& stale = screenOn<TfrmClothContractListDH>("PS1");
     add(stale, arrival(50));
     conn().execute("delete from Contract_Sub where SubId='PS1'");
     stale.ConfirmClick();
     EXPECT_EQ(dialogs.last().text, "数据已被删除，请刷新！");
-    EXPECT_EQ(count("select count(*) from Contract_Sub_Mx"), 1);
+    EXPECT_EQ(count("select count(*) from Contract_Sub_Mx"), 0);
+    EXPECT_EQ(ledger(), "0/0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, MovementStations, testing_support::allBackends(), testing_support::backendName);
