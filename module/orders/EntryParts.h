@@ -67,6 +67,9 @@ struct LineTable {
     QString prefix;   // of a new line's key
     QString copyFailedMessage;  // when a cell cannot be written; empty: the copy has said why
     int length = 4;             // digits of a new line's number
+    // A saved line whose row another station deleted meanwhile is refused with this text;
+    // empty: it is written again.
+    QString goneMessage;
 };
 
 // Writes every row of lines (shown in view) under mainKey inside tx: a row without a key

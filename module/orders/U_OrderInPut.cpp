@@ -436,13 +436,13 @@ void TfrmOrderInPut::LoadProductionOrder()
         setHeaderText(QStringLiteral("OrdPerson2"), DName.trimmed());
     }
     if (CopyMode == 99) {
-        // A copy is a new order: no keys of the source, and no history of its edits.
+        // A copy is a new order: no keys of the source and no change note; its edit count
+        // goes on from the source's (raised by one above).
         EditState = 0;
         EditMainId.clear();
         EditOrderNo.clear();
         setHeaderText(QStringLiteral("OrderNo"), kNewOrderNo);
         setHeaderText(QStringLiteral("orddefnote1"), QString());
-        editCnt->setValue(0);
         orderentry::DropLineKeys(Order_Sub);
     }
 }
@@ -497,6 +497,9 @@ void TfrmOrderInPut::TV4CellDblClick()
     ADOQuery1.setParam(QStringLiteral("p"), prtCode);
     ADOQuery1.open();
 
+    // The saved lines the fill drops go with the next save, as lines removed by hand do;
+    // otherwise they would stay stored beside the new ones.
+    dropSavedLines();
     Order_Sub.emptyDataSet();
     setHeaderText(QStringLiteral("ConNo"), conNo);
     const auto fromHeader = [&](const char* control, const char* column) {
@@ -681,12 +684,30 @@ void TfrmOrderInPut::ToolButton2Click()
         return;
     // The row goes with the next save, inside its transaction; closing without saving
     // keeps it.
+    removed_.append(removedLine(Order_Sub.recNo(), subId));
+    Order_Sub.remove();
+}
+
+TfrmOrderInPut::RemovedLine TfrmOrderInPut::removedLine(int row, const QString& subId) const
+{
     RemovedLine line{subId, {}};
-    const int row = Order_Sub.recNo();
     for (int c = 0; c < Order_Sub.fieldCount(); ++c)
         line.values << Order_Sub.value(row, c);
-    removed_.append(line);
-    Order_Sub.remove();
+    return line;
+}
+
+void TfrmOrderInPut::dropSavedLines()
+{
+    if (!Order_Sub.isActive())
+        return;
+    const int col = Order_Sub.indexOf(QStringLiteral("SubId"));
+    if (col < 0)
+        return;
+    for (int r = 0; r < Order_Sub.recordCount(); ++r) {
+        const QString subId = Order_Sub.text(r, col).trimmed();
+        if (!subId.isEmpty())
+            removed_.append(removedLine(r, subId));
+    }
 }
 
 void TfrmOrderInPut::putBack(const RemovedLine& line)
@@ -783,7 +804,11 @@ bool TfrmOrderInPut::SaveProductionOrder()
 
         db::Record main(link());
         main.openByKey(QStringLiteral("JYOrder_Main"), QStringLiteral("MainId"), key);
-        if (!isNew && !main.isEmpty())
+        // Deleted by another station while open here: writing it again would bring back an
+        // order that the list and every later step already let go.
+        if (!isNew && main.isEmpty())
+            return tx.fail(QStringLiteral("该指示单已被删除，不能保存！"));
+        if (!isNew)
             main.edit();
         else
             main.append();
@@ -830,7 +855,8 @@ bool TfrmOrderInPut::SaveProductionOrder()
 
         const auto written = orderentry::WriteLines(
             tx, ADOTemp, Tv1, Order_Sub, key,
-            {QStringLiteral("JYOrder_Sub"), QStringLiteral("JYOrder_Sub"), QStringLiteral("JS"), {}},
+            {QStringLiteral("JYOrder_Sub"), QStringLiteral("JYOrder_Sub"), QStringLiteral("JS"), {}, 4,
+             QStringLiteral("该指示单明细已被删除，不能保存！")},
             [&](db::Record& line) {
                 line.setValue(QStringLiteral("Sorddefstr10"),
                               Order_Sub.field(QStringLiteral("Sorddefstr10")).asString());

@@ -122,6 +122,9 @@ private:
     void appendPick(const QString& memo, const QString& type, const QString& caption);
     void numberedPick(const QString& memo, const QString& caption);
     void putBack(const RemovedLine& line);
+    RemovedLine removedLine(int row, const QString& subId) const;
+    // Puts every saved line on the list of lines the next save deletes.
+    void dropSavedLines();
 
     QList<RemovedLine> removed_;
 };

@@ -136,8 +136,9 @@ QString ProductOrderConditions(const ProductOrderScope& scope)
     if (!scope.highRights)
         w += QStringLiteral(" and A.Filler=") + db::quoted(scope.operatorName.trimmed());
     // The sample kind has its own list; NULL counts as an ordinary order.
-    w += scope.orderKind.trimmed() == kSampleKind ? QStringLiteral(" and isnull(A.OrderKind,'')='打样'")
-                                                  : QStringLiteral(" and isnull(A.OrderKind,'')<>'打样'");
+    if (!scope.anyKind)
+        w += scope.orderKind.trimmed() == kSampleKind ? QStringLiteral(" and isnull(A.OrderKind,'')='打样'")
+                                                      : QStringLiteral(" and isnull(A.OrderKind,'')<>'打样'");
     if (!scope.status.isEmpty())
         w += QStringLiteral(" and isnull(A.status,'0')=") + db::quoted(scope.status);
     if (!scope.factory.trimmed().isEmpty())
@@ -242,13 +243,17 @@ void TfrmProductOrderNewList::FillRecentOrders()
 
 void TfrmProductOrderNewList::SearchByEdit(ui::Edit* edit)
 {
-    // Longer than 2 (a Chinese character counts 2), blanks around ignored; the search keeps
-    // the list's restrictions and lifts only the dates.
+    // Longer than 2 (a Chinese character counts 2), blanks around ignored. The search finds
+    // an order of any date, status tab and kind; what a login may see (its own orders unless
+    // it has high rights, the session's dye works) still holds.
     const QString text = SearchText(edit->text(), 2);
     if (text.isEmpty())
         return;
+    ProductOrderScope scope = Scope();
+    scope.status.clear();
+    scope.anyKind = true;
     const QString column = edit == OrderNoM ? QStringLiteral("A.OrderNo") : QStringLiteral("A.ConNo");
-    const QString conditions = ProductOrderConditions(Scope()) + QStringLiteral(" and ") + column
+    const QString conditions = ProductOrderConditions(scope) + QStringLiteral(" and ") + column
         + QStringLiteral(" like ") + db::quoted(QStringLiteral("%") + db::likeLiteral(text) + QStringLiteral("%"))
         + db::likeEscape();
     OpenList(QStringLiteral("1899-01-01"), QStringLiteral("2050-01-01"), conditions);

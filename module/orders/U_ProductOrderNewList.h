@@ -19,6 +19,7 @@ struct ProductOrderScope {
     bool highRights = false;
     QString operatorName;
     QString orderKind;
+    bool anyKind = false;  // the kind does not narrow (the number and contract searches)
     QString status;
     QString factory;
 };

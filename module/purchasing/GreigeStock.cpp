@@ -40,8 +40,27 @@ bool exceeds(double taken, double held)
     return std::llround(taken * 10000.0) > std::llround(held * 10000.0);
 }
 
+void LockLine(db::Connection& conn, const QString& subId)
+{
+    conn.execute(QStringLiteral("update Contract_Sub set SubId=SubId where SubId=:SubId"),
+                 {{QStringLiteral("SubId"), subId}});
+}
+
+void LockRecord(db::Connection& conn, const QString& dhId)
+{
+    conn.execute(QStringLiteral("update Contract_Cloth_DH set DHId=DHId where DHId=:DHId"),
+                 {{QStringLiteral("DHId"), dhId}});
+}
+
+void LockLedgerRow(db::Connection& conn, const QString& llid)
+{
+    conn.execute(QStringLiteral("update Contract_Cloth_LL set LLID=LLID where LLID=:LLID"),
+                 {{QStringLiteral("LLID"), llid}});
+}
+
 void RecomputeArrivalRecords(db::Connection& conn, const QString& subId)
 {
+    LockLine(conn, subId);
     conn.execute(QStringLiteral(
                      "update Contract_Cloth_DH set"
                      " DHQty=(select isnull(sum(M.MxQty),0) from Contract_Sub_Mx M"
@@ -98,6 +117,7 @@ bool RecordOverIssued(db::Connection& conn, const QString& dhId)
 
 void RecomputeIssued(db::Connection& conn, const QString& dhId)
 {
+    LockRecord(conn, dhId);
     const QString rows = QStringLiteral(" from Contract_Cloth_LLMx M where M.DHId=Contract_Cloth_DH.DHId");
     conn.execute(QStringLiteral("update Contract_Cloth_DH set TPQtyHZ=(select isnull(sum(M.TPYZQty),0)") + rows
                      + QStringLiteral("), TPMQtyHZ=(select isnull(sum(M.TPMQty),0)") + rows
@@ -108,6 +128,7 @@ void RecomputeIssued(db::Connection& conn, const QString& dhId)
 
 void RecomputeIssueLedger(db::Connection& conn, const QString& dhId, const QString& ordSubId)
 {
+    LockRecord(conn, dhId);
     const QString rows = QStringLiteral(" from Contract_Cloth_LLMx M where M.DHId=Contract_Cloth_LL.DHID"
                                         " and M.OrdSubId=Contract_Cloth_LL.OrdSubId");
     const auto sum = [&](const char* column, const char* of) {
@@ -144,6 +165,7 @@ bool RecordHasMovedLedger(db::Connection& conn, const QString& dhId, const QStri
 
 void RecomputeTargets(db::Connection& conn, const QString& sourceLlid)
 {
+    LockLedgerRow(conn, sourceLlid);
     const QString rows = QStringLiteral(" from Contract_Cloth_LLMx M where M.DHId=Contract_Cloth_LL.DHIDHelp"
                                         " and M.ToName=Contract_Cloth_LL.FirstName");
     const auto sum = [&](const char* column, const char* of) {

@@ -36,6 +36,16 @@ std::optional<double> inStockUnit(double qty, const QString& unit, const QString
 // Quantities are compared to four decimals.
 bool exceeds(double taken, double held);
 
+// ---- row locks
+// Every sum below is recomputed by one statement, which sees the rows committed when it
+// starts. Two stations changing rows of one line or record at once must not both sum
+// without the other's rows: each takes the row lock of what it recomputes first (a no-op
+// update, the one locking statement both databases share), so the later one waits for the
+// earlier one's commit and then sums everything. The recomputations below take them.
+void LockLine(db::Connection& conn, const QString& subId);
+void LockRecord(db::Connection& conn, const QString& dhId);
+void LockLedgerRow(db::Connection& conn, const QString& llid);
+
 // ---- arrivals and stock records
 // DHQty, DHMQty, DHPS of every arrival record of the line from its arrivals.
 void RecomputeArrivalRecords(db::Connection& conn, const QString& subId);

@@ -49,13 +49,19 @@ bool MovementRun::OpenRow(db::Record& rec, int row, const QString& table, const 
                           const QString& prefix, const QString& noNumber, QString& key)
 {
     key = form_.RowText(row, keyField);
-    if (key.isEmpty() && !Draw(key, prefix, table, 4, noNumber))
+    const bool saved = !key.isEmpty();
+    if (!saved && !Draw(key, prefix, table, 4, noNumber))
         return false;
     rec.openByKey(table, keyField, key);
-    if (rec.isEmpty())
-        rec.append();
-    else
+    if (!rec.isEmpty()) {
         rec.edit();
+        return true;
+    }
+    // Keys reach the grid only with a commit: a keyed row that is gone was deleted by another
+    // station, and writing it again would bring back its stock and its ledger entry.
+    if (saved)
+        return Fail(kMoveRowGone);
+    rec.append();
     return true;
 }
 
@@ -239,6 +245,18 @@ bool TfrmMovementBase::RowEmpty(int row, const QString& field) const
 {
     const int col = MoveRows.indexOf(field);
     return col < 0 || MoveRows.isNull(row, col) || MoveRows.text(row, col).trimmed().isEmpty();
+}
+
+QString TfrmMovementBase::NegativeRows() const
+{
+    // A negative row would take back stock and money that no movement returned.
+    for (const QString& field : design_.nonNegative)
+        for (int r = 0; r < MoveRows.recordCount(); ++r)
+            if (RowNumber(r, field) < 0) {
+                const ui::GridColumn* c = RowsView ? RowsView->columnByField(field) : nullptr;
+                return (c ? c->caption() : field) + QStringLiteral("不能为负数！");
+            }
+    return {};
 }
 
 int TfrmMovementBase::FirstEmpty(const QString& field) const
@@ -471,7 +489,9 @@ void TfrmMovementBase::ConfirmClick()
     RowsView->commitPendingEdit();
     if (!MoveRows.isActive() || MoveRows.isEmpty() || sourceKey_.isEmpty())
         return;
-    const QString refusal = CheckRows();
+    QString refusal = NegativeRows();
+    if (refusal.isEmpty())
+        refusal = CheckRows();
     if (!refusal.isEmpty()) {
         ui::showMessage(refusal, ui::kTitleHint);
         return;

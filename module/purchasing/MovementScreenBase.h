@@ -55,6 +55,7 @@ struct MovementDesign {
     QString lowerData = QStringLiteral("ClientDataSet2");
     QList<ui::ColumnSpec> lowerColumns;
     QString rowKey;           // key column of a movement row
+    QStringList nonNegative;  // quantity and piece columns a confirm refuses below zero
     QString confirmName;      // the confirm button
     QString confirmCaption;
     bool fillDown = false;    // "一键替换"
@@ -65,6 +66,7 @@ struct MovementDesign {
 
 inline const QString kMoveAskDelete = QStringLiteral("确定要删除数据吗？");
 inline const QString kMoveDone = QStringLiteral("操作成功！");
+inline const QString kMoveRowGone = QStringLiteral("数据已被删除，请刷新！");
 inline const QString kMoveAskDrop = QStringLiteral("明细有未确定的修改，放弃这些修改吗？");
 
 class TfrmMovementBase;
@@ -78,9 +80,9 @@ public:
     // Draws a number; false after the message (the run then fails).
     bool Draw(QString& key, const QString& prefix, const QString& table, int length, const QString& noNumber);
     // The stored record of a movement row opened for writing: edited when the row's key
-    // (keyField, in the grid and the table) finds it, appended otherwise; a row without a
-    // key gets a number drawn with prefix. The key comes back in key; false after the
-    // message when no number could be drawn.
+    // (keyField, in the grid and the table) finds it; a row without a key gets a number
+    // drawn with prefix and is appended. The key comes back in key; false after the message
+    // when no number could be drawn or the keyed row is no longer stored.
     bool OpenRow(db::Record& rec, int row, const QString& table, const QString& keyField, const QString& prefix,
                  const QString& noNumber, QString& key);
     // The key a movement row gets once the run commits.
@@ -146,6 +148,8 @@ public:
     QString SourceKey() const { return sourceKey_; }
     QString Source(const QString& field) const;
     double SourceNumber(const QString& field) const;
+    // The refusal of the first row holding a quantity or pieces below zero, or empty.
+    QString NegativeRows() const;
     // Rows added or edited since they were loaded or confirmed.
     bool HasUnconfirmedRows() const { return unconfirmed_; }
     // Loads the rows of the list's focused record (asks first when rows are unconfirmed).

@@ -56,6 +56,7 @@ MovementDesign arrivalDesign()
         {"数量单位", "MXUnit", 60, EditorKind::Text, Copied | NoFocus | ReadOnly},
         {"备注", "MxNote", 200, EditorKind::Text, Copied},
     });
+    d.nonNegative = {QStringLiteral("Qty1"), QStringLiteral("MxQty")};
     d.rowKey = QStringLiteral("MxId");
     d.confirmName = QStringLiteral("ToolButton10");
     d.confirmCaption = QStringLiteral("到坯确定");
@@ -115,27 +116,56 @@ QString TfrmClothContractListDH::CheckRows()
     return {};
 }
 
-bool TfrmClothContractListDH::postPayable(MovementRun& run, int row, const QString& mxId)
+std::optional<TfrmClothContractListDH::LineTerms> TfrmClothContractListDH::readTerms(db::Connection& conn,
+                                                                                   const QString& subId)
+{
+    const db::RowSet rs = conn.select(
+        QStringLiteral("select S.MainId, M.ConNo, M.FactoryNoName, S.C_Unit, S.C_CodeName, S.C_Spec,"
+                       " isnull(S.Price,0), isnull(S.MFQty,0), isnull(S.KZQty,0)"
+                       " from Contract_Sub S inner join Contract_Main M on M.MainId=S.MainId where S.SubId=:SubId"),
+        {{QStringLiteral("SubId"), subId}});
+    if (rs.rowCount() == 0)
+        return std::nullopt;
+    LineTerms t;
+    t.mainId = rs.text(0, 0).trimmed();
+    t.conNo = rs.text(0, 1).trimmed();
+    t.supplier = rs.text(0, 2).trimmed();
+    t.unit = rs.text(0, 3).trimmed();
+    t.name = rs.text(0, 4).trimmed();
+    t.spec = rs.text(0, 5).trimmed();
+    t.price = rs.toFloat(0, 6);
+    t.width = rs.toFloat(0, 7);
+    t.weight = rs.toFloat(0, 8);
+    return t;
+}
+
+bool TfrmClothContractListDH::postPayable(MovementRun& run, int row, const QString& mxId, const LineTerms& terms)
 {
     LedgerPosting p;
     p.kind = LedgerKind::GreigeArrival;
     p.sourceKey = mxId;
-    p.party = Source(QStringLiteral("FactoryNoName"));
-    p.orderNo = Source(QStringLiteral("ConNo"));
+    p.party = terms.supplier;
+    p.orderNo = terms.conNo;
     p.date = MoveRows.value(row, MoveRows.indexOf(QStringLiteral("ComeDate")));
     p.qty = RowNumber(row, QStringLiteral("MxQty"));
     p.pieces = RowNumber(row, QStringLiteral("Qty1"));
-    p.price = SourceNumber(QStringLiteral("Price"));
-    p.unit = Source(QStringLiteral("C_Unit"));
+    p.price = terms.price;
+    p.unit = terms.unit;
     return run.ledger.PostLedgerEntry(p);
 }
 
 bool TfrmClothContractListDH::ConfirmRows(MovementRun& run)
 {
     const QString subId = SourceKey();
-    const QString unit = Source(QStringLiteral("C_Unit"));
-    const double width = SourceNumber(QStringLiteral("MFQty"));
-    const double weight = SourceNumber(QStringLiteral("KZQty"));
+    // The list may be older than the line: another station may have changed its price,
+    // unit, width, weight or supplier since, and the arrival is booked on what holds now.
+    greige::LockLine(run.conn, subId);
+    const auto terms = readTerms(run.conn, subId);
+    if (!terms)
+        return run.Fail(kMoveRowGone);
+    const QString unit = terms->unit;
+    const double width = terms->width;
+    const double weight = terms->weight;
     for (int r = 0; r < MoveRows.recordCount(); ++r) {
         QString key;
         db::Record mx(run.conn);
@@ -164,7 +194,7 @@ bool TfrmClothContractListDH::ConfirmRows(MovementRun& run)
         mx.post();
         run.SetRowKey(r, key);
 
-        if (!postPayable(run, r, key))
+        if (!postPayable(run, r, key, *terms))
             return run.Fail({});
 
         db::Record dh(run.conn);
@@ -177,7 +207,7 @@ bool TfrmClothContractListDH::ConfirmRows(MovementRun& run)
                 return false;
             dh.append();
             dh.setValue(QStringLiteral("DHId"), dhId);
-            dh.setValue(QStringLiteral("MainId"), Source(QStringLiteral("MainId")));
+            dh.setValue(QStringLiteral("MainId"), terms->mainId);
             dh.setValue(QStringLiteral("SubId"), subId);
             dh.setValue(QStringLiteral("FirstNo"), place);
             dh.setValue(QStringLiteral("FirstName"), place);
@@ -186,8 +216,8 @@ bool TfrmClothContractListDH::ConfirmRows(MovementRun& run)
             dh.edit();
         }
         dh.setValue(QStringLiteral("DHUnit"), unit);
-        dh.setValue(QStringLiteral("PBName"), Source(QStringLiteral("C_CodeName")));
-        dh.setValue(QStringLiteral("PBSpec"), Source(QStringLiteral("C_Spec")));
+        dh.setValue(QStringLiteral("PBName"), terms->name);
+        dh.setValue(QStringLiteral("PBSpec"), terms->spec);
         dh.setValue(QStringLiteral("PBMF"), width);
         dh.setValue(QStringLiteral("PBKZ"), weight);
         dh.post();
@@ -214,6 +244,7 @@ bool TfrmClothContractListDH::DeleteRow(MovementRun& run, int row)
         return run.Fail(QStringLiteral("已产生投坯，不能删除!"));
     if (greige::LineOverIssued(run.conn, subId))
         return run.Fail(QStringLiteral("到货数量将少于已投坯数量，不能删除!"));
-    run.ledger.RemoveLedgerEntry(LedgerKind::GreigeArrival, Source(QStringLiteral("FactoryNoName")), mxId);
+    // The payable is under the supplier it was booked to, which the list may no longer show.
+    run.ledger.RemoveSourceEntries(LedgerKind::GreigeArrival, mxId);
     return true;
 }

@@ -21,5 +21,11 @@ protected:
     void RowButton(const QString& field) override;
 
 private:
-    bool postPayable(MovementRun& run, int row, const QString& mxId);
+    // The contract line's terms as stored now, read inside the confirm.
+    struct LineTerms {
+        QString mainId, conNo, supplier, unit, name, spec;
+        double price = 0, width = 0, weight = 0;
+    };
+    static std::optional<LineTerms> readTerms(db::Connection& conn, const QString& subId);
+    bool postPayable(MovementRun& run, int row, const QString& mxId, const LineTerms& terms);
 };

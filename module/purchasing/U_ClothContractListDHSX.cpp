@@ -41,6 +41,7 @@ MovementDesign arrivalDesign()
         {"数量单位", "MXUnit", 70, ui::EditorKind::Text, Copied | ReadOnly | NoFocus},
         {"备注", "MxNote", 160, ui::EditorKind::Text, Copied},
     });
+    d.nonNegative = {QStringLiteral("MxQty")};
     d.rowKey = QStringLiteral("MxId");
     d.confirmName = QStringLiteral("ToolButton10");
     d.confirmCaption = QStringLiteral("到货确定");

@@ -37,6 +37,7 @@ MovementDesign preProcessingDesign()
         {"染纱单价", "MxPrice", 80, ui::EditorKind::Number},
         {"备注", "MxNote", 160, ui::EditorKind::Text, Copied},
     });
+    d.nonNegative = {QStringLiteral("MxQty")};
     d.rowKey = QStringLiteral("MxId");
     d.confirmName = QStringLiteral("ToolButton10");
     d.confirmCaption = QStringLiteral("保存");

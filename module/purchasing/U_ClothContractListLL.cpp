@@ -71,6 +71,7 @@ MovementDesign issueDesign()
         {"投坯匹数", "Qty1", 60, EditorKind::Number, Hidden},
         {"缸费", "GangFee", 60, EditorKind::Number, Hidden},
     });
+    d.nonNegative = {QStringLiteral("TPPS"), QStringLiteral("TPQty"), QStringLiteral("Qty2")};
     d.rowKey = QStringLiteral("MXId");
     d.confirmName = QStringLiteral("ToolButton11");
     d.confirmCaption = QStringLiteral("坯布领料确定");

@@ -63,6 +63,7 @@ MovementDesign weavingDesign()
             c.footerKind = ui::SummaryKind::Average;
             c.footerFormat = QStringLiteral("#,0.00");
         }
+    d.nonNegative = {QStringLiteral("SXPS"), QStringLiteral("SXQty"), QStringLiteral("TPQty")};
     d.rowKey = QStringLiteral("MXId");
     d.confirmName = QStringLiteral("ToolButton11");
     d.confirmCaption = QStringLiteral("织成品出库确定");

@@ -69,6 +69,7 @@ MovementDesign moveDesign()
         {"备注", "TPNote", 150},
         {"投坯匹数", "Qty1", 60, EditorKind::Number, Hidden},
     });
+    d.nonNegative = {QStringLiteral("TPPS"), QStringLiteral("TPQty"), QStringLiteral("Qty2")};
     d.rowKey = QStringLiteral("MXId");
     d.confirmName = QStringLiteral("ToolButton11");
     d.confirmCaption = QStringLiteral("后加工确定");

@@ -38,10 +38,9 @@ QString TfrmYarnMoveBase::CheckRows()
     return {};
 }
 
-bool TfrmYarnMoveBase::keepRecord(MovementRun& run, const QString& place)
+bool TfrmYarnMoveBase::keepRecord(MovementRun& run, const QString& place, const QString& unit)
 {
     const QString subId = Source(rules_.lineField);
-    const QString unit = Source(rules_.unitField);
     const db::RowSet rec = run.conn.select(
         QStringLiteral("select DHId from ContractSX_Cloth_DH where SubId=:SubId and FirstName=:Place and DHType=:Kind"),
         {{QStringLiteral("SubId"), subId}, {QStringLiteral("Place"), place}, {QStringLiteral("Kind"), rules_.kind}});
@@ -65,7 +64,22 @@ bool TfrmYarnMoveBase::keepRecord(MovementRun& run, const QString& place)
 bool TfrmYarnMoveBase::ConfirmRows(MovementRun& run)
 {
     const QString subId = Source(rules_.lineField);
-    const QString unit = Source(rules_.unitField);
+    QString unit = Source(rules_.unitField);
+    double linePrice = SourceNumber(QStringLiteral("Price"));
+    QString party = Source(rules_.partyField);
+    if (!rules_.sentOn) {
+        // Arrivals are booked on the line's terms as stored now, not as the list showed them.
+        yarn::LockLine(run.conn, subId);
+        const db::RowSet line = run.conn.select(
+            QStringLiteral("select S.C_Unit, isnull(S.Price,0), M.FactoryNoName from ContractSX_Sub S"
+                           " inner join ContractSX_Main M on M.MainId=S.MainId where S.SubId=:SubId"),
+            {{QStringLiteral("SubId"), subId}});
+        if (line.rowCount() == 0)
+            return run.Fail(kMoveRowGone);
+        unit = line.text(0, 0).trimmed();
+        linePrice = line.toFloat(0, 1);
+        party = line.text(0, 2).trimmed();
+    }
     for (int r = 0; r < MoveRows.recordCount(); ++r) {
         QString mxId;
         db::Record mx(run.conn);
@@ -79,7 +93,7 @@ bool TfrmYarnMoveBase::ConfirmRows(MovementRun& run)
         if (!CopyGridRowToRecord(mx, RowsView, MoveRows, QStringLiteral("ContractSX_Sub_Mx"), 2))
             return run.Fail({});
         const QString place = RowText(r, QStringLiteral("RKPlace"));
-        const double price = rules_.sentOn ? RowNumber(r, QStringLiteral("MxPrice")) : SourceNumber(QStringLiteral("Price"));
+        const double price = rules_.sentOn ? RowNumber(r, QStringLiteral("MxPrice")) : linePrice;
         mx.setValue(QStringLiteral("MXUnit"), unit);
         mx.setValue(QStringLiteral("RKPLCode"), place);
         mx.setValue(QStringLiteral("DHType"), rules_.kind);
@@ -93,7 +107,7 @@ bool TfrmYarnMoveBase::ConfirmRows(MovementRun& run)
         LedgerPosting p;
         p.kind = rules_.ledger;
         p.sourceKey = mxId;
-        p.party = Source(rules_.partyField);
+        p.party = party;
         p.orderNo = Source(QStringLiteral("ConNo"));
         p.date = MoveRows.value(r, MoveRows.indexOf(QStringLiteral("ComeDate")));
         p.qty = RowNumber(r, QStringLiteral("MxQty"));
@@ -101,7 +115,7 @@ bool TfrmYarnMoveBase::ConfirmRows(MovementRun& run)
         p.unit = unit;
         if (!run.ledger.PostLedgerEntry(p))
             return run.Fail({});
-        if (!keepRecord(run, place))
+        if (!keepRecord(run, place, unit))
             return false;
     }
     // Records of factories no row names any more go, unless yarn left them already.
@@ -123,8 +137,8 @@ bool TfrmYarnMoveBase::DeleteRow(MovementRun& run, int row)
     // Yarn sent on or woven from a record keeps what it came from.
     if (yarn::SettleLine(run.conn, Source(rules_.lineField)) != yarn::Settled::Ok)
         return run.Fail(QStringLiteral("已产生的数据，不能删除!"));
-    if (!run.ledger.RemoveLedgerEntry(rules_.ledger, Source(rules_.partyField), mxId))
-        return run.Fail({});
+    // The payable is under the party it was booked to, which the list may no longer show.
+    run.ledger.RemoveSourceEntries(rules_.ledger, mxId);
     return true;
 }
 

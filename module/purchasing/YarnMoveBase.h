@@ -29,7 +29,7 @@ protected:
     void RowButton(const QString& field) override;
 
 private:
-    bool keepRecord(MovementRun& run, const QString& place);
+    bool keepRecord(MovementRun& run, const QString& place, const QString& unit);
     const YarnMoveRules& rules_;
 };
 

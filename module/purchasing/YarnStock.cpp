@@ -13,6 +13,18 @@ db::Params key(const QString& name, const QString& value)
 
 }  // namespace
 
+void LockLine(db::Connection& conn, const QString& subId)
+{
+    conn.execute(QStringLiteral("update ContractSX_Sub set SubId=SubId where SubId=:SubId"),
+                 key(QStringLiteral("SubId"), subId));
+}
+
+void LockWoven(db::Connection& conn, const QString& wovenDhId)
+{
+    conn.execute(QStringLiteral("update Contract_Cloth_DH set DHId=DHId where DHId=:DHId"),
+                 key(QStringLiteral("DHId"), wovenDhId));
+}
+
 bool exceeds(double taken, double held)
 {
     return std::llround(taken * 10000.0) > std::llround(held * 10000.0);
@@ -37,6 +49,7 @@ void DropUnsupported(db::Connection& conn, const QString& subId, const QString& 
 
 void RecomputeTaken(db::Connection& conn, const QString& subId)
 {
+    LockLine(conn, subId);
     conn.execute(QStringLiteral("update ContractSX_Cloth_DH set TPQtyHZ="
                                 "isnull((select sum(M.MxQty) from ContractSX_Sub_Mx M where M.QJGDHID=ContractSX_Cloth_DH.DHId"
                                 " and M.DHType='前到后'),0)"
@@ -69,6 +82,7 @@ bool LineOverdrawn(db::Connection& conn, const QString& subId)
 
 Settled SettleLine(db::Connection& conn, const QString& subId)
 {
+    LockLine(conn, subId);
     for (const QString& kind : {kArrived, kSentOn}) {
         RecomputeReceived(conn, subId, kind);
         DropUnsupported(conn, subId, kind);
@@ -96,6 +110,7 @@ int WovenRows(db::Connection& conn, const QString& yarnDhId, const QString& dyeH
 
 void RecomputeWoven(db::Connection& conn, const QString& wovenDhId, const QString& yarnDhId, const QString& dyeHouse)
 {
+    LockWoven(conn, wovenDhId);
     conn.execute(QStringLiteral("update Contract_Cloth_DH set"
                                 " DHPS=isnull((select sum(SXPS) from ContractSX_Cloth_LLMx where DHId=:Yarn and ToName=:Name),0),"
                                 " DHQty=isnull((select sum(SXQty) from ContractSX_Cloth_LLMx where DHId=:Yarn and ToName=:Name),0),"

@@ -24,6 +24,13 @@ inline const QString kArrived = QStringLiteral("前加工");
 inline const QString kSentOn = QStringLiteral("前到后");
 inline const QString kWoven = QStringLiteral("纱线加工");
 
+// The row lock of the yarn line (a no-op update): taken before the line's sums are
+// recomputed, so a station confirming rows of the line at the same time waits for the
+// other's commit and then sums its rows too. SettleLine and RecomputeTaken take it.
+void LockLine(db::Connection& conn, const QString& subId);
+// The same for a woven greige record; RecomputeWoven takes it.
+void LockWoven(db::Connection& conn, const QString& wovenDhId);
+
 // Quantities are compared to four decimals.
 bool exceeds(double taken, double held);
 

@@ -23,8 +23,11 @@ using F = OrderHeaderField;
 
 class OrderInPut : public ::testing::Test {
 protected:
+    explicit OrderInPut(testing_support::Backend backend = testing_support::Backend::SQLite) : db(backend) {}
+
     void SetUp() override
     {
+        TEXTILE_REQUIRE_BACKEND(db.backend());
         ui::setHostFolder(host.path());
         DataLink_Ombrelin = new TDataLink_Ombrelin(nullptr);
         DataLink_Ombrelin->ADOLink.open(db.connectionString());
@@ -468,7 +471,7 @@ TEST_F(OrderInPut, ACopyStartsAsANewOrder)
         EXPECT_TRUE(d.EditMainId.isEmpty());
         EXPECT_EQ(d.headerText("OrderNo"), QStringLiteral("自动生成"));
         EXPECT_EQ(d.headerText("orddefnote1"), QString());
-        EXPECT_EQ(d.headerText("EditCnt"), QStringLiteral("0"));
+        EXPECT_EQ(d.headerText("EditCnt"), QStringLiteral("5"));  // the source's count plus one
         EXPECT_EQ(lines(d, "SubId"), (QStringList{"", ""}));
         EXPECT_EQ(lines(d, "MainId"), (QStringList{"", ""}));
         click(d.TBSave);
@@ -478,7 +481,8 @@ TEST_F(OrderInPut, ACopyStartsAsANewOrder)
     EXPECT_EQ(count(QStringLiteral("select count(*) from JYOrder_Sub where MainId='%1' and Sorddefstr10 in ('JB1','JB3')")
                         .arg(d.EditMainId)),
               2);
-    EXPECT_EQ(count(QStringLiteral("select EditCnt from JYOrder_Main where MainId='%1'").arg(d.EditMainId)), 0);
+    EXPECT_EQ(count(QStringLiteral("select EditCnt from JYOrder_Main where MainId='%1'").arg(d.EditMainId)), 5);
+    EXPECT_EQ(count(QStringLiteral("select EditCnt from JYOrder_Main where MainId='%1'").arg(source)), 4);
     EXPECT_EQ(count(QStringLiteral("select count(*) from JYOrder_Sub where MainId='%1'").arg(source)), 2);
     EXPECT_NE(value(QStringLiteral("select OrderNo from JYOrder_Main where MainId='%1'").arg(d.EditMainId)),
               value(QStringLiteral("select OrderNo from JYOrder_Main where MainId='%1'").arg(source)));
@@ -499,5 +503,89 @@ TEST_F(OrderInPut, AnOrderEditKeepsTheLabelConversionType)
     EXPECT_EQ(value("select xsType from JYOrder_Main").toString(), QStringLiteral("净重换算长度"));
     EXPECT_EQ(value("select OrderKind from JYOrder_Main").toString(), QString());
 }
+
+// What another station did meanwhile: the saves below run their SQL on both databases.
+class OrderInPutStations : public OrderInPut, public ::testing::WithParamInterface<testing_support::Backend> {
+protected:
+    OrderInPutStations() : OrderInPut(GetParam()) {}
+};
+
+TEST_P(OrderInPutStations, RefillingASavedOrderReplacesItsLinesInTheDatabase)
+{
+    const QString id = savedOrder();  // two lines of 500 and 200
+    const QString where = QStringLiteral(" from JYOrder_Sub where MainId='%1'").arg(id);
+    const QString first = value("select min(SubId)" + where).toString();
+    const auto refill = [&](TfrmOrderInPut& d) {
+        edit(d, id);
+        run(d, [&] {
+            fillFrom(d, "JB1");
+            EXPECT_EQ(d.Order_Sub.recordCount(), 2);
+            d.setHeaderText("orddefnote1", "重新取合同");
+            click(d.TBSave);
+        });
+    };
+
+    // A line greige was issued to meanwhile keeps the order as it was.
+    exec("insert into Contract_Cloth_LLMx (MXId, OrdSubId) values ('MX1', :s)", {{"s", first}});
+    {
+        TfrmOrderInPut d;
+        refill(d);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("已领料不能删除数据!"));
+    }
+    EXPECT_EQ(count("select count(*)" + where), 2);
+    exec("delete from Contract_Cloth_LLMx");
+
+    TfrmOrderInPut d;
+    refill(d);
+    ASSERT_EQ(dialogs.last().text, QStringLiteral("保存成功！"));
+    // The database holds exactly the grid's lines.
+    EXPECT_EQ(count("select count(*)" + where), 2);
+    EXPECT_EQ(count("select sum(PRTOrderQty)" + where), 700);
+    EXPECT_EQ(count("select count(*)" + where + " and SubId='" + first + "'"), 0);
+    QStringList stored;
+    const db::RowSet rs = db.conn().select("select SubId" + where + " order by SubId");
+    for (int r = 0; r < rs.rowCount(); ++r)
+        stored << rs.text(r, 0).trimmed();
+    QStringList shown = lines(d, "SubId");
+    shown.sort();
+    EXPECT_EQ(stored, shown);
+}
+
+TEST_P(OrderInPutStations, SavingAnOrderOrALineDeletedMeanwhileIsRefused)
+{
+    struct Case {
+        const char* deleted;  // by another station while the order is open here
+        const char* message;
+    };
+    const Case cases[] = {
+        {"delete from JYOrder_Sub where MainId=:m; delete from JYOrder_Main where MainId=:m",
+         "该指示单已被删除，不能保存！"},
+        {"delete from JYOrder_Sub where SubId=(select min(SubId) from JYOrder_Sub where MainId=:m)",
+         "该指示单明细已被删除，不能保存！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const QString id = savedOrder();
+        const QString where = QStringLiteral(" where MainId='%1'").arg(id);
+        TfrmOrderInPut d;
+        edit(d, id);
+        d.EditOrderNo = value("select OrderNo from JYOrder_Main" + where).toString();
+        int lines = 0;
+        run(d, [&] {
+            exec(c.deleted, {{"m", id}});
+            lines = count("select count(*) from JYOrder_Sub" + where);
+            d.setHeaderText("orddefnote1", "改交期");
+            click(d.TBSave);
+            EXPECT_EQ(dialogs.last().text, QString::fromUtf8(c.message));
+            EXPECT_EQ(d.Order_Sub.recordCount(), 2);  // the operator's data stays on screen
+            EXPECT_EQ(d.EditMainId, id);
+        });
+        // Nothing was written back.
+        EXPECT_EQ(count("select count(*) from JYOrder_Sub" + where), lines);
+        EXPECT_EQ(count("select count(*) from JYOrder_Main" + where + " and Editer is not null"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, OrderInPutStations, testing_support::allBackends(), testing_support::backendName);
 
 }  // namespace

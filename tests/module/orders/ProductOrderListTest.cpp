@@ -227,17 +227,25 @@ TEST_P(ProductOrderList, RightsKindAndFactoryHoldInListSearchAndRecentNumbers)
         EXPECT_EQ(!f.Button2->isHidden(), c.rights == QStringLiteral("高权限"));
     }
 
-    // The number search lifts only the dates: another operator's, another kind's or
-    // another factory's order stays out; an old own order of the tab is found.
+    // The number search lifts the dates, the status tab and the kind: from the 未排单 tab
+    // of the ordinary list an old scheduled order and a sample order are found. What the
+    // login may see still holds: another operator's and another factory's orders stay out.
     FormPara1.clear();
     FormPara3 = QStringLiteral("棉厂");
     auto& f = open();
-    f.cxTabControl1->setCurrentIndex(3);
-    for (const char* text : {"NO-", "no-o"}) {
-        f.OrderNoM->setText(QString::fromUtf8(text));
-        f.ConNoKeyPress(f.OrderNoM);
-    }
+    ASSERT_EQ(f.cxTabControl1->currentIndex(), 0);
+    f.OrderNoM->setText(QStringLiteral("NO-"));
+    f.ConNoKeyPress(f.OrderNoM);
+    EXPECT_EQ(listed(), (QStringList{"MINE", "NULLKIND", "OLDMINE", "SAMPLE"}));
+    f.OrderNoM->setText(QStringLiteral("no-o"));
+    f.ConNoKeyPress(f.OrderNoM);
     EXPECT_EQ(listed(), (QStringList{"OLDMINE"}));
+    // The same from the sample list.
+    auto& samples = open(QStringLiteral("打样"));
+    samples.OrderNoM->setText(QStringLiteral("NO-"));
+    samples.ConNoKeyPress(samples.OrderNoM);
+    EXPECT_EQ(listed(), (QStringList{"MINE", "NULLKIND", "OLDMINE", "SAMPLE"}));
+    auto& g = open();
     // Two bytes or blanks do not search; quotes and wildcards are searched for as typed.
     struct Search {
         const char* text;
@@ -247,12 +255,12 @@ TEST_P(ProductOrderList, RightsKindAndFactoryHoldInListSearchAndRecentNumbers)
                                {"x' or 1=1 --", true}, {"%%%", true}};
     for (const Search& s : searches) {
         SCOPED_TRACE(s.text);
-        f.TBRafreshClick();
-        ASSERT_EQ(f.ADOQueryMain.recordCount(), 2);
-        f.OrderNoM->setText(QString::fromUtf8(s.text));
-        f.ConNoKeyPress(f.OrderNoM);
-        EXPECT_EQ(f.ADOQueryMain.recordCount(), s.searches ? 0 : 2);
-        f.OrderNoM->clear();
+        g.TBRafreshClick();
+        ASSERT_EQ(g.ADOQueryMain.recordCount(), 2);
+        g.OrderNoM->setText(QString::fromUtf8(s.text));
+        g.ConNoKeyPress(g.OrderNoM);
+        EXPECT_EQ(g.ADOQueryMain.recordCount(), s.searches ? 0 : 2);
+        g.OrderNoM->clear();
     }
 }
 
