@@ -169,7 +169,7 @@ void TfrmMJManageNewFDNewSF::buildFields()
 {
     ui::Builder b(this);
     // The fields scroll when the screen is lower than they are, so "提交" is always reachable.
-    ScrollBox2 = b.scrollBox(QStringLiteral("ScrollBox2"), {0, 0, kFieldPanelWidth + 22, -1}).align(ui::Align::Left);
+    ScrollBox2 = b.scrollBox(QStringLiteral("ScrollBox2"), {0, 0, kFieldPanelWidth + 4, -1}).align(ui::Align::Left);
     ScrollBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox2->setFrameShape(QFrame::NoFrame);
     Panel2 = new ui::Panel(ScrollBox2->contents());
@@ -178,15 +178,15 @@ void TfrmMJManageNewFDNewSF::buildFields()
     int y = 8;
     for (const FieldRow& row : kFieldRows) {
         const QString name = QString::fromLatin1(row.name);
-        p.label(QStringLiteral("Caption_") + name, QString::fromUtf8(row.caption), {8, y + 8, 50, 30})
+        p.label(QStringLiteral("Caption_") + name, QString::fromUtf8(row.caption), {8, y + 6, 50, 30})
             .with([](ui::Label& l) { l.setFont(bigFont(16)); });
-        ui::Edit* e = p.edit(name, {60, y, 150, 44});
+        ui::Edit* e = p.edit(name, {60, y, 150, 40});
         e->setFont(bigFont(18));
         if (row.unit == nullptr) {
-            Label9 = p.add<TClickLabel>(QStringLiteral("Label9"), {216, y + 8, 50, 30}).text(QStringLiteral("M"));
+            Label9 = p.add<TClickLabel>(QStringLiteral("Label9"), {216, y + 6, 50, 30}).text(QStringLiteral("M"));
             Label9->setFont(bigFont(18));
         } else if (*row.unit) {
-            p.label(QStringLiteral("Unit_") + name, QString::fromUtf8(row.unit), {216, y + 12, 56, 24});
+            p.label(QStringLiteral("Unit_") + name, QString::fromUtf8(row.unit), {216, y + 10, 56, 24});
         }
         if (row.field >= 0) {
             const MJField f = MJField(row.field);
@@ -195,7 +195,7 @@ void TfrmMJManageNewFDNewSF::buildFields()
                                [this, f](const QString& t) { onFieldEdited(f, t); });
         }
         e->installEventFilter(this);
-        y += 50;
+        y += 44;
     }
     mjxh = Panel2->findChild<ui::Edit*>(QStringLiteral("mjxh"));
     MJStr4 = Panel2->findChild<ui::Edit*>(QStringLiteral("MJStr4"));
@@ -225,15 +225,15 @@ void TfrmMJManageNewFDNewSF::buildFields()
     Edit5 = tick("Edit5", "多拼", 184, false);
     Edit6 = tick("Edit6", "出纸", 184, true);
     Edit6->setTicked(true);
-    y += 50;
-    p.label(QStringLiteral("Label12"), QStringLiteral("份数"), {8, y + 12, 48, 24});
-    ComboBox1 = p.comboBox(QStringLiteral("ComboBox1"), {58, y + 4, 60, 36},
+    // Copies and the two buttons share the last row: all of it fits a 768-pixel screen.
+    y += 46;
+    p.label(QStringLiteral("Label12"), QStringLiteral("份数"), {8, y + 16, 38, 24});
+    ComboBox1 = p.comboBox(QStringLiteral("ComboBox1"), {44, y + 10, 52, 36},
                            {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},
                            false);
     ComboBox1->setCurrentIndex(0);
-    y += 48;
-    BTPrint = p.button(QStringLiteral("BTPrint"), QStringLiteral("提交"), {8, y, 126, 56});
-    Button5 = p.button(QStringLiteral("Button5"), QStringLiteral("重打"), {142, y, 126, 56}).visible(false);
+    BTPrint = p.button(QStringLiteral("BTPrint"), QStringLiteral("提交"), {102, y, 84, 56});
+    Button5 = p.button(QStringLiteral("Button5"), QStringLiteral("重打"), {190, y, 84, 56}).visible(false);
     for (ui::Button* btn : {BTPrint, Button5})
         btn->setFont(bigFont(18));
     Panel2->setGeometry(0, 0, kFieldPanelWidth, y + 64);
@@ -271,6 +271,8 @@ void TfrmMJManageNewFDNewSF::buildGrids()
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
     split->addWidget(left);
     split->addWidget(cxGrid2);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
 
     const auto col = [](const char* name, const char* caption, const char* field, int width) {
         ui::ColumnSpec s;
@@ -302,7 +304,7 @@ void TfrmMJManageNewFDNewSF::buildGrids()
     Tv2 = cxGrid2->view();
     Tv2->setObjectName(QStringLiteral("Tv2"));
     // Narrow enough for the 1024-pixel panels, wide enough for a barcode and three weights.
-    ui::ColumnSpec count = col("v2MJID", "卷条码", "MJID", 96);
+    ui::ColumnSpec count = col("v2MJID", "卷条码", "MJID", 112);
     count.footerKind = ui::SummaryKind::Count;
     count.footerFormat = QStringLiteral("卷数:0");
     Tv2->addColumns({count, col("v2MJXH", "卷号", "MJXH", 34), sum(col("v2MJLen", "数量", "MJLen", 50)),
@@ -529,9 +531,25 @@ void TfrmMJManageNewFDNewSF::ShowPad(QWidget* target)
 void TfrmMJManageNewFDNewSF::resizeEvent(QResizeEvent* e)
 {
     ui::Form::resizeEvent(e);
-    // Narrow panels stack the roll list under the defects, so its columns keep their room.
-    if (Splitter1)
-        Splitter1->setOrientation(width() < kSideBySideWidth ? Qt::Vertical : Qt::Horizontal);
+    // Without room for both side by side the roll list goes under the defects, so its
+    // columns keep their width.
+    if (Splitter1) {
+        const int room = width() - ScrollBox1->width() - ScrollBox2->width();
+        const Qt::Orientation o = room < kSideBySideRoom ? Qt::Vertical : Qt::Horizontal;
+        if (o != Splitter1->orientation() || !splitterPlaced_) {
+            Splitter1->setOrientation(o);
+            if (o == Qt::Horizontal) {
+                // The roll list gets the width of its columns, the defects the rest.
+                int need = 24;
+                for (int c = 0; c < Tv2->columnCount(); ++c)
+                    need += Tv2->table()->columnWidth(c);
+                Splitter1->setSizes({qMax(0, room - need), need});
+            } else {
+                Splitter1->setSizes({height() / 2, height() / 2});
+            }
+            splitterPlaced_ = true;
+        }
+    }
     if (PanelCD && PanelCD->isVisible())
         PlaceDefectPanel();
     if (PanelPad && PanelPad->isVisible() && PadTarget)
@@ -1111,7 +1129,8 @@ void TfrmMJManageNewFDNewSF::AfterFailedSave(const rolls::SaveResult& failed)
         Viewing = false;
         LeaveDisplayedRoll();
         StartNewRoll();
-    } else {
+    } else if (failed.status != rolls::SaveResult::Status::ConnectionFailed) {
+        // Without the database there is no list to read.
         LoadRollList();
     }
     MJLen->setFocus();

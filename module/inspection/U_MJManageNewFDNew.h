@@ -33,8 +33,8 @@ public:
 
     static constexpr int kDefectButtons = 70;
     static constexpr int kFieldPanelWidth = 276;
-    // Below this width the roll list goes under the defect grid.
-    static constexpr int kSideBySideWidth = 1280;
+    // Width the defect grid and the roll list need side by side.
+    static constexpr int kSideBySideRoom = 800;
     enum class EntryMode { None, NewRoll, SavedRoll };
 
     // Set by GetDllForm before the screen is shown: "高权限" works without the length meter.
@@ -195,6 +195,7 @@ private:
 
     QHash<QWidget*, MJField> fieldOf_;
     bool syncing_ = false;
+    bool splitterPlaced_ = false;
 };
 
 extern TfrmMJManageNewFDNewSF* frmMJManageNewFDNewSF;

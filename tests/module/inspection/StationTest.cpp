@@ -5,8 +5,10 @@
 #include "module/inspection/TouchControls.h"
 #include "module/inspection/U_MJManageNewFDNew.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -580,6 +582,12 @@ TEST_F(Station, DemoLabelTemplateIsShippedWithTheRollsFields)
 // 1024 x 768 panel and on a large one, and the number pad never covers what it types into.
 TEST_F(Station, EveryControlIsReachableAndThePadCoversNothingItServes)
 {
+    for (int i = 1; i <= 3; ++i)
+        db.conn().execute(QStringLiteral("insert into WFB_MJJY (MJID, MainId, SubId, APId, MJXH, MJStr2, MJStr4, MJLen,"
+                                         " MJMaoZ, MJQty4, MJType, JTType, Filler) values (:id, 'JM1', 'JS1', 'C1', :n,"
+                                         " '未入库', 'G1', 1234.5, 25.3, 25, '正品', '1', '赵师傅')"),
+                          {{"id", QStringLiteral("126121700%1").arg(i, 2, 10, QLatin1Char('0'))}, {"n", i}});
+    const QString shots = qEnvironmentVariable("STATION_SCREENSHOTS");
     const QSize sizes[] = {{1024, 768 - 80}, {1600, 1000 - 80}};  // less the host's title and menu
     for (const QSize& size : sizes) {
         SCOPED_TRACE(size.width());
@@ -587,6 +595,7 @@ TEST_F(Station, EveryControlIsReachableAndThePadCoversNothingItServes)
         form->resize(size);
         scan(QStringLiteral("C1"));
         QTest::mouseClick(form->Edit8, Qt::LeftButton);  // shows 重打
+        QApplication::processEvents();
         const QRect area = form->rect();
         const auto reachable = [&](QWidget* w) {
             // Inside a scroll box it is reachable when the box is.
@@ -602,6 +611,8 @@ TEST_F(Station, EveryControlIsReachableAndThePadCoversNothingItServes)
                 !form->PanelCD->isAncestorOf(w))
                 EXPECT_TRUE(reachable(w)) << w->objectName().toStdString();
         }
+        // 提交 and 重打 are there without scrolling.
+        EXPECT_EQ(form->ScrollBox2->verticalScrollBar()->maximum(), 0);
         // The roll list shows every column of a roll.
         int columns = 0;
         for (int c = 0; c < form->Tv2->columnCount(); ++c)
@@ -610,6 +621,9 @@ TEST_F(Station, EveryControlIsReachableAndThePadCoversNothingItServes)
 
         const auto rectIn = [&](QWidget* w) { return QRect(w->mapTo(form.get(), QPoint(0, 0)), w->size()); };
         QTest::mouseClick(form->MJLen, Qt::LeftButton);
+        QApplication::processEvents();
+        if (!shots.isEmpty())
+            form->grab().save(shots + QStringLiteral("/station-%1-fields.png").arg(size.width()));
         ASSERT_TRUE(form->PanelPad->isVisible());
         EXPECT_FALSE(form->PanelPad->geometry().intersects(rectIn(form->ScrollBox2)));
         EXPECT_FALSE(form->PanelPad->geometry().intersects(rectIn(form->APID)));
@@ -620,8 +634,9 @@ TEST_F(Station, EveryControlIsReachableAndThePadCoversNothingItServes)
         EXPECT_FALSE(form->PanelPad->geometry().intersects(form->PanelCD->geometry()));
         EXPECT_TRUE(area.contains(form->PanelPad->geometry()));
         EXPECT_TRUE(area.contains(form->PanelCD->geometry()));
-        if (qEnvironmentVariableIsSet("STATION_SCREENSHOTS"))
-            form->grab().save(qEnvironmentVariable("STATION_SCREENSHOTS") + QStringLiteral("/station-%1.png").arg(size.width()));
+        QApplication::processEvents();
+        if (!shots.isEmpty())
+            form->grab().save(shots + QStringLiteral("/station-%1-defect.png").arg(size.width()));
         form->DefectCloseClick();
         form->close();
         form.reset();
