@@ -1,7 +1,9 @@
 // The inspection station end to end: scan, meter, weights, defects, 提交, 重打, labels.
 #include "StationSupport.h"
 
+#include "module/common/FinishedStockLedger.h"
 #include "module/inspection/RollLabel.h"
+#include "module/inspection/RollRecords.h"
 #include "module/inspection/TouchControls.h"
 #include "module/inspection/U_MJManageNewFDNew.h"
 
@@ -517,6 +519,38 @@ TEST_F(StationWithSavedRoll, ANewRollGetsBackTheCardsValuesAfterAPick)
     ASSERT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(u'|').toStdString();
     expectCardDefaults();
     EXPECT_EQ(value(QStringLiteral("select MJQty3 from WFB_MJJY where MJID='1A'")).toDouble(), 0.8);
+}
+
+TEST_F(StationWithSavedRoll, ReprintOfAStoredRollMovesItsStockRowsAndOfADispatchedOneIsRefused)
+{
+    {
+        db::Transaction t(db.conn());
+        FinishedStockLedger ledger(db.conn(), QStringLiteral("吴仓管"));
+        ASSERT_TRUE(ledger.putAway(QStringLiteral("1A"), {QDate::currentDate(), QStringLiteral("9S1"), {}, {}}).ok());
+        const FinishedStockLedger::Movement out =
+            ledger.putAway(QStringLiteral("1B"), {QDate::currentDate(), QStringLiteral("9S1"), {}, {}});
+        ASSERT_TRUE(out.ok());
+        ASSERT_TRUE(ledger.dispatch(out.crId, {}).ok());
+        t.commit();
+    }
+    const auto reprint = [&](int row, const QString& length) {
+        form->PickRoll(row);
+        typeInto(form->MJLen, length);
+        QTest::mouseClick(form->Edit8, Qt::LeftButton);
+        form->Button5->click();
+    };
+    reprint(0, QStringLiteral("118"));
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(value(QStringLiteral("select Qty from CK_BanCP_CR where MJID='1A'")).toDouble(), 118);
+    EXPECT_EQ(value(QStringLiteral("select KCQty from CK_BanCP_KC where MJID='1A'")).toDouble(), 118);
+
+    reprint(1, QStringLiteral("99"));
+    EXPECT_EQ(dialogs.texts(), QStringList{rolls::kDispatchedText});
+    EXPECT_EQ(value(QStringLiteral("select MJLen from WFB_MJJY where MJID='1B'")).toDouble(), 120);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from CK_BanCP_CR where MJID='1B' and Qty<>120")).toInt(), 0);
+    // The entry stays for the inspector to put right.
+    EXPECT_EQ(form->MJLen->text(), QStringLiteral("99"));
+    EXPECT_EQ(form->DisplayedMJID, QStringLiteral("1B"));
 }
 
 TEST_F(StationWithSavedRoll, MeterReadingsGoOnlyToANewRoll)
