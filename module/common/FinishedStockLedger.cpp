@@ -2,6 +2,8 @@
 
 #include "module/common/U_Fun.h"
 
+#include <QSet>
+
 const QString FinishedStockLedger::kPutAwayFlag = QStringLiteral("入库");
 const QString FinishedStockLedger::kPutAwayType = QStringLiteral("检验入库");
 const QString FinishedStockLedger::kDispatchFlag = QStringLiteral("出库");
@@ -299,11 +301,26 @@ FinishedStockLedger::Outcome FinishedStockLedger::setBaleNo(const QString& bcId,
     return Outcome::Done;
 }
 
-FinishedStockLedger::Outcome FinishedStockLedger::transfer(int crId, const QString& mainId, const QString& subId)
+FinishedStockLedger::Outcome FinishedStockLedger::transfer(int crId, const QString& mainId, const QString& subId,
+                                                         const QStringList& movingWith)
 {
     const Outcome o = correctable(QStringLiteral("P.CRID=:CRID"), db::Params({{QStringLiteral("CRID"), crId}}));
     if (o != Outcome::Done)
         return o;
+    // One bale never holds two orders' rolls: a bale label and a bale dispatch take all of it.
+    const db::RowSet bale = conn_.select(
+        QStringLiteral("select O.MJID, R.MJID from CK_BanCP_CR P inner join WFB_MJJY R on R.MJID=P.MJID"
+                       " inner join WFB_MJJY O on O.BaoID=R.BaoID where P.CRID=:CRID and P.CRType=:pa"
+                       " and isnull(R.BaoID,'')<>''"),
+        {{QStringLiteral("CRID"), crId}, {QStringLiteral("pa"), kPutAwayType}});
+    QSet<QString> moving;
+    for (const QString& id : movingWith)
+        moving.insert(id.trimmed().toUpper());
+    for (int r = 0; r < bale.rowCount(); ++r) {
+        const QString other = bale.text(r, 0).trimmed().toUpper();
+        if (other != bale.text(r, 1).trimmed().toUpper() && !moving.contains(other))
+            return Outcome::BaleSplit;
+    }
     const db::Params p{{QStringLiteral("MainId"), mainId.trimmed()},
                        {QStringLiteral("SubId"), subId.trimmed()},
                        {QStringLiteral("person"), filler_},

@@ -46,6 +46,7 @@ public:
         NotInStock,   // the stock row holds nothing (any more): dispatched elsewhere
         Dispatched,   // the put-away has a dispatch row and cannot be cancelled
         Gone,         // the movement to undo no longer exists
+        BaleSplit,    // the roll's bale holds rolls that would stay behind
     };
 
     struct Movement {
@@ -110,8 +111,9 @@ public:
     // The put-away row's bale number (the roll's own bale stays as packed).
     Outcome setBaleNo(const QString& bcId, const QString& mjId, const QString& baoNo);
     // The put-away row of the stock row and the roll go to another order line, with the
-    // operator and the time of the change.
-    Outcome transfer(int crId, const QString& mainId, const QString& subId);
+    // operator and the time of the change. A bale moves whole: BaleSplit when the roll's
+    // bale holds a roll that is not among movingWith (the barcodes moved together).
+    Outcome transfer(int crId, const QString& mainId, const QString& subId, const QStringList& movingWith = {});
     // After a roll's values changed: every movement row of the roll takes them, its stock
     // row too while it still holds a length. Empty quantities count as 0.
     void propagateRollEdit(const QString& mjId, const QString& unit, const QVariant& length,

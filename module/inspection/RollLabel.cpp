@@ -81,7 +81,12 @@ bool PrintRollLabel(db::Connection& conn, const QString& mjid, const QString& co
         return false;
     }
     r.setCopies(report::copiesFromText(copies));
-    return r.print();
+    if (!r.print()) {
+        // The roll stays saved; the inspector must know that no label came out.
+        ui::showMessage(QStringLiteral("卷标签打印失败！"));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace rolls

@@ -210,7 +210,8 @@ void TfrmJYOrderCDOne::TBZDClick()
             QStringLiteral("select CRID from CK_BanCP_CR where MJID=:MJID and CRType=:pa"),
             {{"MJID", mjid}, {"pa", FinishedStockLedger::kPutAwayType}});
         if (put.rowCount()) {
-            if (ledger.transfer(int(put.value(0, 0).toLongLong()), mainId, subId) != FinishedStockLedger::Outcome::Done)
+            if (ledger.transfer(int(put.value(0, 0).toLongLong()), mainId, subId, QStringList(moving.begin(), moving.end()))
+                != FinishedStockLedger::Outcome::Done)
                 return QStringLiteral("此卷已不在库存中，不能转单：") + mjid;
             return {};
         }

@@ -1,8 +1,11 @@
 #include "module/inspection/RollRecords.h"
 
+#include "module/common/FinishedStockLedger.h"
 #include "module/common/U_Fun.h"
 #include "platform/data/Record.h"
 #include "platform/ui/Dialogs.h"
+
+#include <optional>
 
 namespace rolls {
 
@@ -137,6 +140,8 @@ QString SaveResult::message() const
         return QStringLiteral("取子流水号失败！");
     case Status::RollGone:
         return QStringLiteral("此卷已被删除,不能保存!");
+    case Status::Dispatched:
+        return kDispatchedText;
     case Status::ConnectionFailed:
         return ui::kConnectionFailed;
     case Status::Failed:
@@ -148,10 +153,13 @@ QString SaveResult::message() const
 SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<DefectEntry>& defects)
 {
     SaveResult result;
-    db::Transaction tx(conn);
+    // Begun inside the try: a transaction that cannot begin (a lock held too long) is a
+    // failed save like any other.
+    std::optional<db::Transaction> tx;
     const auto fail = [&](SaveResult::Status s) {
         try {
-            tx.rollback();
+            if (tx)
+                tx->rollback();
         } catch (const std::exception&) {
             // The connection already dropped the transaction.
         }
@@ -161,6 +169,7 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
         return r;
     };
     try {
+        tx.emplace(conn);
         db::Query keys(conn);
         const bool isNew = roll.mjid.trimmed().isEmpty();
         QString mjid = roll.mjid.trimmed();
@@ -185,6 +194,14 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
         } else {
             if (rec.isEmpty())
                 return fail(SaveResult::Status::RollGone);
+            const auto changed = [&](const char* column, const QString& text) {
+                return qAbs(rec.field(QString::fromLatin1(column)).asFloat() - numberOf(text)) > 1e-9;
+            };
+            if (rec.field(QStringLiteral("MJStr2")).trimmed() == kDispatched
+                && (rec.field(QStringLiteral("MJTypeOther")).trimmed() != roll.unit.trimmed()
+                    || changed("MJLen", roll.len) || changed("MJMaoZ", roll.gross)
+                    || rec.field(QStringLiteral("MJType")).trimmed() != roll.grade.trimmed()))
+                return fail(SaveResult::Status::Dispatched);
             rec.edit();
             rec.setValue(QStringLiteral("Editer"), roll.operatorName.trimmed());
             rec.setValue(QStringLiteral("EditTime"), GetServerDateTime(keys));
@@ -211,6 +228,11 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
         if (!roll.machineFlag.trimmed().isEmpty())
             rec.setValue(QStringLiteral("JTType"), roll.machineFlag.trimmed());
         rec.post();
+        if (!isNew) {
+            // A stored roll's stock rows carry its length, weight, unit and grade.
+            FinishedStockLedger ledger(conn, roll.operatorName.trimmed());
+            ledger.propagateRollEdit(mjid, roll.unit, numberOf(roll.len), numberOf(roll.gross), roll.grade);
+        }
 
         QStringList defectIds;
         for (const DefectEntry& d : defects) {
@@ -238,7 +260,7 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
             cd.post();
             defectIds.append(mcid);
         }
-        tx.commit();
+        tx->commit();
         result.status = SaveResult::Status::Saved;
         result.mjid = mjid;
         result.rollNo = rollNo;

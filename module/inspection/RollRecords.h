@@ -110,6 +110,7 @@ struct SaveResult {
         RollKeyFailed,    // "生成流水号异常！"
         DefectKeyFailed,  // "取子流水号失败！"
         RollGone,         // the picked roll was deleted meanwhile
+        Dispatched,       // the picked roll left the warehouse: its measures stay as dispatched
         Failed,           // a database error: "保存失败！"
         ConnectionFailed, // the database could not be reached: "数据库连接失败！"
     };
@@ -126,7 +127,9 @@ struct SaveResult {
 
 // Writes the roll and its defects in one transaction on conn and commits, or rolls back
 // everything (no key drawn here survives a failure). GetNextNumber reports its own
-// failure to draw a key.
+// failure to draw a key. A re-save carries the new measures into the roll's stock rows in
+// the same transaction, and is refused for a dispatched roll whose length, gross weight,
+// unit or grade would change (its dispatch row keeps what left).
 SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<DefectEntry>& defects);
 
 }  // namespace rolls

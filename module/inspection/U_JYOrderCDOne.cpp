@@ -319,8 +319,7 @@ void TfrmJYOrderCDOne::FormShow()
     const bool manage = FormPara2.trimmed() == u"管理";
     for (QAction* a : {TBDel, TBEdit, TBXS, TBZD})
         a->setVisible(manage);
-    // The rolls of the dates shown are listed at once; 刷新 reads them again.
-    TBRafreshClick();
+    // The dates are set; the rolls are read with 刷新.
 }
 
 bool TfrmJYOrderCDOne::HasRows() const

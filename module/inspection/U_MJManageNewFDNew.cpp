@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 
 TfrmMJManageNewFDNewSF* frmMJManageNewFDNewSF = nullptr;
@@ -96,14 +97,14 @@ TfrmMJManageNewFDNewSF::TfrmMJManageNewFDNewSF(QWidget* owner)
     TBClose = ToolBar1->addButton(QStringLiteral("TBClose"), QStringLiteral("关闭"), ui::ImgClose);
 
     buildHeader();
-    ScrollBox1 = b.scrollBox(QStringLiteral("ScrollBox1"), {0, 0, 7 * 54 + 28, -1}).align(ui::Align::Left);
+    ScrollBox1 = b.scrollBox(QStringLiteral("ScrollBox1"), {0, 0, 7 * 52 + 26, -1}).align(ui::Align::Left);
     {
         QWidget* box = ScrollBox1->contents();
-        box->setMinimumSize(7 * 54 + 6, 10 * 54 + 6);
+        box->setMinimumSize(7 * 52 + 6, 10 * 52 + 6);
         for (int i = 0; i < kDefectButtons; ++i) {
             auto* btn = new ui::Button(box);
             btn->setObjectName(QStringLiteral("CDButton%1").arg(i + 1));
-            btn->setGeometry(4 + (i % 7) * 54, 4 + (i / 7) * 54, 50, 50);
+            btn->setGeometry(4 + (i % 7) * 52, 4 + (i / 7) * 52, 50, 50);
             btn->setFont(bigFont(11));
             btn->setVisible(false);
             DefectButtons.append(btn);
@@ -145,15 +146,16 @@ void TfrmMJManageNewFDNewSF::buildHeader()
     });
     APID = p.edit(QStringLiteral("APID"), {120, 8, 260, 46});
     APID->setFont(bigFont(18));
-    OrderNo = p.label(QStringLiteral("OrderNo"), QString(), {400, 18, 260, 30}).visible(false);
+    // Everything within 1000 pixels: the station runs on old 1024 x 768 touch panels too.
+    OrderNo = p.label(QStringLiteral("OrderNo"), QString(), {390, 18, 210, 30}).visible(false);
     OrderNo->setFont(bigFont(16));
-    PRTColor = p.label(QStringLiteral("PRTColor"), QString(), {670, 18, 200, 30}).visible(false);
+    PRTColor = p.label(QStringLiteral("PRTColor"), QString(), {605, 18, 140, 30}).visible(false);
     PRTColor->setFont(bigFont(16));
-    Edit7 = p.add<TTickBox>(QStringLiteral("Edit7"), {880, 12, 40, 40}).visible(false);
+    Edit7 = p.add<TTickBox>(QStringLiteral("Edit7"), {750, 12, 40, 40}).visible(false);
     Edit7->setTicked(true);
-    Label7 = p.label(QStringLiteral("Label7"), QStringLiteral("自动取值"), {925, 20, 90, 24}).visible(false);
-    Edit8 = p.add<TTickBox>(QStringLiteral("Edit8"), {1030, 12, 40, 40});
-    p.label(QStringLiteral("Label8"), QStringLiteral("重打"), {1075, 20, 60, 24});
+    Label7 = p.label(QStringLiteral("Label7"), QStringLiteral("自动取值"), {794, 20, 86, 24}).visible(false);
+    Edit8 = p.add<TTickBox>(QStringLiteral("Edit8"), {884, 12, 40, 40});
+    p.label(QStringLiteral("Label8"), QStringLiteral("重打"), {928, 20, 60, 24});
     for (TTickBox* t : {Edit7, Edit8})
         t->setFont(bigFont(18));
 
@@ -166,20 +168,25 @@ void TfrmMJManageNewFDNewSF::buildHeader()
 void TfrmMJManageNewFDNewSF::buildFields()
 {
     ui::Builder b(this);
-    Panel2 = b.panel(QStringLiteral("Panel2"), {0, 0, 370, -1}).align(ui::Align::Left);
+    // The fields scroll when the screen is lower than they are, so "提交" is always reachable.
+    ScrollBox2 = b.scrollBox(QStringLiteral("ScrollBox2"), {0, 0, kFieldPanelWidth + 4, -1}).align(ui::Align::Left);
+    ScrollBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBox2->setFrameShape(QFrame::NoFrame);
+    Panel2 = new ui::Panel(ScrollBox2->contents());
+    Panel2->setObjectName(QStringLiteral("Panel2"));
     ui::Builder p(Panel2);
     int y = 8;
     for (const FieldRow& row : kFieldRows) {
         const QString name = QString::fromLatin1(row.name);
-        p.label(QStringLiteral("Caption_") + name, QString::fromUtf8(row.caption), {10, y + 8, 76, 30})
+        p.label(QStringLiteral("Caption_") + name, QString::fromUtf8(row.caption), {8, y + 6, 50, 30})
             .with([](ui::Label& l) { l.setFont(bigFont(16)); });
-        ui::Edit* e = p.edit(name, {90, y, 210, 44});
+        ui::Edit* e = p.edit(name, {60, y, 150, 40});
         e->setFont(bigFont(18));
         if (row.unit == nullptr) {
-            Label9 = p.add<TClickLabel>(QStringLiteral("Label9"), {308, y + 8, 50, 30}).text(QStringLiteral("M"));
+            Label9 = p.add<TClickLabel>(QStringLiteral("Label9"), {216, y + 6, 50, 30}).text(QStringLiteral("M"));
             Label9->setFont(bigFont(18));
         } else if (*row.unit) {
-            p.label(QStringLiteral("Unit_") + name, QString::fromUtf8(row.unit), {308, y + 12, 60, 24});
+            p.label(QStringLiteral("Unit_") + name, QString::fromUtf8(row.unit), {216, y + 10, 56, 24});
         }
         if (row.field >= 0) {
             const MJField f = MJField(row.field);
@@ -188,7 +195,7 @@ void TfrmMJManageNewFDNewSF::buildFields()
                                [this, f](const QString& t) { onFieldEdited(f, t); });
         }
         e->installEventFilter(this);
-        y += 50;
+        y += 44;
     }
     mjxh = Panel2->findChild<ui::Edit*>(QStringLiteral("mjxh"));
     MJStr4 = Panel2->findChild<ui::Edit*>(QStringLiteral("MJStr4"));
@@ -213,21 +220,24 @@ void TfrmMJManageNewFDNewSF::buildFields()
         t->installEventFilter(this);
         return t;
     };
-    Edit3 = tick("Edit3", "正品", 10, true);
-    Edit4 = tick("Edit4", "次品", 120, true);
-    Edit5 = tick("Edit5", "多拼", 230, false);
-    Edit6 = tick("Edit6", "出纸", 230, true);
+    Edit3 = tick("Edit3", "正品", 8, true);
+    Edit4 = tick("Edit4", "次品", 96, true);
+    Edit5 = tick("Edit5", "多拼", 184, false);
+    Edit6 = tick("Edit6", "出纸", 184, true);
     Edit6->setTicked(true);
-    y += 50;
-    p.label(QStringLiteral("Label12"), QStringLiteral("份数"), {10, y + 12, 48, 24});
-    ComboBox1 = p.comboBox(QStringLiteral("ComboBox1"), {60, y + 4, 60, 36},
+    // Copies and the two buttons share the last row: all of it fits a 768-pixel screen.
+    y += 46;
+    p.label(QStringLiteral("Label12"), QStringLiteral("份数"), {8, y + 16, 38, 24});
+    ComboBox1 = p.comboBox(QStringLiteral("ComboBox1"), {44, y + 10, 52, 36},
                            {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},
                            false);
     ComboBox1->setCurrentIndex(0);
-    BTPrint = p.button(QStringLiteral("BTPrint"), QStringLiteral("提交"), {130, y, 110, 50});
-    Button5 = p.button(QStringLiteral("Button5"), QStringLiteral("重打"), {250, y, 110, 50}).visible(false);
+    BTPrint = p.button(QStringLiteral("BTPrint"), QStringLiteral("提交"), {102, y, 84, 56});
+    Button5 = p.button(QStringLiteral("Button5"), QStringLiteral("重打"), {190, y, 84, 56}).visible(false);
     for (ui::Button* btn : {BTPrint, Button5})
         btn->setFont(bigFont(18));
+    Panel2->setGeometry(0, 0, kFieldPanelWidth, y + 64);
+    ScrollBox2->contents()->setMinimumSize(Panel2->size());
 
     ui::connectGuarded(BTPrint, &QPushButton::clicked, this, &TfrmMJManageNewFDNewSF::BTPrintClick);
     ui::connectGuarded(Button5, &QPushButton::clicked, this, &TfrmMJManageNewFDNewSF::Button5Click);
@@ -246,6 +256,7 @@ void TfrmMJManageNewFDNewSF::buildGrids()
 {
     ui::Builder b(this);
     auto* split = b.splitter(QStringLiteral("Splitter1"), Qt::Horizontal).align(ui::Align::Client).get();
+    Splitter1 = split;
     auto* left = new ui::Splitter(split);
     left->setOrientation(Qt::Vertical);
     left->setObjectName(QStringLiteral("Splitter2"));
@@ -260,6 +271,8 @@ void TfrmMJManageNewFDNewSF::buildGrids()
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
     split->addWidget(left);
     split->addWidget(cxGrid2);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
 
     const auto col = [](const char* name, const char* caption, const char* field, int width) {
         ui::ColumnSpec s;
@@ -290,12 +303,13 @@ void TfrmMJManageNewFDNewSF::buildGrids()
 
     Tv2 = cxGrid2->view();
     Tv2->setObjectName(QStringLiteral("Tv2"));
-    ui::ColumnSpec count = col("v2MJID", "卷条码", "MJID", 110);
+    // Narrow enough for the 1024-pixel panels, wide enough for a barcode and three weights.
+    ui::ColumnSpec count = col("v2MJID", "卷条码", "MJID", 112);
     count.footerKind = ui::SummaryKind::Count;
     count.footerFormat = QStringLiteral("卷数:0");
-    Tv2->addColumns({count, col("v2MJXH", "卷号", "MJXH", 45), sum(col("v2MJLen", "数量", "MJLen", 60)),
-                     sum(col("v2MJMaoZ", "毛重", "MJMaoZ", 60)), sum(col("v2MJQty4", "净重", "MJQty4", 60)),
-                     col("v2MJType", "类型", "MJType", 50)});
+    Tv2->addColumns({count, col("v2MJXH", "卷号", "MJXH", 34), sum(col("v2MJLen", "数量", "MJLen", 50)),
+                     sum(col("v2MJMaoZ", "毛重", "MJMaoZ", 50)), sum(col("v2MJQty4", "净重", "MJQty4", 50)),
+                     col("v2MJType", "类型", "MJType", 38)});
     Tv2->setEditable(false);
     Tv2->setRowSelect(true);
     Tv2->setShowFooter(true);
@@ -343,7 +357,6 @@ void TfrmMJManageNewFDNewSF::buildPad()
         ui::connectGuarded(btn, &QPushButton::clicked, this, [this, k = keys[i]] { PadKeyClick(k); });
     }
     PanelPad->adjustSize();
-    PanelPad->move(450, 120);
     PanelPad->hide();
 }
 
@@ -460,7 +473,8 @@ bool TfrmMJManageNewFDNewSF::event(QEvent* e)
 {
     if (e->type() == devices::kMeterReadingEvent) {
         const auto* m = static_cast<devices::MeterReadingEvent*>(e);
-        if (Edit7->ticked()) {
+        // A saved roll on display keeps its measured length: readings belong to a new roll.
+        if (Edit7->ticked() && DisplayedMJID.isEmpty() && Mode != EntryMode::SavedRoll) {
             Values.meterReading(m->wParam, m->lParam);
             setUnit(Values.unit);
             showValues();
@@ -475,9 +489,7 @@ bool TfrmMJManageNewFDNewSF::eventFilter(QObject* o, QEvent* e)
     auto* w = qobject_cast<QWidget*>(o);
     if (w && e->type() == QEvent::MouseButtonPress &&
         (fieldOf_.contains(w) || w == APID || w == Edit1 || w == Edit2 || w == CDQty)) {
-        PadTarget = w;
-        PanelPad->show();
-        PanelPad->raise();
+        ShowPad(w);
     }
     if (w == MJQty4 && e->type() == QEvent::FocusOut) {
         ui::guard([this] {
@@ -486,6 +498,62 @@ bool TfrmMJManageNewFDNewSF::eventFilter(QObject* o, QEvent* e)
         });
     }
     return ui::Form::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------- placing the panels
+
+void TfrmMJManageNewFDNewSF::PlaceDefectPanel()
+{
+    // At the right edge, leaving room for the pad beside it, below the header.
+    const int x = width() - PanelCD->width() - PanelPad->width() - 14;
+    PanelCD->move(qMax(0, x), Panel1->geometry().bottom() + 8);
+}
+
+void TfrmMJManageNewFDNewSF::ShowPad(QWidget* target)
+{
+    PadTarget = target;
+    PanelPad->adjustSize();
+    const int top = Panel1->geometry().bottom() + 8;
+    const int right = width() - PanelPad->width() - 8;
+    if (PanelCD->isVisible() && (target == Edit1 || target == Edit2 || target == CDQty)) {
+        // Beside the defect panel, on whichever side has the room.
+        const QRect cd = PanelCD->geometry();
+        const int x = cd.right() + 6 + PanelPad->width() <= width() ? cd.right() + 6 : cd.left() - PanelPad->width() - 6;
+        PanelPad->move(qMax(0, x), cd.top());
+    } else {
+        // Over the lists at the right: never over the entry fields or the scan field.
+        PanelPad->move(qMax(0, right), qMax(top, height() - PanelPad->height() - 8));
+    }
+    PanelPad->show();
+    PanelPad->raise();
+}
+
+void TfrmMJManageNewFDNewSF::resizeEvent(QResizeEvent* e)
+{
+    ui::Form::resizeEvent(e);
+    // Without room for both side by side the roll list goes under the defects, so its
+    // columns keep their width.
+    if (Splitter1) {
+        const int room = width() - ScrollBox1->width() - ScrollBox2->width();
+        const Qt::Orientation o = room < kSideBySideRoom ? Qt::Vertical : Qt::Horizontal;
+        if (o != Splitter1->orientation() || !splitterPlaced_) {
+            Splitter1->setOrientation(o);
+            if (o == Qt::Horizontal) {
+                // The roll list gets the width of its columns, the defects the rest.
+                int need = 24;
+                for (int c = 0; c < Tv2->columnCount(); ++c)
+                    need += Tv2->table()->columnWidth(c);
+                Splitter1->setSizes({qMax(0, room - need), need});
+            } else {
+                Splitter1->setSizes({height() / 2, height() / 2});
+            }
+            splitterPlaced_ = true;
+        }
+    }
+    if (PanelCD && PanelCD->isVisible())
+        PlaceDefectPanel();
+    if (PanelPad && PanelPad->isVisible() && PadTarget)
+        ShowPad(PadTarget);
 }
 
 // ---------------------------------------------------------------- entry fields
@@ -665,25 +733,18 @@ void TfrmMJManageNewFDNewSF::DefectButtonClick(int index)
     if (!CDS_MJCD.isEmpty() && CDS_MJCD.indexOf(u"MJID") >= 0 &&
         !CDS_MJCD.field(QStringLiteral("MJID")).trimmed().isEmpty())
         StartNewRoll();
-    if (!DisplayedMJID.isEmpty()) {
-        showMessages(Values.set(MJField::Len, QString()));
-        showMessages(Values.set(MJField::Gross, QString()));
-        MJQty1->clear();
-        DisplayedMJID.clear();
-        showValues();
-    }
+    LeaveDisplayedRoll();
     if (CurrentCard.isEmpty())
         return;
     DefectName = ui::hint(DefectButtons[index]);
     LabelCDName->setText(DefectName);
+    PlaceDefectPanel();
     PanelCD->show();
     PanelCD->raise();
     Viewing = false;
     Mode = EntryMode::NewRoll;
     Edit1->setFocus();
-    PadTarget = Edit1;
-    PanelPad->show();
-    PanelPad->raise();
+    ShowPad(Edit1);
 }
 
 void TfrmMJManageNewFDNewSF::DefectPositionChange()
@@ -789,6 +850,8 @@ void TfrmMJManageNewFDNewSF::APIDKeyPress()
     OrdsubIDCK = f("OrdsubIDCK").trimmed();
     CardVatNo = f("gangNO").trimmed();
     Values.conversionType = f("XSType").trimmed();
+    // The card's values stand for its rolls, whatever roll was on display.
+    LeaveDisplayedRoll();
     mjxh->setText(QString::number(rolls::nextRollNumber(link(), OrdsubIDCK, CardVatNo)));
     MJStr4->setText(CardVatNo);
     showMessages(Values.set(MJField::Coef, numberText(f("XS"))));
@@ -811,8 +874,40 @@ void TfrmMJManageNewFDNewSF::APIDKeyPress()
     MJLen->setFocus();
 }
 
+void TfrmMJManageNewFDNewSF::KeepNewRollDefaults()
+{
+    if (newRollDefaults_.kept)
+        return;
+    newRollDefaults_ = {true, Values.text(MJField::Tare), Values.text(MJField::Coef), Label9->text()};
+}
+
+void TfrmMJManageNewFDNewSF::RestoreNewRollDefaults()
+{
+    if (!newRollDefaults_.kept)
+        return;
+    const NewRollDefaults d = newRollDefaults_;
+    newRollDefaults_ = {};
+    showMessages(Values.set(MJField::Coef, d.coef));
+    showMessages(Values.set(MJField::Tare, d.tare));
+    setUnit(d.unit);
+    showValues();
+}
+
+void TfrmMJManageNewFDNewSF::LeaveDisplayedRoll()
+{
+    if (!DisplayedMJID.isEmpty()) {
+        showMessages(Values.set(MJField::Len, QString()));
+        showMessages(Values.set(MJField::Gross, QString()));
+        MJQty1->clear();
+        DisplayedMJID.clear();
+        showValues();
+    }
+    RestoreNewRollDefaults();
+}
+
 void TfrmMJManageNewFDNewSF::StartNewRoll()
 {
+    RestoreNewRollDefaults();
     Mode = EntryMode::NewRoll;
     LoadRollList();
     LoadDefects(QString());
@@ -860,17 +955,25 @@ void TfrmMJManageNewFDNewSF::PickRoll(int dataRow)
     }
     CDS_MJID.moveTo(dataRow);
     const QString mjid = CDS_MJID.field(QStringLiteral("MJID")).trimmed();
-    Viewing = true;
-    Mode = EntryMode::SavedRoll;
-    LoadDefects(mjid);
-
     ADOQueryTemp.close();
     ADOQueryTemp.clearParams();
     ADOQueryTemp.setSql(QStringLiteral("select * from WFB_MJJY where MJID=:MJID"));
     ADOQueryTemp.setParam(QStringLiteral("MJID"), mjid);
     ADOQueryTemp.open();
-    if (ADOQueryTemp.isEmpty())
+    if (ADOQueryTemp.isEmpty()) {
+        // Voided at another station since the list was read: nothing of the previous roll
+        // may stay behind for the next save.
+        ui::showMessage(QStringLiteral("此卷已作废或已删除！"));
+        Viewing = false;
+        LeaveDisplayedRoll();
+        StartNewRoll();
+        MJLen->setFocus();
         return;
+    }
+    Viewing = true;
+    Mode = EntryMode::SavedRoll;
+    LoadDefects(mjid);
+    KeepNewRollDefaults();
     const auto f = [this](const char* name) { return ADOQueryTemp.field(QString::fromLatin1(name)); };
     // The roll is shown as stored: its own tare, unit and coefficient, no rule runs, so a
     // re-save writes back what was measured.
@@ -914,6 +1017,15 @@ bool TfrmMJManageNewFDNewSF::CheckEntries(bool viewingCheck)
             return false;
         }
     }
+    // Length and net weight are what the roll is sold by: each must be a number when given,
+    // and a roll without either is no roll.
+    for (ui::Edit* edit : {MJLen, MJQty4}) {
+        const QString t = edit->text().trimmed();
+        if (!t.isEmpty() && !MJEntryRules::isNumber(t)) {
+            ui::showMessage(edit == MJLen ? QStringLiteral("长度录入错误!") : QStringLiteral("重量录入错误!"));
+            return false;
+        }
+    }
     if (MJEntryRules::valueOf(MJQty4->text()) < 0) {
         ui::showMessage(QStringLiteral("重量不能小于0！"), ui::kTitleInfo);
         return false;
@@ -922,11 +1034,16 @@ bool TfrmMJManageNewFDNewSF::CheckEntries(bool viewingCheck)
         ui::showMessage(QStringLiteral("长度不能小于0！"), ui::kTitleInfo);
         return false;
     }
+    if (MJEntryRules::valueOf(MJLen->text()) <= 0 && MJEntryRules::valueOf(MJQty4->text()) <= 0) {
+        ui::showMessage(QStringLiteral("长度和净重不能都为空或0！"), ui::kTitleInfo);
+        return false;
+    }
     return true;
 }
 
 bool TfrmMJManageNewFDNewSF::SaveRoll()
 {
+    LastSaveResult = {};
     if (Mode == EntryMode::None)
         return false;
     Tv1->commitPendingEdit();
@@ -960,6 +1077,7 @@ bool TfrmMJManageNewFDNewSF::SaveRoll()
                         f("CDQty").value(), f("KouFenQty").value(), f("KouFenType").asString()});
     }
     const rolls::SaveResult saved = rolls::saveRoll(link(), r, defects);
+    LastSaveResult = saved;
     if (!saved.ok()) {
         ui::showMessage(saved.message());
         return false;
@@ -1002,23 +1120,46 @@ void TfrmMJManageNewFDNewSF::AfterSave(bool reprint)
     MJLen->setFocus();
 }
 
+void TfrmMJManageNewFDNewSF::AfterFailedSave(const rolls::SaveResult& failed)
+{
+    // A new roll is started as far as it loses nothing typed: the list is read again, the
+    // entries and the unsaved defects stay for another try. A picked roll stays picked so
+    // that the retry updates it, unless it is gone.
+    if (failed.status == rolls::SaveResult::Status::RollGone) {
+        Viewing = false;
+        LeaveDisplayedRoll();
+        StartNewRoll();
+    } else if (failed.status != rolls::SaveResult::Status::ConnectionFailed) {
+        // Without the database there is no list to read.
+        LoadRollList();
+    }
+    MJLen->setFocus();
+}
+
 void TfrmMJManageNewFDNewSF::BTPrintClick()
 {
-    if (CurrentCard.isEmpty())
+    if (CurrentCard.isEmpty() || Saving)
         return;
     if (!CheckEntries(true))
         return;
-    // A failed save keeps the roll and its defects on screen for another try.
+    Saving = true;
+    const auto done = qScopeGuard([this] { Saving = false; });
     if (SaveRoll())
         AfterSave(false);
+    else
+        AfterFailedSave(LastSaveResult);
 }
 
 void TfrmMJManageNewFDNewSF::Button5Click()
 {
-    if (CDS_MJID.isEmpty())
+    if (CDS_MJID.isEmpty() || Saving)
         return;
     if (!CheckEntries(false))
         return;
+    Saving = true;
+    const auto done = qScopeGuard([this] { Saving = false; });
     if (SaveRoll())
         AfterSave(true);
+    else
+        AfterFailedSave(LastSaveResult);
 }

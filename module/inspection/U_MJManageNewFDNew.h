@@ -8,6 +8,7 @@
 //
 // The measured values follow one another through MJEntryRules; this screen only shows them.
 #include "module/inspection/MJEntryRules.h"
+#include "module/inspection/RollRecords.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/devices/LengthMeter.h"
@@ -18,6 +19,7 @@
 #include <QHash>
 
 class QButtonGroup;
+class QSplitter;
 class QRadioButton;
 class TMovePanel;
 class TTickBox;
@@ -30,6 +32,9 @@ public:
     ~TfrmMJManageNewFDNewSF() override;
 
     static constexpr int kDefectButtons = 70;
+    static constexpr int kFieldPanelWidth = 276;
+    // Width the defect grid and the roll list need side by side.
+    static constexpr int kSideBySideRoom = 800;
     enum class EntryMode { None, NewRoll, SavedRoll };
 
     // Set by GetDllForm before the screen is shown: "高权限" works without the length meter.
@@ -46,6 +51,8 @@ public:
     QString DefectName;
     EntryMode Mode = EntryMode::None;
     bool Viewing = false;
+    // Set while a save and its label run: a second "提交" or "重打" then does nothing.
+    bool Saving = false;
 
     MJEntryRules Values;
     MJGradeMarks Grade;
@@ -73,6 +80,7 @@ public:
     ui::ScrollBox* ScrollBox1 = nullptr;  // defect buttons
     QList<ui::Button*> DefectButtons;
 
+    ui::ScrollBox* ScrollBox2 = nullptr;  // holds the entry fields
     ui::Panel* Panel2 = nullptr;  // entry fields
     ui::Edit* mjxh = nullptr;
     ui::Edit* MJStr4 = nullptr;
@@ -96,6 +104,7 @@ public:
     ui::Button* BTPrint = nullptr;      // "提交"
     ui::Button* Button5 = nullptr;      // "重打"
 
+    QSplitter* Splitter1 = nullptr;  // defects and requirements | rolls
     ui::Grid* cxGrid1 = nullptr;  // defects
     ui::GridTableView* Tv1 = nullptr;
     ui::Memo* RequirementNote = nullptr;
@@ -145,6 +154,7 @@ public:
     void LoadRollList();
     void OpenMeter();
     bool SaveRoll();
+    rolls::SaveResult LastSaveResult;
     // The edit of a measured field, and back.
     ui::Edit* fieldEdit(MJField f) const;
 
@@ -153,6 +163,7 @@ protected:
     void FormClose() override;
     bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void buildHeader();
@@ -160,6 +171,8 @@ private:
     void buildGrids();
     void buildPad();
     void buildDefectPanel();
+    void PlaceDefectPanel();
+    void ShowPad(QWidget* target);
     void onFieldEdited(MJField f, const QString& text);
     void showValues();
     void showMessages(const QStringList& messages);
@@ -169,9 +182,20 @@ private:
     bool CheckEntries(bool viewingCheck);
     void AfterSave(bool reprint);
     void LoadDefects(const QString& mjid);
+    void AfterFailedSave(const rolls::SaveResult& failed);
+    // A picked roll shows its own tare, coefficient and unit; a new roll gets back those it
+    // had before the pick.
+    void KeepNewRollDefaults();
+    void RestoreNewRollDefaults();
+    void LeaveDisplayedRoll();
+    struct NewRollDefaults {
+        bool kept = false;
+        QString tare, coef, unit;
+    } newRollDefaults_;
 
     QHash<QWidget*, MJField> fieldOf_;
     bool syncing_ = false;
+    bool splitterPlaced_ = false;
 };
 
 extern TfrmMJManageNewFDNewSF* frmMJManageNewFDNewSF;

@@ -149,8 +149,7 @@ void TSummaryListBase::FormShow()
     // The host's caption names the layout, so each menu entry keeps its own.
     layoutName_ = caption() + QStringLiteral("Tv1");
     RestoreGridLayout(layoutName_, Tv1, kLayoutFolder);
-    // The summary is shown at once; 刷新 reads it again.
-    LoadSummary();
+    // The summary stays empty until 刷新.
 }
 
 void TSummaryListBase::LoadSummary()

@@ -201,8 +201,7 @@ void TfrmCKProductBCPKCList::FormShow()
 {
     RestoreGridLayout(kLayoutName, Tv1, kLayoutFolder);
     TBZD->setVisible(FormPara2.trimmed() == u"管理");
-    // The stock is shown at once; 刷新 reads it again.
-    LoadStockList();
+    // The list stays empty until 刷新.
 }
 
 void TfrmCKProductBCPKCList::LoadStockList()
@@ -301,9 +300,21 @@ bool TfrmCKProductBCPKCList::Correct(const QList<int>& rows, const QString& fail
     try {
         db::Transaction t(ADOQueryMain.connection());
         FinishedStockLedger ledger(ADOQueryMain.connection(), DName);
-        for (int r : rows)
-            if (step(ledger, r) != FinishedStockLedger::Outcome::Done)
+        QString baleSplit;
+        for (int r : rows) {
+            const FinishedStockLedger::Outcome o = step(ledger, r);
+            if (o == FinishedStockLedger::Outcome::BaleSplit && baleSplit.isEmpty())
+                baleSplit = CDS_Main.text(r, mjid).trimmed();
+            else if (o != FinishedStockLedger::Outcome::Done)
                 refused << CDS_Main.text(r, mjid).trimmed();
+        }
+        if (!baleSplit.isEmpty()) {
+            t.rollback();
+            panel.reset();
+            ui::showMessage(QStringLiteral("此卷所在的包还有未选的布匹，请整包转单或先撤销打包：") + baleSplit,
+                            ui::kTitleHint);
+            return false;
+        }
         if (!refused.isEmpty()) {
             t.rollback();
             panel.reset();
@@ -411,9 +422,13 @@ void TfrmCKProductBCPKCList::TBZDClick()
     if (!ui::askYesNo(QStringLiteral("确定要执行此操作吗？"), ui::kTitleHint))
         return;
     const int crid = CDS_Main.indexOf(u"CRID");
+    const int mjid = CDS_Main.indexOf(u"MJID");
+    QStringList moving;
+    for (int r : ticked)
+        moving << CDS_Main.text(r, mjid).trimmed();
     if (Correct(ticked, QStringLiteral("转单失败!"), true, [&](FinishedStockLedger& l, int r) {
             return l.transfer(int(CDS_Main.value(r, crid).toLongLong()), line.value(QStringLiteral("MainId")),
-                              line.value(QStringLiteral("SubId")));
+                              line.value(QStringLiteral("SubId")), moving);
         }))
         SetFields(ticked, line);
 }

@@ -248,7 +248,7 @@ void TfrmCPDBao::BtnChooseClick()
 void TfrmCPDBao::FileNameClick()
 {
     const QString bao = BaoID->text().trimmed();
-    const QString number = baoNo->text().trimmed();
+    QString number = baoNo->text().trimmed();
     if (bao.isEmpty()) {
         ui::showMessage(QStringLiteral("包条码不能未空"), ui::kTitleHint);
         return;
@@ -262,6 +262,22 @@ void TfrmCPDBao::FileNameClick()
     QString refused;
     try {
         db::Transaction t(c);
+        // The number was proposed when the order loaded; another packing window on the same
+        // order may have closed a bale under it since. Taken: the next free one of the order.
+        const QString mainId = CDSMJID.text(0, CDSMJID.indexOf(u"MainId")).trimmed();
+        const db::RowSet others = c.select(
+            QStringLiteral("select BaoNo from WFB_MJJY where MainId=:m and isnull(BaoNo,'')<>''"
+                           " and isnull(BaoID,'')<>:bao"),
+            {{QStringLiteral("m"), mainId}, {QStringLiteral("bao"), bao}});
+        int highest = 0;
+        bool taken = false;
+        for (int r = 0; r < others.rowCount(); ++r) {
+            const int n = wholeNumber(others.text(r, 0));
+            highest = qMax(highest, n);
+            taken = taken || others.text(r, 0).trimmed() == number || (n > 0 && n == wholeNumber(number));
+        }
+        if (taken)
+            number = QString::number(highest + 1);
         for (int r = 0; r < CDSMJID.recordCount() && refused.isEmpty(); ++r) {
             // Only a roll still waiting and in no other bale is packed: another station may
             // have packed, put away or dispatched it since it was scanned.
@@ -362,17 +378,33 @@ void TfrmCPDBao::Button3Click()
         return;
     }
     db::Connection& c = ADOQueryTemp.connection();
+    bool stored = false;
     try {
         // All ticked rolls leave their bales together or none does; a roll packed into
-        // another bale since keeps that one.
+        // another bale since keeps that one. A roll put away with its bale keeps it: its
+        // stock row carries the bale.
         db::Transaction t(c);
-        for (int r : ticked)
-            c.execute(QStringLiteral("update WFB_MJJY set BaoID='', BaoNo='' where MJID=:MJID and BaoID=:bao"),
-                      {{QStringLiteral("MJID"), CDSSEL.text(r, CDSSEL.indexOf(u"MJID")).trimmed()},
-                       {QStringLiteral("bao"), CDSSEL.text(r, CDSSEL.indexOf(u"BaoID")).trimmed()}});
-        t.commit();
+        for (int r : ticked) {
+            const db::Params key{{QStringLiteral("MJID"), CDSSEL.text(r, CDSSEL.indexOf(u"MJID")).trimmed()},
+                                 {QStringLiteral("bao"), CDSSEL.text(r, CDSSEL.indexOf(u"BaoID")).trimmed()}};
+            const db::RowSet now = c.select(
+                QStringLiteral("select MJStr2 from WFB_MJJY where MJID=:MJID and BaoID=:bao"), key);
+            if (now.rowCount() && now.text(0, 0).trimmed() != FinishedStockLedger::kStateWaiting) {
+                stored = true;
+                break;
+            }
+            c.execute(QStringLiteral("update WFB_MJJY set BaoID='', BaoNo='' where MJID=:MJID and BaoID=:bao"), key);
+        }
+        if (stored)
+            t.rollback();
+        else
+            t.commit();
     } catch (const db::DbError&) {
         ui::showMessage(QStringLiteral("数据撤销失败！"), ui::kTitleInfo);
+        return;
+    }
+    if (stored) {
+        ui::showMessage(QStringLiteral("此条码已入库不能撤销打包!"), ui::kTitleInfo, ui::MsgIcon::Error);
         return;
     }
     ui::showMessage(QStringLiteral("数据撤销成功！"), ui::kTitleInfo);

@@ -7,6 +7,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace {
 
 const QString kScanned = QStringLiteral("扫描成功");
@@ -105,6 +108,7 @@ void TfrmCPGangNo::Button1Click()
     db::Connection& c = ADOQueryTemp.connection();
     QString refused;
     QString refusedState;
+    QHash<QString, int> renumbered;
     try {
         db::Transaction t(c);
         for (int r = 0; r < CDSMJID.recordCount() && refused.isEmpty(); ++r) {
@@ -124,6 +128,8 @@ void TfrmCPGangNo::Button1Click()
                 refusedState = st.rowCount() ? st.text(0, 0).trimmed() : QString();
             }
         }
+        if (refused.isEmpty())
+            renumbered = RenumberOntoVat(c, vat);
         if (refused.isEmpty())
             t.commit();
         else
@@ -145,9 +151,53 @@ void TfrmCPGangNo::Button1Click()
         CDSMJID.moveTo(r);
         CDSMJID.edit();
         CDSMJID.field(QStringLiteral("MJstr4")).setValue(vat);
+        const auto no = renumbered.constFind(CDSMJID.field(QStringLiteral("MJID")).trimmed().toUpper());
+        if (no != renumbered.cend())
+            CDSMJID.field(QStringLiteral("MJXH")).setValue(*no);
         CDSMJID.post();
     }
     ui::showMessage(QStringLiteral("数据修改成功！"), ui::kTitleInfo);
+}
+
+QHash<QString, int> TfrmCPGangNo::RenumberOntoVat(db::Connection& c, const QString& vat)
+{
+    // Rolls are numbered within their order line and vat: rolls that join a vat holding
+    // other rolls of their line take the numbers after its last, in the order scanned.
+    const int mjid = CDSMJID.indexOf(u"MJID");
+    const int sub = CDSMJID.indexOf(u"SubId");
+    QSet<QString> moved;
+    QStringList lines;
+    for (int r = 0; r < CDSMJID.recordCount(); ++r) {
+        moved.insert(CDSMJID.text(r, mjid).trimmed().toUpper());
+        const QString line = CDSMJID.text(r, sub).trimmed();
+        if (!lines.contains(line))
+            lines.append(line);
+    }
+    QHash<QString, int> numbers;
+    for (const QString& line : lines) {
+        const db::RowSet onVat = c.select(
+            QStringLiteral("select MJID, MJXH from WFB_MJJY where SubId=:s and MJStr4=:vat"),
+            {{QStringLiteral("s"), line}, {QStringLiteral("vat"), vat}});
+        int last = 0;
+        bool others = false;
+        for (int i = 0; i < onVat.rowCount(); ++i) {
+            if (moved.contains(onVat.text(i, 0).trimmed().toUpper()))
+                continue;
+            others = true;
+            last = qMax(last, int(onVat.value(i, 1).toDouble()));
+        }
+        if (!others)
+            continue;
+        for (int r = 0; r < CDSMJID.recordCount(); ++r) {
+            if (CDSMJID.text(r, sub).trimmed() != line)
+                continue;
+            const QString id = CDSMJID.text(r, mjid).trimmed();
+            c.execute(QStringLiteral("update WFB_MJJY set MJXH=:xh where MJID=:MJID"),
+                      {{QStringLiteral("xh"), ++last}, {QStringLiteral("MJID"), id}});
+            numbers.insert(id.toUpper(), last);
+        }
+    }
+    return numbers;
 }
 
 void TfrmCPGangNo::Button2Click()

@@ -1,8 +1,11 @@
 #pragma once
 // The vat number change: rolls of one order that are not put away are scanned, get a new
 // vat number with "保存" (one transaction that re-checks each roll's state) and their
-// roll labels can be previewed again. Shown modally.
+// roll labels can be previewed again. Rolls that join a vat already holding rolls of their
+// order line are numbered after its last roll. Shown modally.
 #include "module/warehouse/PackWindow.h"
+
+#include <QHash>
 
 class TfrmCPGangNo : public TPackWindowBase {
     Q_OBJECT
@@ -26,4 +29,6 @@ protected:
 
 private:
     void AddVatChangeRoll(const QString& code);
+    // Inside the save's transaction: the new numbers of listed rolls, by upper-case MJID.
+    QHash<QString, int> RenumberOntoVat(db::Connection& c, const QString& vat);
 };

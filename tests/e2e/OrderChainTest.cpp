@@ -722,6 +722,8 @@ protected:
             expectedStates << roll + (roll == keptRoll ? " 已入库" : " 已出库");
         EXPECT_EQ(states, expectedStates);
         auto& stock = open<TfrmCKProductBCPKCList>(17, QStringLiteral("吴仓管"));
+        EXPECT_EQ(stock.CDS_Main.recordCount(), 0);  // empty until 刷新
+        press(stock, "TBRafresh");
         QStringList inStock;
         for (int r = 0; r < stock.CDS_Main.recordCount(); ++r)
             inStock << stock.CDS_Main.text(r, stock.CDS_Main.indexOf(u"MJID")).trimmed();
@@ -745,10 +747,14 @@ protected:
         };
         using Grades = std::map<QString, std::pair<int, double>>;
         auto& putAways = open<TSummaryListBase>(30, QStringLiteral("吴仓管"));
+        EXPECT_EQ(putAways.CDS_Main.recordCount(), 0);  // empty until 刷新
+        press(putAways, "TBRafresh");
         EXPECT_EQ(perGrade(putAways, "Qty"), (Grades{{"正品", {4, 395}}, {"次品", {1, 55}}}));
         auto& dispatches = open<TSummaryListBase>(31, QStringLiteral("吴仓管"));
+        press(dispatches, "TBRafresh");
         EXPECT_EQ(perGrade(dispatches, "Qty"), (Grades{{"正品", {4, 395}}}));
         auto& stock = open<TSummaryListBase>(18, QStringLiteral("吴仓管"));
+        press(stock, "TBRafresh");
         EXPECT_EQ(perGrade(stock, "KCQty"), (Grades{{"次品", {1, 55}}}));
         auto& inspected = open<TSummaryListBase>(32, QStringLiteral("吴仓管"));
         inspected.cxTabControl1->setCurrentIndex(2);  // 全部

@@ -44,6 +44,8 @@ protected:
         defect("C2", "R1", "色花", 1);
         form = new TfrmJYOrderCDOne;
         form->FormShow();
+        EXPECT_EQ(form->CDS_Main.recordCount(), 0) << "the rolls are read with 刷新 only";
+        form->TBRafreshClick();
     }
     void TearDown() override
     {

@@ -1,4 +1,5 @@
 // Rolls and defects: the save of the station, roll numbers, points and states.
+#include "module/common/FinishedStockLedger.h"
 #include "module/inspection/RollRecords.h"
 #include "platform/data/Registry.h"
 #include "platform/ui/ScriptedDialogs.h"
@@ -214,6 +215,83 @@ TEST_F(RollRecords, TwoStationsSavingAtOnceGetDistinctNumbers)
     EXPECT_EQ(value(QStringLiteral("select count(distinct MJXH) from WFB_MJJY")).toInt(), 2 * kPerStation);
     EXPECT_EQ(value(QStringLiteral("select max(MJXH) from WFB_MJJY")).toInt(), 2 * kPerStation);
 }
+
+// A re-save of a roll that went into the warehouse, on both databases.
+class RollResave : public testing_support::DriverSuite {
+protected:
+    void SetUp() override
+    {
+        DriverSuite::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char* id : {"R1", "R2"})
+            conn().execute(QStringLiteral("insert into WFB_MJJY (MJID, MainId, SubId, APId, MJXH, MJStr2, MJStr4, MJLen,"
+                                          " MJTypeOther, MJMaoZ, MJQty4, MJType) values (:id, 'JM1', 'JS1', 'CARD1', 1,"
+                                          " '未入库', 'G1', 100, 'M', 18, 17.7, '正品')"),
+                           {{"id", QString::fromLatin1(id)}});
+        db::Transaction t(conn());
+        FinishedStockLedger ledger(conn(), QStringLiteral("吴仓管"));
+        ASSERT_TRUE(ledger.putAway(QStringLiteral("R1"), {QDate::currentDate(), QStringLiteral("9S1"), {}, {}}).ok());
+        const FinishedStockLedger::Movement r2 =
+            ledger.putAway(QStringLiteral("R2"), {QDate::currentDate(), QStringLiteral("9S1"), {}, {}});
+        ASSERT_TRUE(r2.ok());
+        ASSERT_TRUE(ledger.dispatch(r2.crId, {}).ok());
+        t.commit();
+    }
+    static rolls::RollEntry resave(const char* mjid, const char* len, const char* gross, const char* unit,
+                                   const char* grade)
+    {
+        rolls::RollEntry r;
+        r.mjid = QString::fromLatin1(mjid);
+        r.vatNo = QStringLiteral("G1");
+        r.rollNo = QStringLiteral("1");
+        r.len = QString::fromLatin1(len);
+        r.gross = QString::fromLatin1(gross);
+        r.net = QStringLiteral("17.7");
+        r.width = QStringLiteral("150");
+        r.unit = QString::fromLatin1(unit);
+        r.grade = QString::fromUtf8(grade);
+        r.operatorName = QStringLiteral("赵师傅");
+        return r;
+    }
+    QVariant value(const QString& sql, const db::Params& p = {}) { return conn().select(sql, p).value(0, 0); }
+
+    ui::ScriptedDialogs dialogs;
+};
+
+TEST_P(RollResave, CarriesTheMeasuresIntoTheStockRowsAndRefusesADispatchedRoll)
+{
+    ASSERT_TRUE(rolls::saveRoll(conn(), resave("R1", "120", "20.5", "Y", "次品"), {}).ok());
+    const db::RowSet moved = conn().select(
+        QStringLiteral("select Qty, KGQty, QtyUnit, CPType from CK_BanCP_CR where MJID='R1'"));
+    ASSERT_EQ(moved.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(moved.value(0, 0).toDouble(), 120);
+    EXPECT_DOUBLE_EQ(moved.value(0, 1).toDouble(), 20.5);
+    EXPECT_EQ(moved.value(0, 2).toString().trimmed(), QStringLiteral("Y"));
+    EXPECT_EQ(moved.value(0, 3).toString().trimmed(), QStringLiteral("次品"));
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select KCQty from CK_BanCP_KC where MJID='R1'")).toDouble(), 120);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select KCKGQty from CK_BanCP_KC where MJID='R1'")).toDouble(), 20.5);
+
+    // Dispatched: what left stays as it left, in the roll and in its rows.
+    const struct {
+        const char* len;
+        const char* gross;
+        const char* unit;
+        const char* grade;
+    } changes[] = {{"130", "18", "M", "正品"}, {"100", "19", "M", "正品"}, {"100", "18", "Y", "正品"}, {"100", "18", "M", "次品"}};
+    for (const auto& c : changes) {
+        const rolls::SaveResult r = rolls::saveRoll(conn(), resave("R2", c.len, c.gross, c.unit, c.grade), {});
+        EXPECT_EQ(r.status, rolls::SaveResult::Status::Dispatched) << c.len << c.gross << c.unit;
+        EXPECT_EQ(r.message(), rolls::kDispatchedText);
+    }
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select MJLen from WFB_MJJY where MJID='R2'")).toDouble(), 100);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from CK_BanCP_CR where MJID='R2' and Qty<>100")).toInt(), 0);
+    // Its other measures may still be corrected.
+    ASSERT_TRUE(rolls::saveRoll(conn(), resave("R2", "100", "18", "M", "正品"), {}).ok());
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select MJFK from WFB_MJJY where MJID='R2'")).toDouble(), 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, RollResave, testing_support::allBackends(), testing_support::backendName);
 
 TEST(RollRules, DefectPointsAndStates)
 {

@@ -1,18 +1,39 @@
 // The inspection station end to end: scan, meter, weights, defects, 提交, 重打, labels.
 #include "StationSupport.h"
 
+#include "module/common/FinishedStockLedger.h"
 #include "module/inspection/RollLabel.h"
+#include "module/inspection/RollRecords.h"
 #include "module/inspection/TouchControls.h"
 #include "module/inspection/U_MJManageNewFDNew.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
+
+#include <functional>
 
 #include <memory>
 
 namespace {
 
 using station_test::Pty;
+
+// Message boxes that let the test act while one is up, as an operator's second tap would.
+class ActingDialogs : public ui::ScriptedDialogs {
+public:
+    std::function<void(const ui::MessageShown&)> onMessage;
+    int message(const ui::MessageShown& m) override
+    {
+        const int answer = ScriptedDialogs::message(m);
+        if (onMessage)
+            onMessage(m);
+        return answer;
+    }
+};
 
 class Station : public station_test::StationWorld {
 protected:
@@ -360,6 +381,300 @@ TEST_F(Station, WrongCardIsRefusedAndNothingCanBeSubmitted)
     typeInto(form->MJLen, QStringLiteral("50"));
     form->BTPrint->click();
     EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY")).toInt(), 0);
+}
+
+TEST_F(Station, ARollNeedsALengthOrANetWeight)
+{
+    open(QStringLiteral("高权限"));
+    scan(QStringLiteral("C1"));
+    form->Edit6->setTicked(false);
+    struct Case {
+        const char* len;
+        const char* net;
+        const char* message;  // empty: saved
+    };
+    const Case cases[] = {
+        {"", "", "长度和净重不能都为空或0！"},
+        {"0", "", "长度和净重不能都为空或0！"},
+        {"abc", "", "长度录入错误!"},
+        {"", "x", "重量录入错误!"},
+        {"", "12.5", ""},
+        {"88", "", ""},
+    };
+    int saved = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.len) + "/" + c.net);
+        dialogs.clear();
+        form->MJLen->setText(QString::fromLatin1(c.len));
+        form->MJQty4->setText(QString::fromLatin1(c.net));
+        form->BTPrint->click();
+        if (*c.message) {
+            EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(c.message)});
+        } else {
+            EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(u'|').toStdString();
+            ++saved;
+        }
+        EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY")).toInt(), saved);
+    }
+    // A scale's second Enter right after a save finds the fields cleared: no ghost roll.
+    dialogs.clear();
+    QTest::keyClick(form->MJQty4, Qt::Key_Return);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY")).toInt(), saved);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY where MJLen<=0 and MJQty4<=0")).toInt(), 0);
+}
+
+TEST_F(Station, ALabelThatDoesNotPrintIsToldOnceAndASecondSubmitMeanwhileDoesNothing)
+{
+    ActingDialogs acting;
+    open(QStringLiteral("高权限"));
+    scan(QStringLiteral("C1"));
+    typeInto(form->MJLen, QStringLiteral("95"));
+    printer.printResult = false;
+    int taps = 0;
+    acting.onMessage = [&](const ui::MessageShown&) {
+        // While the message is up the inspector types the next roll and taps 提交 again.
+        ++taps;
+        form->MJLen->setText(QStringLiteral("60"));
+        form->BTPrint->click();
+    };
+    form->BTPrint->click();
+    acting.onMessage = nullptr;
+    EXPECT_EQ(acting.texts(), QStringList{QStringLiteral("卷标签打印失败！")});
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select MJLen from WFB_MJJY")).toDouble(), 95);
+    EXPECT_EQ(printer.jobs.size(), 1);
+    // The station goes on: the next roll saves.
+    printer.printResult = true;
+    typeInto(form->MJLen, QStringLiteral("61"));
+    form->BTPrint->click();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY")).toInt(), 2);
+}
+
+TEST_F(Station, ASaveThatCannotBeginSaysSoAndKeepsTheEntries)
+{
+    open(QStringLiteral("高权限"));
+    scan(QStringLiteral("C1"));
+    typeInto(form->MJLen, QStringLiteral("88"));
+    addDefect(0, QStringLiteral("1"), QStringLiteral("2"), 4);
+    form->Edit6->setTicked(false);
+    dialogs.clear();
+    // The shared connection cannot begin the save's transaction.
+    DataLink_Ombrelin->ADOLink.beginTrans();
+    form->BTPrint->click();
+    DataLink_Ombrelin->ADOLink.rollbackTrans();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("保存失败！")});
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("提示"));
+    EXPECT_EQ(form->Mode, TfrmMJManageNewFDNewSF::EntryMode::NewRoll);
+    EXPECT_EQ(form->MJLen->text(), QStringLiteral("88"));
+    EXPECT_EQ(form->CDS_MJCD.recordCount(), 1);
+    EXPECT_TRUE(form->MJLen->hasFocus() || !form->isActiveWindow());
+    form->BTPrint->click();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY where MJLen=88")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY_CD")).toInt(), 1);
+}
+
+// A roll saved before, with its own tare, coefficient and unit.
+class StationWithSavedRoll : public Station {
+protected:
+    void SetUp() override
+    {
+        Station::SetUp();
+        for (const char* id : {"1A", "1B"})
+            db.conn().execute(QStringLiteral(
+                                  "insert into WFB_MJJY (MJID, MainId, SubId, APId, MJXH, MJStr1, MJStr2, MJStr4, MJLen,"
+                                  " MJTypeOther, MJQty3, MJQty4, MJMaoZ, MKXS, MJType, JTType, Filler) values (:id, 'JM1',"
+                                  " 'JS1', 'C1', 1, 'M', '未入库', 'G1', 120, 'Y', 0.8, 20, 20.8, 2.5, '正品', '1', '赵师傅')"),
+                              {{"id", QString::fromLatin1(id)}});
+        open(QStringLiteral("高权限"));
+        scan(QStringLiteral("C1"));
+        form->Edit6->setTicked(false);
+    }
+    void expectCardDefaults()
+    {
+        EXPECT_EQ(form->MJQty3->text(), QStringLiteral("0.3"));
+        EXPECT_EQ(form->MKXS->text(), QStringLiteral("0"));
+        EXPECT_EQ(form->Label9->text(), QStringLiteral("M"));
+        EXPECT_TRUE(form->DisplayedMJID.isEmpty());
+        EXPECT_EQ(form->Mode, TfrmMJManageNewFDNewSF::EntryMode::NewRoll);
+    }
+};
+
+TEST_F(StationWithSavedRoll, ANewRollGetsBackTheCardsValuesAfterAPick)
+{
+    ASSERT_EQ(rollList().size(), 2);
+    form->PickRoll(0);
+    EXPECT_EQ(form->MJQty3->text(), QStringLiteral("0.8"));
+    EXPECT_EQ(form->MKXS->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(form->Label9->text(), QStringLiteral("Y"));
+    // A defect button starts a new roll.
+    form->DefectButtons[1]->click();
+    expectCardDefaults();
+    form->DefectCloseClick();
+
+    // So does a successful 重打 of the picked roll.
+    form->PickRoll(0);
+    QTest::mouseClick(form->Edit8, Qt::LeftButton);
+    form->Button5->click();
+    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(u'|').toStdString();
+    expectCardDefaults();
+    EXPECT_EQ(value(QStringLiteral("select MJQty3 from WFB_MJJY where MJID='1A'")).toDouble(), 0.8);
+}
+
+TEST_F(StationWithSavedRoll, ReprintOfAStoredRollMovesItsStockRowsAndOfADispatchedOneIsRefused)
+{
+    {
+        db::Transaction t(db.conn());
+        FinishedStockLedger ledger(db.conn(), QStringLiteral("吴仓管"));
+        ASSERT_TRUE(ledger.putAway(QStringLiteral("1A"), {QDate::currentDate(), QStringLiteral("9S1"), {}, {}}).ok());
+        const FinishedStockLedger::Movement out =
+            ledger.putAway(QStringLiteral("1B"), {QDate::currentDate(), QStringLiteral("9S1"), {}, {}});
+        ASSERT_TRUE(out.ok());
+        ASSERT_TRUE(ledger.dispatch(out.crId, {}).ok());
+        t.commit();
+    }
+    const auto reprint = [&](int row, const QString& length) {
+        form->PickRoll(row);
+        typeInto(form->MJLen, length);
+        QTest::mouseClick(form->Edit8, Qt::LeftButton);
+        form->Button5->click();
+    };
+    reprint(0, QStringLiteral("118"));
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(value(QStringLiteral("select Qty from CK_BanCP_CR where MJID='1A'")).toDouble(), 118);
+    EXPECT_EQ(value(QStringLiteral("select KCQty from CK_BanCP_KC where MJID='1A'")).toDouble(), 118);
+
+    reprint(1, QStringLiteral("99"));
+    EXPECT_EQ(dialogs.texts(), QStringList{rolls::kDispatchedText});
+    EXPECT_EQ(value(QStringLiteral("select MJLen from WFB_MJJY where MJID='1B'")).toDouble(), 120);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from CK_BanCP_CR where MJID='1B' and Qty<>120")).toInt(), 0);
+    // The entry stays for the inspector to put right.
+    EXPECT_EQ(form->MJLen->text(), QStringLiteral("99"));
+    EXPECT_EQ(form->DisplayedMJID, QStringLiteral("1B"));
+}
+
+TEST_F(StationWithSavedRoll, MeterReadingsGoOnlyToANewRoll)
+{
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    installMeter(pty.slave());
+    form->close();
+    form.reset();
+    open();
+    scan(QStringLiteral("C1"));
+    ASSERT_TRUE(form->Meter.isOpen());
+    form->PickRoll(0);
+    pty.write("33.4 M\n");
+    QTest::qWait(300);
+    EXPECT_EQ(form->MJLen->text(), QStringLiteral("120"));
+    QTest::mouseClick(form->Edit8, Qt::LeftButton);
+    form->Edit6->setTicked(false);
+    form->Button5->click();
+    EXPECT_EQ(value(QStringLiteral("select MJLen from WFB_MJJY where MJID='1A'")).toDouble(), 120);
+    // The new roll takes the next reading.
+    pty.write("33.4 M\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->MJLen->text() == u"33"; }, 5000));
+}
+
+TEST_F(StationWithSavedRoll, PickingARollVoidedMeanwhileReturnsToANewRoll)
+{
+    form->PickRoll(0);
+    ASSERT_EQ(form->DisplayedMJID, QStringLiteral("1A"));
+    db.conn().execute(QStringLiteral("delete from WFB_MJJY where MJID='1B'"));
+    dialogs.clear();
+    form->PickRoll(1);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("此卷已作废或已删除！")});
+    expectCardDefaults();
+    EXPECT_FALSE(form->Viewing);
+    EXPECT_TRUE(form->MJLen->text().isEmpty());
+    EXPECT_EQ(rollList(), QStringList{QStringLiteral("1A")});
+    // Nothing of 1A is written by the next save.
+    typeInto(form->MJLen, QStringLiteral("50"));
+    form->BTPrint->click();
+    EXPECT_EQ(value(QStringLiteral("select MJLen from WFB_MJJY where MJID='1A'")).toDouble(), 120);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY")).toInt(), 2);
+}
+
+TEST_F(Station, DemoLabelTemplateIsShippedWithTheRollsFields)
+{
+    db.conn().execute(QStringLiteral("update JYOrder_Main set LBName='卷标签'"));
+    open(QStringLiteral("高权限"));
+    scan(QStringLiteral("C1"));
+    typeInto(form->MJLen, QStringLiteral("101"));
+    typeInto(form->MJMaoZ, QStringLiteral("18.3"));
+    form->BTPrint->click();
+    ASSERT_EQ(printer.jobs.size(), 1) << dialogs.texts().join(u'|').toStdString();
+    const QString page = printer.jobs[0].document.pageTexts(0).join(u' ');
+    const QString mjid = value(QStringLiteral("select MJID from WFB_MJJY")).toString();
+    for (const QString& text : {QStringLiteral("M2401"), QStringLiteral("藏青"), QStringLiteral("缸号: G1"),
+                                QStringLiteral("卷号: 1"), QStringLiteral("101.0"), QStringLiteral("18.0"),
+                                QStringLiteral("18.3"), QStringLiteral("正品"), mjid})
+        EXPECT_TRUE(page.contains(text)) << text.toStdString() << "\n" << page.toStdString();
+}
+
+// Every control of the station stays on screen (or in a scroll box that is) on an old
+// 1024 x 768 panel and on a large one, and the number pad never covers what it types into.
+TEST_F(Station, EveryControlIsReachableAndThePadCoversNothingItServes)
+{
+    for (int i = 1; i <= 3; ++i)
+        db.conn().execute(QStringLiteral("insert into WFB_MJJY (MJID, MainId, SubId, APId, MJXH, MJStr2, MJStr4, MJLen,"
+                                         " MJMaoZ, MJQty4, MJType, JTType, Filler) values (:id, 'JM1', 'JS1', 'C1', :n,"
+                                         " '未入库', 'G1', 1234.5, 25.3, 25, '正品', '1', '赵师傅')"),
+                          {{"id", QStringLiteral("126121700%1").arg(i, 2, 10, QLatin1Char('0'))}, {"n", i}});
+    const QString shots = qEnvironmentVariable("STATION_SCREENSHOTS");
+    const QSize sizes[] = {{1024, 768 - 80}, {1600, 1000 - 80}};  // less the host's title and menu
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(size.width());
+        open(QStringLiteral("高权限"));
+        form->resize(size);
+        scan(QStringLiteral("C1"));
+        QTest::mouseClick(form->Edit8, Qt::LeftButton);  // shows 重打
+        QApplication::processEvents();
+        const QRect area = form->rect();
+        const auto reachable = [&](QWidget* w) {
+            // Inside a scroll box it is reachable when the box is.
+            for (QWidget* p = w->parentWidget(); p && p != form.get(); p = p->parentWidget())
+                if (auto* box = qobject_cast<QScrollArea*>(p))
+                    return area.contains(QRect(box->mapTo(form.get(), QPoint(0, 0)), box->size()));
+            return area.contains(QRect(w->mapTo(form.get(), QPoint(0, 0)), w->size()));
+        };
+        for (QWidget* w : form->findChildren<QWidget*>()) {
+            const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                                  qobject_cast<QComboBox*>(w) || qobject_cast<ui::Grid*>(w);
+            if (control && w->isVisibleTo(form.get()) && !form->PanelPad->isAncestorOf(w) &&
+                !form->PanelCD->isAncestorOf(w))
+                EXPECT_TRUE(reachable(w)) << w->objectName().toStdString();
+        }
+        // 提交 and 重打 are there without scrolling.
+        EXPECT_EQ(form->ScrollBox2->verticalScrollBar()->maximum(), 0);
+        // The roll list shows every column of a roll.
+        int columns = 0;
+        for (int c = 0; c < form->Tv2->columnCount(); ++c)
+            columns += form->Tv2->table()->columnWidth(c);
+        EXPECT_LE(columns, form->cxGrid2->width()) << form->cxGrid2->width();
+
+        const auto rectIn = [&](QWidget* w) { return QRect(w->mapTo(form.get(), QPoint(0, 0)), w->size()); };
+        QTest::mouseClick(form->MJLen, Qt::LeftButton);
+        QApplication::processEvents();
+        if (!shots.isEmpty())
+            form->grab().save(shots + QStringLiteral("/station-%1-fields.png").arg(size.width()));
+        ASSERT_TRUE(form->PanelPad->isVisible());
+        EXPECT_FALSE(form->PanelPad->geometry().intersects(rectIn(form->ScrollBox2)));
+        EXPECT_FALSE(form->PanelPad->geometry().intersects(rectIn(form->APID)));
+        EXPECT_TRUE(area.contains(form->PanelPad->geometry()));
+        form->DefectButtons[0]->click();
+        ASSERT_TRUE(form->PanelCD->isVisible());
+        EXPECT_EQ(form->PadTarget, form->Edit1);
+        EXPECT_FALSE(form->PanelPad->geometry().intersects(form->PanelCD->geometry()));
+        EXPECT_TRUE(area.contains(form->PanelPad->geometry()));
+        EXPECT_TRUE(area.contains(form->PanelCD->geometry()));
+        QApplication::processEvents();
+        if (!shots.isEmpty())
+            form->grab().save(shots + QStringLiteral("/station-%1-defect.png").arg(size.width()));
+        form->DefectCloseClick();
+        form->close();
+        form.reset();
+    }
 }
 
 }  // namespace

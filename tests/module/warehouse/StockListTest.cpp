@@ -54,6 +54,8 @@ protected:
         form = std::make_unique<TfrmCKProductBCPKCList>();
         form->setFreeOnClose(false);
         form->FormShow();
+        EXPECT_EQ(form->CDS_Main.recordCount(), 0) << "the stock is read with 刷新 only";
+        form->TBRafreshClick();
         return *form;
     }
     QString ledgerDispatchKey(const QString& mjId)
@@ -194,7 +196,9 @@ TEST_F(StockList, LocationMoveAndTransfer)
     EXPECT_EQ(f.CDS_Main.field("RKplace").trimmed(), "D区02");
     EXPECT_FALSE(f.busyShown());
 
-    // The transfer asks, then moves the put-away row and the roll to the picked line.
+    // The transfer asks, then moves the put-away row and the roll to the picked line; R1's
+    // bale moves whole, so R2 goes with it.
+    tick(f.CDS_Main, "MJID", {"R2"});
     dialogs.answers = {ui::mrNo};
     dialogs.onModal = [](ui::Form& p) {
         auto& picker = dynamic_cast<TfrmProductOrderListSel&>(p);
@@ -209,14 +213,13 @@ TEST_F(StockList, LocationMoveAndTransfer)
     dialogs.answers = {ui::mrYes};
     f.TBZDClick();
     dialogs.onModal = nullptr;
-    for (const char* id : {"R1", "R3"}) {
+    for (const char* id : {"R1", "R2", "R3"}) {
         EXPECT_EQ(ledger("MainId", id), "M2");
         EXPECT_EQ(ledger("SubId", id), "M2-1");
         EXPECT_EQ(ledger("ZDPerson", id), kMe);
         EXPECT_FALSE(ledger("ZDTime", id).isEmpty());
         EXPECT_EQ(scalar("select SubId from WFB_MJJY where MJID=:id", {{"id", id}}).toString(), "M2-1");
     }
-    EXPECT_EQ(ledger("MainId", "R2"), "M1");
     ASSERT_TRUE(f.CDS_Main.locate({"MJID"}, {"R1"}));
     EXPECT_EQ(f.CDS_Main.field("orderNo").trimmed(), "NO-M2");
     EXPECT_EQ(f.CDS_Main.field("SubId").trimmed(), "M2-1");
@@ -228,6 +231,29 @@ TEST_F(StockList, LocationMoveAndTransfer)
     f.TBZDClick();
     dialogs.onModal = nullptr;
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(StockList, TransferOfPartOfABaleIsRefusedWhole)
+{
+    auto& f = open("管理");
+    tick(f.CDS_Main, "MJID", {"R1", "R3"});  // R2 of R1's bale stays unticked
+    dialogs.answers = {ui::mrYes};
+    dialogs.onModal = [](ui::Form& p) {
+        auto& picker = dynamic_cast<TfrmProductOrderListSel&>(p);
+        picker.OrderNoM->setText("NO-M2");
+        picker.OrderNoMKeyPress();
+        picker.ToolButton3Click();
+    };
+    f.TBZDClick();
+    dialogs.onModal = nullptr;
+    EXPECT_EQ(dialogs.last().text, "此卷所在的包还有未选的布匹，请整包转单或先撤销打包：R1");
+    for (const char* id : {"R1", "R2", "R3"}) {
+        EXPECT_EQ(ledger("MainId", id), "M1") << id;
+        EXPECT_EQ(scalar("select MainId from WFB_MJJY where MJID=:id", {{"id", id}}).toString(), "M1") << id;
+    }
+    ASSERT_TRUE(f.CDS_Main.locate({"MJID"}, {"R1"}));
+    EXPECT_EQ(f.CDS_Main.field("orderNo").trimmed(), "NO-M1");
+    EXPECT_FALSE(f.busyShown());
 }
 
 TEST_F(StockList, RollLabelsPrintWithTheirCopiesAndFallBackToTheGeneralLabel)

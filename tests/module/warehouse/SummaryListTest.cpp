@@ -114,6 +114,8 @@ protected:
         form.reset(f);
         f->setFreeOnClose(false);
         f->FormShow();
+        EXPECT_EQ(f->CDS_Main.recordCount(), 0) << "a summary is read with 刷新 only";
+        f->TBRafreshClick();
         return *f;
     }
 
