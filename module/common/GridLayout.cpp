@@ -1,5 +1,6 @@
 #include "module/common/GridLayout.h"
 
+#include "platform/data/Number.h"
 #include "platform/ui/Host.h"
 #include "platform/ui/IniFile.h"
 
@@ -54,9 +55,7 @@ ui::SortOrder orderOf(const QString& t)
 
 int intOf(const ui::IniFile& ini, const QString& section, const QString& key, int def)
 {
-    bool ok = false;
-    const int v = ini.readString(section, key).trimmed().toInt(&ok);
-    return ok ? v : def;
+    return db::intOr(ini.readString(section, key), def);
 }
 
 bool save(const QString& name, ui::GridTableView* view, const QString& folder, bool banded)
@@ -105,9 +104,8 @@ void restore(const QString& name, ui::GridTableView* view, const QString& folder
         for (const QString& s : ini.sections()) {
             if (!s.startsWith(kBandPrefix, Qt::CaseInsensitive))
                 continue;
-            bool ok = false;
-            const int b = s.mid(kBandPrefix.size()).toInt(&ok);
-            if (ok && b >= 0 && b < view->bandCount())
+            const int b = db::intOr(s.mid(kBandPrefix.size()), -1);
+            if (b >= 0 && b < view->bandCount())
                 view->setBandVisible(b, ini.readString(s, QStringLiteral("Visible"), QStringLiteral("1")).trimmed() != u"0");
         }
     }

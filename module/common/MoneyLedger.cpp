@@ -2,6 +2,7 @@
 
 #include "module/common/MoneyMath.h"
 #include "module/common/U_Fun.h"
+#include "platform/data/Number.h"
 #include "platform/data/Record.h"
 #include "platform/ui/Dialogs.h"
 
@@ -168,9 +169,8 @@ std::optional<double> MoneyLedger::ExchangeRate(const QString& currency)
                                                       " order by ZDYNo"),
                                        {{QStringLiteral("Name"), currency.trimmed()}});
     for (int i = 0; i < rs.rowCount(); ++i) {
-        bool ok = false;
-        const double rate = rs.isNull(i, 0) ? 0.0 : rs.text(i, 0).trimmed().toDouble(&ok);
-        if (ok && rate > 0 && std::isfinite(rate))
+        const double rate = rs.isNull(i, 0) ? 0.0 : db::numberOr(rs.text(i, 0));
+        if (rate > 0)
             return rate;
     }
     return std::nullopt;

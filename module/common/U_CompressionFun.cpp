@@ -1,5 +1,6 @@
 #include "module/common/U_CompressionFun.h"
 
+#include "platform/data/Number.h"
 #include "platform/ui/Host.h"
 #include "platform/ui/IniFile.h"
 
@@ -74,12 +75,10 @@ qint64 AttachmentSizeLimit()
 {
     constexpr qint64 kDefaultMB = 100;
     constexpr qint64 kMB = 1024 * 1024;
-    bool ok = false;
-    const qint64 mb = ui::IniFile(ui::hostPath(QStringLiteral("File.INI")))
-                          .readString(QStringLiteral("附件"), QStringLiteral("大小上限MB"))
-                          .trimmed()
-                          .toLongLong(&ok);
-    return (ok && mb > 0 && mb < (qint64(1) << 40) ? mb : kDefaultMB) * kMB;
+    const qint64 mb = db::parseInteger(ui::IniFile(ui::hostPath(QStringLiteral("File.INI")))
+                                           .readString(QStringLiteral("附件"), QStringLiteral("大小上限MB")))
+                          .value_or(0);
+    return (mb > 0 && mb < (qint64(1) << 40) ? mb : kDefaultMB) * kMB;
 }
 
 QString SizeLimitMessage(qint64 limit)

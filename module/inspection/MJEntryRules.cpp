@@ -1,19 +1,17 @@
 #include "module/inspection/MJEntryRules.h"
 
+#include "platform/data/Number.h"
+
 #include <cmath>
 
 bool MJEntryRules::isNumber(const QString& text)
 {
-    bool ok = false;
-    text.trimmed().toDouble(&ok);
-    return ok;
+    return db::isNumber(text);
 }
 
 double MJEntryRules::valueOf(const QString& text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok ? v : 0.0;
+    return db::numberOr(text, 0.0);
 }
 
 QString MJEntryRules::general(double v)

@@ -47,7 +47,7 @@ public:
     // Empties length, gross, gift and net for the next roll, without rules.
     void clearForNextRoll();
 
-    // "Is a number": the trimmed text converts to a floating-point number.
+    // "Is a number": the text is a finite number (db::parseNumber).
     static bool isNumber(const QString& text);
     // The value of a text; empty or not a number counts as 0.
     static double valueOf(const QString& text);

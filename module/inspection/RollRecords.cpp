@@ -2,6 +2,7 @@
 
 #include "module/common/FinishedStockLedger.h"
 #include "module/common/U_Fun.h"
+#include "platform/data/Number.h"
 #include "platform/data/Record.h"
 #include "platform/ui/Dialogs.h"
 
@@ -16,9 +17,7 @@ const QString kDefectTable = QStringLiteral("WFB_MJJY_CD");
 
 double numberOf(const QString& text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok ? v : 0.0;
+    return db::numberOr(text, 0.0);
 }
 
 QVariant textOrNull(const QString& text)
@@ -211,9 +210,7 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
         rec.setValue(QStringLiteral("MJStr4"), roll.vatNo.trimmed());
         // A new roll is numbered above every other roll of its line and vat, whatever was typed;
         // a re-save keeps the number in the field.
-        bool wholeNumber = false;
-        const int typedNo = roll.rollNo.trimmed().toInt(&wholeNumber);
-        const int rollNo = isNew ? nextRollNumber(conn, roll.subId, roll.vatNo) : (wholeNumber ? typedNo : 0);
+        const int rollNo = isNew ? nextRollNumber(conn, roll.subId, roll.vatNo) : db::intOr(roll.rollNo, 0);
         rec.setValue(QStringLiteral("MJXH"), rollNo);
         rec.setValue(QStringLiteral("MJTypeOther"), roll.unit.trimmed());
         rec.setValue(QStringLiteral("MJStr1"), QStringLiteral("M"));

@@ -8,6 +8,7 @@
 #include "module/inspection/MJEntryRules.h"
 #include "module/inspection/RollRecords.h"
 #include "module/pickers/DictionaryPick.h"
+#include "platform/data/Number.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Icons.h"
@@ -257,8 +258,8 @@ void TfrmMJEdit::PositionEdited(ui::GridColumn* column)
         ui::showMessage(QStringLiteral("非法数字!"));
         return;
     }
-    const double b = beg.toDouble();
-    const double e = end.toDouble();
+    const double b = db::numberOr(beg);
+    const double e = db::numberOr(end);
     if (e < b) {
         ui::showMessage(QStringLiteral("终止位置小于起始位置!"));
         return;
@@ -322,14 +323,11 @@ bool TfrmMJEdit::SaveData()
         }
     }
     const QString rollNo = MJXH->text().trimmed();
-    bool wholeNumber = true;
-    if (!rollNo.isEmpty())
-        rollNo.toInt(&wholeNumber);
-    if (!wholeNumber) {
+    if (!rollNo.isEmpty() && !db::parseInt(rollNo)) {
         ui::showMessage(QStringLiteral("卷号非法数字!"));
         return false;
     }
-    auto value = [](ui::Edit* e) { return e->text().trimmed().isEmpty() ? 0.0 : e->text().trimmed().toDouble(); };
+    auto value = [](ui::Edit* e) { return db::numberOr(e->text()); };
     const QString unit = M->text().trimmed();
     const QString grade = Grade();
     const double length = value(MJLen);
@@ -408,7 +406,7 @@ bool TfrmMJEdit::SaveData()
                      {{"unit", unit},
                       {"ma", Ma->text().trimmed()},
                       {"vat", MJStr4->text().trimmed()},
-                      {"xh", rollNo.isEmpty() ? QVariant() : QVariant(rollNo.toInt())},
+                      {"xh", rollNo.isEmpty() ? QVariant() : QVariant(db::intOr(rollNo))},
                       {"len", length},
                       {"q1", value(MJQty1)},
                       {"q2", value(MJQty2)},

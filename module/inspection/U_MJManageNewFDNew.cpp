@@ -9,6 +9,7 @@
 #include "module/inspection/RollRecords.h"
 #include "module/inspection/TouchControls.h"
 #include "module/pickers/U_ZDYHelp.h"
+#include "platform/data/Number.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Icons.h"
@@ -1108,7 +1109,7 @@ void TfrmMJManageNewFDNewSF::AfterSave(bool reprint)
         Viewing = false;
         mjxh->setText(QString::number(rolls::nextRollNumber(link(), OrdsubIDCK, CardVatNo)));
     } else {
-        mjxh->setText(QString::number(mjxh->text().trimmed().toInt() + 1));
+        mjxh->setText(QString::number(db::intOr(mjxh->text()) + 1));
     }
     if (Edit6->ticked())
         rolls::PrintRollLabel(link(), LastSavedMJID, ComboBox1->currentText());

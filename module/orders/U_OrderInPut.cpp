@@ -12,6 +12,7 @@
 #include "module/pickers/U_ZdyAttachCP.h"
 #include "module/pickers/U_ZdyAttachment.h"
 #include "platform/data/Connection.h"
+#include "platform/data/Number.h"
 #include "platform/data/Types.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Guard.h"
@@ -429,7 +430,7 @@ void TfrmOrderInPut::LoadProductionOrder()
 
     auto* editCnt = qobject_cast<ui::CurrencyEdit*>(headerControl(QStringLiteral("EditCnt")));
     if (EditState == 1)
-        editCnt->setValue(editCnt->text().trimmed().toInt() + 1);
+        editCnt->setValue(db::intOr(editCnt->text()) + 1);
     if (EditState == 0) {
         setDefaultDates();
         setHeaderText(QStringLiteral("OrderNo"), kNewOrderNo);
@@ -822,9 +823,7 @@ bool TfrmOrderInPut::SaveProductionOrder()
         }
         main.setValue(QStringLiteral("LBNameNote"), headerText(QStringLiteral("LBNameNote")).trimmed());
         main.setValue(QStringLiteral("MaiTouNote"), headerText(QStringLiteral("MaiTouNote")));
-        bool counted = false;
-        const int editCnt = headerText(QStringLiteral("EditCnt")).trimmed().toInt(&counted);
-        main.setValue(QStringLiteral("editcnt"), counted ? editCnt : 0);
+        main.setValue(QStringLiteral("editcnt"), db::intOr(headerText(QStringLiteral("EditCnt")), 0));
         // The kind has a column of its own: xsType is the label conversion type, which the
         // label settings own and no order save may erase.
         main.setValue(QStringLiteral("OrderKind"), OrderKind);

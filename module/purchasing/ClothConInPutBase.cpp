@@ -7,6 +7,7 @@
 #include "module/pickers/DictionaryPick.h"
 #include "module/pickers/U_ZdyAttachGYS.h"
 #include "module/purchasing/OrderLinePick.h"
+#include "platform/data/Number.h"
 #include "platform/data/Record.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Guard.h"
@@ -43,14 +44,12 @@ double twoDecimals(double v)
 
 bool isNumberText(const QString& t)
 {
-    bool ok = false;
-    t.trimmed().toDouble(&ok);
-    return ok;
+    return db::isNumber(t);
 }
 
 double numberOf(const QVariant& v)
 {
-    return v.isNull() || !v.isValid() ? 0.0 : v.toString().trimmed().toDouble();
+    return v.isNull() || !v.isValid() ? 0.0 : db::numberOr(v.toString());
 }
 
 int arrivalsOf(db::Connection& conn, const QString& table, const QString& subId)
@@ -63,10 +62,7 @@ int arrivalsOf(db::Connection& conn, const QString& table, const QString& subId)
 // Numbers compare as numbers, texts without case and outer blanks.
 bool sameValue(const QVariant& stored, const QVariant& shown)
 {
-    bool a = false, b = false;
-    stored.toString().trimmed().toDouble(&a);
-    shown.toString().trimmed().toDouble(&b);
-    if (a || b)
+    if (db::isNumber(stored.toString()) || db::isNumber(shown.toString()))
         return std::fabs(numberOf(stored) - numberOf(shown)) <= 1e-9;
     return stored.toString().trimmed().compare(shown.toString().trimmed(), Qt::CaseInsensitive) == 0;
 }

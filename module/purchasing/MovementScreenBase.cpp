@@ -5,6 +5,7 @@
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
 #include "module/pickers/U_ZdyAttachGYS.h"
+#include "platform/data/Number.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Icons.h"
@@ -25,7 +26,7 @@ db::Connection& link()
 
 double numberOf(const QVariant& v)
 {
-    return v.isNull() || !v.isValid() ? 0.0 : v.toString().trimmed().toDouble();
+    return v.isNull() || !v.isValid() ? 0.0 : db::numberOr(v.toString());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "module/common/U_Fun.h"
 #include "module/warehouse/PutAwayLabels.h"
 #include "module/warehouse/WarehouseCommon.h"
+#include "platform/data/Number.h"
 #include "platform/devices/QrImage.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Builder.h"
@@ -48,9 +49,7 @@ const PackWindowDesign& packingDesign()
 // The whole number a text holds; 0 for none.
 int wholeNumber(const QString& text)
 {
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok ? n : 0;
+    return db::intOr(text, 0);
 }
 
 }  // namespace

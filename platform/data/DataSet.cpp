@@ -1,5 +1,7 @@
 #include "platform/data/DataSet.h"
 
+#include "platform/data/Number.h"
+
 #include <algorithm>
 #include <optional>
 #include <cmath>
@@ -44,30 +46,34 @@ static QVariant convertForField(const FieldDef& def, const QVariant& v)
     case FieldType::Integer: {
         if (t == QMetaType::Bool)
             return qint64(v.toBool() ? 1 : 0);
-        if (t == QMetaType::Double || t == QMetaType::Float)
+        if (t == QMetaType::Double || t == QMetaType::Float) {
+            if (!std::isfinite(v.toDouble()))
+                throw notValid(v.toString(), "integer");
             return qint64(std::llround(v.toDouble()));
+        }
         if (isNumberType(t))
             return v.toLongLong();
         if (trimmed.isEmpty() && isText)
             return {};
-        bool ok = false;
-        const qint64 n = (isText ? trimmed : v.toString()).toLongLong(&ok);
-        if (!ok)
+        const std::optional<qint64> n = parseInteger(isText ? trimmed : v.toString());
+        if (!n)
             throw notValid(v.toString(), "integer");
-        return n;
+        return *n;
     }
     case FieldType::Float: {
         if (t == QMetaType::Bool)
             return v.toBool() ? 1.0 : 0.0;
-        if (isNumberType(t))
+        if (isNumberType(t)) {
+            if (!std::isfinite(v.toDouble()))
+                throw notValid(v.toString(), "floating-point");
             return v.toDouble();
+        }
         if (trimmed.isEmpty() && isText)
             return {};
-        bool ok = false;
-        const double d = (isText ? trimmed : v.toString()).toDouble(&ok);
-        if (!ok)
+        const std::optional<double> d = parseNumber(isText ? trimmed : v.toString());
+        if (!d)
             throw notValid(v.toString(), "floating-point");
-        return d;
+        return *d;
     }
     case FieldType::Boolean: {
         if (t == QMetaType::Bool)
@@ -834,10 +840,8 @@ QVariant DataSet::summary(int col, SummaryKind kind) const
                 ++n;
                 break;
             case RowSet::Kind::Text: {
-                bool ok = false;
-                const double d = rows_.text(r, col).trimmed().toDouble(&ok);
-                if (ok) {
-                    total += d;
+                if (const std::optional<double> d = parseNumber(rows_.text(r, col))) {
+                    total += *d;
                     ++n;
                 }
                 break;

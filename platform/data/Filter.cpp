@@ -1,5 +1,7 @@
 #include "platform/data/Filter.h"
 
+#include "platform/data/Number.h"
+
 #include <optional>
 
 namespace db {
@@ -182,7 +184,9 @@ struct LiteralOperand : Operand {
         l->value.kind = Val::Text;
         collation::fold(s, l->folded);
         l->value.text = &l->folded;
-        l->value.num = s.trimmed().toDouble(&l->value.numOk);
+        const std::optional<double> n = parseNumber(s);
+        l->value.num = n.value_or(0.0);
+        l->value.numOk = n.has_value();
         l->date = parseDbDateTime(s);
         if (l->date.isValid())
             l->value.dt = &l->date;
@@ -241,13 +245,13 @@ static bool readNumber(const Val& v, double& out)
         return false;
     QString s;
     for (char32_t c : *v.text) {
-        if (c > 0x7F)
+        if (c > 0x7F && c != 0x3000 && (c < 0xFF01 || c > 0xFF5E))  // ASCII, full-width forms
             return false;
         s.append(QChar(char16_t(c)));
     }
-    bool ok = false;
-    out = s.trimmed().toDouble(&ok);
-    return ok;
+    const std::optional<double> n = parseNumber(s);
+    out = n.value_or(0.0);
+    return n.has_value();
 }
 
 static bool readDate(const Val& v, QDateTime& out)
@@ -711,11 +715,10 @@ private:
 
     OperandPtr numberLiteral(const QString& written)
     {
-        bool ok = false;
-        const double v = written.toDouble(&ok);
-        if (!ok)
+        const std::optional<double> v = parseNumber(written);
+        if (!v)
             fail(QStringLiteral("'%1' is not a number").arg(written));
-        return LiteralOperand::number(v, written);
+        return LiteralOperand::number(*v, written);
     }
 
     OperandPtr fieldOperand()

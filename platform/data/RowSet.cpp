@@ -1,5 +1,7 @@
 #include "platform/data/RowSet.h"
 
+#include "platform/data/Number.h"
+
 #include <cstring>
 #include <utility>
 
@@ -387,13 +389,10 @@ qint64 RowSet::toInt(int row, int col) const
         const QString t = text(row, col).trimmed();
         if (t.isEmpty())
             return 0;
-        bool ok = false;
-        const qint64 v = t.toLongLong(&ok);
-        if (ok)
-            return v;
-        const double d = t.toDouble(&ok);
-        if (ok)
-            return qint64(d);
+        if (const std::optional<qint64> v = parseInteger(t))
+            return *v;
+        if (const std::optional<double> d = parseNumber(t))
+            return qint64(*d);
         throw conversionError(t, "integer");
     }
     }
@@ -413,11 +412,10 @@ double RowSet::toFloat(int row, int col) const
         const QString t = text(row, col).trimmed();
         if (t.isEmpty())
             return 0;
-        bool ok = false;
-        const double v = t.toDouble(&ok);
-        if (!ok)
+        const std::optional<double> v = parseNumber(t);
+        if (!v)
             throw conversionError(t, "number");
-        return v;
+        return *v;
     }
     }
 }
@@ -438,11 +436,10 @@ bool RowSet::toBool(int row, int col) const
             return true;
         if (t.isEmpty() || t.compare(u"false", Qt::CaseInsensitive) == 0)
             return false;
-        bool ok = false;
-        const double v = t.toDouble(&ok);
-        if (!ok)
+        const std::optional<double> v = parseNumber(t);
+        if (!v)
             throw conversionError(t, "Boolean");
-        return v != 0;
+        return *v != 0;
     }
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/report/Format.h"
 
+#include "platform/data/Number.h"
 #include "platform/data/Types.h"
 
 #include <QDateTime>
@@ -198,10 +199,8 @@ QString formatValue(const QVariant& value, const QString& format)
     if (isNumberPicture(format)) {
         if (isNumeric(value))
             return formatNumber(value.toDouble(), format);
-        bool ok = false;
-        const double d = value.toString().trimmed().toDouble(&ok);
-        if (ok)
-            return formatNumber(d, format);
+        if (const std::optional<double> d = db::parseNumber(value.toString()))
+            return formatNumber(*d, format);
         return displayText(value);
     }
     const QDateTime dt = asDateTime(value);

@@ -1,6 +1,7 @@
 #include "platform/report/Report.h"
 
 #include "platform/data/DataSet.h"
+#include "platform/data/Number.h"
 #include "platform/data/Query.h"
 #include "platform/devices/HostFolder.h"
 #include "platform/report/Format.h"
@@ -32,9 +33,8 @@ QString missingTemplateText(const QString& shownPath) { return QStringLiteral("æ
 
 int copiesFromText(const QString& text)
 {
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok && n > 0 ? n : 1;
+    const int n = db::intOr(text, 0);
+    return n > 0 ? n : 1;
 }
 
 Report::Report() = default;
@@ -369,9 +369,8 @@ private:
             if (at < 0)
                 continue;
             const QString a = c.left(at).trimmed(), b = c.mid(at + op.size()).trimmed();
-            bool okA = false, okB = false;
-            const double x = a.toDouble(&okA), y = b.toDouble(&okB);
-            const int cmp = okA && okB ? (x < y ? -1 : x > y ? 1 : 0) : a.compare(b);
+            const std::optional<double> x = db::parseNumber(a), y = db::parseNumber(b);
+            const int cmp = x && y ? (*x < *y ? -1 : *x > *y ? 1 : 0) : a.compare(b);
             if (op == QLatin1String("<>") || op == QLatin1String("!="))
                 return cmp != 0;
             if (op == QLatin1String(">="))

@@ -1,5 +1,6 @@
 #include "platform/ui/Controls.h"
 
+#include "platform/data/Number.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Icons.h"
 
@@ -195,17 +196,12 @@ TimeEdit::TimeEdit(QWidget* parent) : QTimeEdit(parent)
 
 std::optional<double> readNumber(const QString& text)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^[+-]?(?:\\d{1,3}(?:,\\d{3})+|\\d+)?(?:\\.\\d*)?$"));
-    QString t = text.trimmed();
-    if (t.isEmpty())
+    if (text.trimmed().isEmpty())
         return 0.0;
-    if (!re.match(t).hasMatch() || !t.contains(QRegularExpression(QStringLiteral("\\d"))))
+    // The edits show plain decimals and take them back so: no exponent.
+    if (text.contains(u'e', Qt::CaseInsensitive) || text.contains(u'ｅ', Qt::CaseInsensitive))
         return std::nullopt;
-    t.remove(QLatin1Char(','));
-    bool ok = false;
-    const double v = QLocale::c().toDouble(t, &ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    return db::parseNumber(text);
 }
 
 QString notANumberMessage(const QString& text)

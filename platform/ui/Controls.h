@@ -136,9 +136,8 @@ public:
     explicit TimeEdit(QWidget* parent = nullptr);
 };
 
-// The number a text stands for: digits with an optional sign and at most one decimal point;
-// ',' only as a group separator between groups of three digits ("1,234.5", never "12,5").
-// Blank text is 0; any other text is no number (nullopt).
+// The number a text stands for, as db::parseNumber reads it ("1,234.5", never "12,5", never
+// "nan"), in plain decimals (no exponent). Blank text is 0; any other text is no number (nullopt).
 std::optional<double> readNumber(const QString& text);
 // "“text”不是有效的数字！"
 QString notANumberMessage(const QString& text);

@@ -1,6 +1,7 @@
 #include "platform/ui/grid/GridModel.h"
 
 #include "platform/data/DataSet.h"
+#include "platform/data/Number.h"
 #include "platform/report/Format.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -442,10 +443,8 @@ QVariant GridModel::summarize(int field, SummaryKind kind, int first, int last) 
                 ++n;
                 break;
             case db::RowSet::Kind::Text: {
-                bool ok = false;
-                const double d = rs.text(s, field).trimmed().toDouble(&ok);
-                if (ok)
-                    total += d, ++n;
+                if (const std::optional<double> d = db::parseNumber(rs.text(s, field)))
+                    total += *d, ++n;
                 break;
             }
             default:
@@ -729,13 +728,12 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         if (text.isEmpty()) {
             v = QVariant();
         } else {
-            bool ok = false;
-            const double d = QLocale::c().toDouble(text, &ok);
-            if (!ok) {
+            const std::optional<double> d = db::parseNumber(text);
+            if (!d) {
                 showMessage(kNotANumberText.arg(text));
                 return false;
             }
-            v = d;
+            v = *d;
         }
     }
     const bool ok = guard([&] {

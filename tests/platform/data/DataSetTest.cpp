@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 
 using namespace db;
 using testing_support::TestDb;
@@ -216,6 +217,11 @@ TEST_F(WorkingCopy, EditingRulesAndConversions)
         {"Ssel", "true", true},       {"Ssel", 0, false},               {"Ssel", "maybe", QVariant()},
         {"Made", "2024-05-06", QDateTime(QDate(2024, 5, 6), QTime(0, 0))}, {"Made", "06/05/2024", QVariant()},
         {"Note", 12, "12"},
+        // never a value that is no finite number
+        {"Qty", "nan", QVariant()},   {"Qty", "1e400", QVariant()},   {"Qty", "1,5", QVariant()},
+        {"Qty", std::numeric_limits<double>::quiet_NaN(), QVariant()},
+        {"Cnt", std::numeric_limits<double>::infinity(), QVariant()},
+        {"Qty", "１２．５", 12.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.in.toString().toStdString());
