@@ -94,7 +94,6 @@ TfrmMJManageNewFDNewSF::TfrmMJManageNewFDNewSF(QWidget* owner)
     ToolBar1 = b.toolBar(QStringLiteral("ToolBar1"));
     TBRafresh = ToolBar1->addButton(QStringLiteral("TBRafresh"), QStringLiteral("刷新"), ui::ImgRefresh);
     TBCDManage = ToolBar1->addButton(QStringLiteral("TBCDManage"), QStringLiteral("疵点管理"), 11);
-    TBCDManage->setIcon(ui::toolbarIcon(11, QStringLiteral("修改")));  // the list is maintained there
     TBClose = ToolBar1->addButton(QStringLiteral("TBClose"), QStringLiteral("关闭"), ui::ImgClose);
 
     buildHeader();
