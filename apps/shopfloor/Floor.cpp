@@ -1,5 +1,6 @@
 #include "Floor.h"
 
+#include "Judge.h"
 #include "Stations.h"
 
 #include "database/Database.h"
@@ -92,8 +93,10 @@ void seed(db::Connection& c, int waiting, int stored)
         const int n = store ? i - waiting : i;
         const int line = (n / kBale) % 2;  // a bale is of one line
         const bool inBale = n < (store ? stored : waiting) / 2;
-        const QString id = QStringLiteral("SF%1%2").arg(store ? u'K' : u'W').arg(n, 5, 10, QLatin1Char('0'));
-        const QString bale = inBale ? QStringLiteral("SFB%1%2").arg(store ? u'K' : u'W').arg(n / kBale, 4, 10, QLatin1Char('0'))
+        // K for the rolls in stock, W for those waiting; a QChar, or arg() prints its code.
+        const QChar kind(store ? u'K' : u'W');
+        const QString id = QStringLiteral("SF%1%2").arg(kind).arg(n, 5, 10, QLatin1Char('0'));
+        const QString bale = inBale ? QStringLiteral("SFB%1%2").arg(kind).arg(n / kBale, 4, 10, QLatin1Char('0'))
                                     : QString();
         c.execute(roll, {{QStringLiteral("id"), id},
                          {QStringLiteral("sub"), line ? QStringLiteral("SFS2") : QStringLiteral("SFS1")},
@@ -145,20 +148,6 @@ struct Proc {
             else
                 lines << l;
         }
-    }
-};
-
-struct Windows {
-    qint64 restartFrom = 0, restartTo = 0;
-    qint64 dropAt = 0;
-    QString dropped;  // the station whose connection was dropped
-    QString victim;   // the station killed mid-save
-    bool explains(const Proc& p, const OpLine& l) const
-    {
-        constexpr qint64 kGrace = 15000;  // a station notices at its next statement
-        if (restartTo && l.at >= restartFrom && l.at <= restartTo + kGrace)
-            return true;
-        return dropAt && p.name() == dropped && l.at >= dropAt && l.at <= dropAt + kGrace;
     }
 };
 
@@ -299,7 +288,7 @@ private:
                 restartServer();
             } else if (!dropped && done >= 0.6) {
                 dropped = true;
-                dropConnection(leastDone());
+                dropConnection();
             }
         }
         endedAt_ = QDateTime::currentMSecsSinceEpoch();
@@ -385,22 +374,29 @@ private:
             failures_ << QStringLiteral("the server restart command failed");
     }
 
-    // Drops the server connection of the first of the stations that has one open.
-    void dropConnection(const QStringList& stations)
+    // Drops the server connection of the first of the stations that has one open. Right after
+    // the restart the stations may all still be waiting to reconnect: it tries for a while.
+    void dropConnection()
     {
         try {
             db::Connection c;
             c.open(withValue(conn_, QStringLiteral("Application Name"), QStringLiteral("shopfloor-fault")));
-            for (const QString& station : stations) {
-                windows_.dropAt = QDateTime::currentMSecsSinceEpoch();
-                const db::RowSet rs = c.select(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity"
-                                                              " where application_name=:a"),
-                                               {{QStringLiteral("a"), station}});
-                if (rs.rowCount() == 0)
-                    continue;
-                windows_.dropped = station;
-                say(QStringLiteral("fault: %1 connection(s) of %2 dropped").arg(rs.rowCount()).arg(station));
-                return;
+            for (int attempt = 0; attempt < 100 && running(); ++attempt) {
+                for (const QString& station : leastDone()) {
+                    windows_.dropAt = QDateTime::currentMSecsSinceEpoch();
+                    // Waits until the station's server process is gone, so from then on every
+                    // statement of the station meets the dropped connection.
+                    const db::RowSet rs = c.select(QStringLiteral("select pg_terminate_backend(pid, 5000)"
+                                                                  " from pg_stat_activity where application_name=:a"),
+                                                   {{QStringLiteral("a"), station}});
+                    if (rs.rowCount() == 0)
+                        continue;
+                    windows_.droppedBy = QDateTime::currentMSecsSinceEpoch();
+                    windows_.dropped = station;
+                    say(QStringLiteral("fault: %1 connection(s) of %2 dropped").arg(rs.rowCount()).arg(station));
+                    return;
+                }
+                QThread::msleep(50);
             }
             windows_.dropAt = 0;
             failures_ << QStringLiteral("no station connection to drop");
@@ -418,36 +414,29 @@ private:
                 continue;
             if (p.process->exitStatus() != QProcess::NormalExit || p.process->exitCode() != 0 || !p.ended)
                 failures_ << QStringLiteral("%1 did not finish its run (exit %2)").arg(p.name()).arg(p.process->exitCode());
-            // A station still at work when the server went down must work again afterwards.
-            bool okAfterRestart = !windows_.restartTo || std::none_of(p.lines.begin(), p.lines.end(), [&](const OpLine& l) {
-                return l.at >= windows_.restartFrom;
-            });
-            for (const OpLine& l : p.lines) {
+            for (qsizetype i = 0; i < p.lines.size(); ++i) {
+                const OpLine& l = p.lines[i];
                 if (l.outcome == u"error")
                     failures_ << QStringLiteral("%1 %2: unexplained \"%3\"").arg(p.name(), l.kind, l.text);
-                else if (l.outcome == u"connection" && !windows_.explains(p, l))
+                else if (l.outcome == u"connection" && !windows_.explains(p.name(), p.lines, i))
                     failures_ << QStringLiteral("%1 %2: \"%3\" without a fault").arg(p.name(), l.kind, l.text);
-                if (l.outcome == u"ok" && l.at > windows_.restartTo)
-                    okAfterRestart = true;
             }
-            if (!okAfterRestart)
+            // A station that lost its server in the restart must work again afterwards.
+            const Outage restart = windows_.restart(p.lines);
+            if (restart.noticed() && !restart.recovered())
                 failures_ << QStringLiteral("%1 did not work again after the server restart").arg(p.name());
         }
         if (!windows_.dropped.isEmpty()) {
             const Proc* p = byName(windows_.dropped);
-            qint64 reported = 0;
-            bool again = false;
-            for (const OpLine& l : p->lines) {
-                if (l.at < windows_.dropAt)
-                    continue;
-                if (!reported && l.outcome == u"connection")
-                    reported = l.at;
-                else if (reported && l.outcome == u"ok")
-                    again = true;
-            }
-            if (!reported)
+            const Outage drop = windows_.drop(p->name(), p->lines);
+            const bool laterWork = std::any_of(p->lines.begin(), p->lines.end(), [&](const OpLine& l) {
+                return began(l) > windows_.droppedBy;
+            });
+            if (!drop.noticed() && !laterWork)
+                say(QStringLiteral("%1 had nothing left to do after its connection was dropped").arg(p->name()));
+            else if (!drop.noticed())
                 failures_ << QStringLiteral("%1 did not report its dropped connection").arg(p->name());
-            else if (!again)
+            else if (!drop.recovered())
                 failures_ << QStringLiteral("%1 did not work again after reconnecting").arg(p->name());
             else
                 say(QStringLiteral("%1 reported \"%2\" and worked again after reconnecting")

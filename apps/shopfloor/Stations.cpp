@@ -116,8 +116,8 @@ public:
 
     // Runs one operation through the host's guard (an exception is shown, as on screen);
     // the body returns the rows it changed. An operation that says nothing but changed
-    // nothing where it should have is an error of its own.
-    void op(const QString& kind, const QStringList& refusals, const QStringList& okTexts,
+    // nothing where it should have is an error of its own. Returns the outcome.
+    QString op(const QString& kind, const QStringList& refusals, const QStringList& okTexts,
             const std::function<int()>& body, bool mustChange = true)
     {
         const size_t from = dialogs.shown.size();
@@ -136,6 +136,7 @@ public:
         // A station without its database waits a moment before the operator tries again.
         if (v.outcome == u"connection")
             QThread::msleep(200);
+        return v.outcome;
     }
 
     // Operations count towards the bound; failed connections only up to a limit, so a run
@@ -254,12 +255,16 @@ void scanStation(Station& s, const QString& kind, const QStringList& refusals, u
         station->setFreeOnClose(false);
         bool picked = false;
         s.dialogs.onModal = [&picked](ui::Form& f) { pickEverything(f, picked); };
-        s.op(kind + QStringLiteral("-pick"), refusals, {}, [&] {
+        const QString outcome = s.op(kind + QStringLiteral("-pick"), refusals, {}, [&] {
             station->FormShow();
             station->Button3Click();
             return station->CDS_Main.recordCount();
         }, false);
         s.dialogs.onModal = nullptr;
+        // A pick that did not come back whole (its slip number, say, lost with the connection)
+        // leaves a screen the operator would not scan on: he picks again.
+        if (outcome != u"ok")
+            continue;
         const QList<QPair<bool, QString>> codes = scanCodes(s, station->CDS_Main);
         if (codes.isEmpty()) {
             ++idle;
