@@ -19,10 +19,12 @@ pg_as_owner() {
   fi
 }
 
+# Below the kernel's ephemeral range (32768 and up here), so an outgoing socket cannot take
+# the port between the check and the server's bind.
 pg_free_port() {
   local port
   for _ in $(seq 1 50); do
-    port=$((20000 + RANDOM % 30000))
+    port=$((20000 + RANDOM % 12000))
     if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
       echo "$port"
       return 0
@@ -58,10 +60,17 @@ start_pg_cluster() {
     --auth-local=trust --auth-host=scram-sha-256 -E UTF8 --locale=C.UTF-8 >"$PG_TEST_DIR/initdb.log" 2>&1 \
     || { cat "$PG_TEST_DIR/initdb.log" >&2; return 1; }
   rm -f "$PG_TEST_DIR/pw"
-  port=$(pg_free_port) || { echo "no free port for the test server" >&2; return 1; }
-  pg_as_owner "$PG_BIN/pg_ctl" -D "$PG_TEST_DIR/data" -l "$PG_TEST_DIR/server.log" -w -t 60 \
-    -o "-p $port -k $PG_TEST_DIR -c listen_addresses=127.0.0.1 -c max_connections=200 -c fsync=off" start >/dev/null \
-    || { cat "$PG_TEST_DIR/server.log" >&2; return 1; }
+  # Another process may still bind the port we picked: try a few.
+  local attempt started=
+  for attempt in 1 2 3; do
+    port=$(pg_free_port) || { echo "no free port for the test server" >&2; return 1; }
+    if pg_as_owner "$PG_BIN/pg_ctl" -D "$PG_TEST_DIR/data" -l "$PG_TEST_DIR/server.log" -w -t 60 \
+      -o "-p $port -k $PG_TEST_DIR -c listen_addresses=127.0.0.1 -c max_connections=200 -c fsync=off" start >/dev/null; then
+      started=1
+      break
+    fi
+  done
+  [ -n "$started" ] || { cat "$PG_TEST_DIR/server.log" >&2; return 1; }
   export TEXTILE_TEST_PG="Provider=PostgreSQL;Host=127.0.0.1;Port=$port;Database=postgres;User ID=textile;Password=$password"
   echo "Test PostgreSQL server on port $port"
 }
