@@ -12,6 +12,9 @@
 #include "platform/ui/Guard.h"
 
 #include <QComboBox>
+#include <QHash>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -514,13 +517,27 @@ bool TfrmOrderInPut_FB::AfterLinesSaved(db::Connection& conn, const QString& mai
     QStringList keys;
     for (int r = 0; r < lines.rowCount(); ++r)
         keys << lines.text(r, 0).trimmed();
+    // The rate of each currency as the invoice was saved with it: a re-save keeps it, only a
+    // currency the invoice did not have takes today's rate.
+    QHash<QString, double> savedRates;
+    const db::RowSet saved = conn.select(QStringLiteral("select BZType, HuiLv from YF_Money_CR where YFTypeId=:MainId"
+                                                        " and YFID like 'YS%' and YFName=:Name order by SubId, YFID"),
+                                         {{QStringLiteral("MainId"), mainId},
+                                          {QStringLiteral("Name"), LedgerRuleOf(LedgerKind::InvoiceReceivable).names.first()}});
+    for (int r = 0; r < saved.rowCount(); ++r) {
+        const QString currency = saved.isNull(r, 0) ? QString() : saved.text(r, 0).trimmed().toUpper();
+        const double rate = saved.isNull(r, 1) ? 0.0 : saved.value(r, 1).toDouble();
+        if (rate > 0 && std::isfinite(rate) && !savedRates.contains(currency))
+            savedRates.insert(currency, rate);
+    }
     // Entries of lines gone, or of the customer before a change, leave their accounts.
     ledger.RemoveSourceEntriesExcept(LedgerKind::InvoiceReceivable, mainId, party, keys);
     ui::DatePicker* date = datePicker(QStringLiteral("OrdDate"));
     const QString day = date && date->isChecked() ? db::toDbDateTime(date->dateTime().date()) : QString();
     for (int r = 0; r < lines.rowCount(); ++r) {
         const QString currency = lines.isNull(r, 5) ? QString() : lines.text(r, 5).trimmed();
-        const auto rate = ledger.ExchangeRate(currency);
+        const auto kept = savedRates.constFind(currency.toUpper());
+        const auto rate = kept != savedRates.cend() ? std::optional<double>(*kept) : ledger.ExchangeRate(currency);
         if (!rate) {
             ui::showMessage(kInvoiceNoRate.arg(currency));
             return false;
