@@ -46,7 +46,7 @@ bool PostOrderReceivable(db::Connection& conn, const QString& mainId, const QStr
             }
         if (head.rowCount() > 0)
             p.letterhead = head.value(0, 0).toString().trimmed();
-        p.byWeight = unit == QStringLiteral("Kg");
+        p.byWeight = unit.compare(QStringLiteral("Kg"), Qt::CaseInsensitive) == 0;
         if (!ledger.PostLedgerEntry(p))
             return false;
     }
