@@ -148,6 +148,22 @@ TEST_P(DemoLedger, ForeignAmountsAreBookedInTheBaseCurrencyAtTheirRate)
     }
 }
 
+TEST_P(DemoLedger, EntriesCarryTheirKindsCurrencyAndAmountInCents)
+{
+    for (const LedgerKindRule& rule : LedgerKindRules()) {
+        const db::RowSet rs = conn().select(
+            "select YFID, BZType, Price, Qty, Money from YF_Money_CR where YFID like :p and YFName in (:a, :b)",
+            {{"p", rule.prefix + "%"}, {"a", rule.names.first()}, {"b", rule.names.last()}});
+        for (int i = 0; i < rs.rowCount(); ++i) {
+            SCOPED_TRACE(rs.text(i, 0).trimmed().toStdString());
+            if (!rule.currency.isEmpty())
+                EXPECT_EQ(rs.text(i, 1).trimmed(), rule.currency);
+            if (rule.amount == LedgerAmount::PriceTimesQty)
+                EXPECT_DOUBLE_EQ(rs.toFloat(i, 4), MoneyTimes(rs.toFloat(i, 2), rs.toFloat(i, 3)));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DemoLedger, testing_support::allBackends(), testing_support::backendName);
 
 }  // namespace
