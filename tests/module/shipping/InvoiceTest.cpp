@@ -475,6 +475,16 @@ TEST_P(Invoice, AReSaveKeepsTheRateSavedWithTheInvoiceUnlessTheCurrencyChanges)
     EXPECT_DOUBLE_EQ(e[1].rate, 7.8);
     EXPECT_DOUBLE_EQ(e[1].base, MoneyTimes(e[1].money, 7.8));
     expectAccountTotals(kCustomer);
+
+    // The dollar has left the currency list since: the invoice still has its own rate.
+    exec("update KH_Zdy set Note='' where ZDYNo='R1'");
+    resave([&](TfrmOrderInPut_FB& d) { setLine(d, 0, "SordQty1", 70); });
+    EXPECT_FALSE(dialogs.saw(kInvoiceNoRate.arg("USD")));
+    const QList<Entry> after = entries(key);
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_DOUBLE_EQ(after[0].qty, 70);
+    EXPECT_DOUBLE_EQ(after[0].rate, 7.1);
+    expectAccountTotals(kCustomer);
 }
 
 TEST_P(Invoice, CustomerChangeMovesTheReceivablesAndRecomputesBothAccounts)
