@@ -120,13 +120,12 @@ struct LedgerPosting {
     QVariant pieces;
     QVariant price;
     QVariant amount;     // LedgerAmount::Given
-    QString unit;        // QtyUnit
+    QString unit;        // QtyUnit; also tells the entries of a per-unit kind apart
     QString currency;    // BZType of kinds without a fixed currency
     QString name;        // YFName when the kind has several (RJ "加工费")
     QString letterhead;  // ComTaiTou (receivables; the batch fee's order head)
     QVariant rate;       // HuiLv of a Given amount; BBMoney = amount × rate. Empty: 1
     bool byWeight = false;  // CS: the unit is "Kg", so dispatched weight is summed
-    // unit (trimmed) also tells the entries of a per-unit kind apart.
 };
 
 class MoneyLedger {
