@@ -85,8 +85,8 @@ insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFla
 insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFlag) values ('SY{K}019', 'Y', 'OrdUnit', '', '', 'Y', 3, 0);
 insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFlag) values ('PriceUnit', '币种', 'Main', '', '', 'Y', 0, 0);
 insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFlag) values ('SY{K}020', 'RMB', 'PriceUnit', '', '', 'Y', 1, 0);
-insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFlag) values ('SY{K}021', 'USD', 'PriceUnit', '', '', 'Y', 2, 0);
-insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFlag) values ('SY{K}022', 'EUR', 'PriceUnit', '', '', 'Y', 3, 0);
+insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFlag) values ('SY{K}021', 'USD', 'PriceUnit', '', '7.1', 'Y', 2, 0);
+insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFlag) values ('SY{K}022', 'EUR', 'PriceUnit', '', '7.8', 'Y', 3, 0);
 insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFlag) values ('SY{K}023', 'HKD', 'PriceUnit', '', '', 'Y', 4, 0);
 insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFlag) values ('CYTP', '币种', 'Main', '', '', 'Y', 0, 0);
 insert into KH_Zdy (ZDYNo, ZDYName, Type, MainType, Note, valid, OrderNo, ZdyFlag) values ('SY{K}024', 'RMB', 'CYTP', '', '', 'Y', 1, 0);

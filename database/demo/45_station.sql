@@ -19,8 +19,8 @@ insert into JYOrder_Sub_AnPai (APID, MainId, SubId, LLID, ADefDate1, AOrddefstr1
 update Contract_Cloth_LL set HCPS = 61, HCQty = 6030 where LLID = 'LL{K}0004';
 insert into YF_Money_CR (YFID, YFTypeId, CRID, MainId, SubId, FactoryName, CRType, CRFlag, QtyFlag, CRTime, Qty, PS, QtyUnit,
   Price, Money, BBMoney, HuiLv, BZType, ComTaiTou, YFType, YFName, YFDefFlag1, Filler, FillTime) values
-  ('RJ{K}005', 'VAT-2503-05', 7, 'JM{K}002', 'JS{K}0004', '杭州永盛染整厂', '应付款登记', '应付付', 1, '{D-2}', 3050, 31, 'M', 0.75, 2287.5, 2287.5, 1, '￥', '绍兴欧柏林进出口有限公司', '自动生成', '染费', 0, '刘丽', '{T-2}'),
-  ('RJ{K}006', 'VAT-2503-06', 7, 'JM{K}002', 'JS{K}0004', '杭州永盛染整厂', '应付款登记', '应付付', 1, '{D-1}', 2980, 30, 'M', 0.75, 2235, 2235, 1, '￥', '绍兴欧柏林进出口有限公司', '自动生成', '染费', 0, '刘丽', '{T-1}');
+  ('RJ{K}005', 'VAT-2503-05', 7, 'JM{K}002', 'JS{K}0004', '杭州永盛染整厂', '应付款登记', '应付付', 1, '{D-2}', 3050, 31, 'M', 0.75, 2287.5, 2287.5, 1, '人民币', '绍兴欧柏林进出口有限公司', '自动生成', '染费', 0, '刘丽', '{T-2}'),
+  ('RJ{K}006', 'VAT-2503-06', 7, 'JM{K}002', 'JS{K}0004', '杭州永盛染整厂', '应付款登记', '应付付', 1, '{D-1}', 2980, 30, 'M', 0.75, 2235, 2235, 1, '人民币', '绍兴欧柏林进出口有限公司', '自动生成', '染费', 0, '刘丽', '{T-1}');
 update YF_Money_KC set
   KCMoney = (select sum(Money*QtyFlag) from YF_Money_CR where CRID = 7),
   KCBBMoney = (select sum(BBMoney*QtyFlag) from YF_Money_CR where CRID = 7)

@@ -53,3 +53,10 @@ insert into CK_BanCP_KC (CRID, BCID, MJID, KCKGQty, KCQty, KCQtyUnit) values
   (603, 'JR{K}0603', '6{K}0003', 17.1, 99, 'M'),
   (604, 'JR{K}0604', '6{K}0004', 16.9, 98, 'M');
 update CK_BanCP_CRID set CRID = (select max(CRID) from CK_BanCP_KC) where CRID < (select max(CRID) from CK_BanCP_KC);
+
+-- The receivable quantity of its dispatched roll, in the unit of the roll's line.
+insert into YF_Money_CR (YFID, YFTypeId, CRID, MainId, SubId, FactoryName, CRType, CRFlag, QtyFlag, CRTime, Qty, PS, QtyUnit,
+  Price, Money, BBMoney, HuiLv, BZType, ComTaiTou, YFType, YFName, YFDefFlag1, Filler, FillTime) values
+  ('CS{K}006', 'JM{K}006', (select CRID from YF_Money_KC where FactoryName = 'GLOBAL FABRICS INC.'), 'JM{K}006', '',
+   'GLOBAL FABRICS INC.', '应收款登记', '应收收', 1, '{D-1}', 101, 1, 'M', 0, 0, 0, 1, 'USD', '', '自动生成', '销售金额', 0,
+   '吴仓管', '{T-1}');

@@ -51,9 +51,9 @@ insert into JYOrderFB_Sub (SubId, MainId, XHNo, PRTCode, PrtCodeName, PRTspec, P
 -- Receivables of the invoice lines and a receipt booked by the finance module.
 insert into YF_Money_CR (YFID, YFTypeId, CRID, MainId, SubId, FactoryName, CRType, CRFlag, QtyFlag, CRTime, Qty, PS, QtyUnit,
   Price, Money, BBMoney, HuiLv, BZType, ComTaiTou, YFType, YFName, YFDefFlag1, Note, Filler, FillTime) values
-  ('YS{K}001', 'FM{K}001', 4, 'FM{K}001', 'FS{K}0001', 'GLOBAL FABRICS INC.', '应收款登记', '应收收', 1, '{D-3}', 4800, 0, 'M', 1.85, 8880, 8880, 1, 'USD', '', '自动生成', '销售金额', 0, '', '陈晓燕', '{T-3}'),
-  ('YS{K}002', 'FM{K}001', 4, 'FM{K}001', 'FS{K}0002', 'GLOBAL FABRICS INC.', '应收款登记', '应收收', 1, '{D-3}', 2900, 0, 'M', 1.95, 5655, 5655, 1, 'USD', '', '自动生成', '销售金额', 0, '', '陈晓燕', '{T-3}'),
-  ('SK{K}001', '', 4, 'JM{K}001', '', 'GLOBAL FABRICS INC.', '收款登记', '应收收', -1, '{D-30}', 0, 0, '', 0, 5000, 5000, 7.1, 'USD', '', '手工录入', '定金', 0, '30%定金', '郑会计', '{T-30}');
+  ('YS{K}001', 'FM{K}001', 4, 'FM{K}001', 'FS{K}0001', 'GLOBAL FABRICS INC.', '应收款登记', '应收收', 1, '{D-3}', 4800, 0, 'M', 1.85, 8880, 63048, 7.1, 'USD', '', '自动生成', '销售金额', 0, '', '陈晓燕', '{T-3}'),
+  ('YS{K}002', 'FM{K}001', 4, 'FM{K}001', 'FS{K}0002', 'GLOBAL FABRICS INC.', '应收款登记', '应收收', 1, '{D-3}', 2900, 0, 'M', 1.95, 5655, 40150.5, 7.1, 'USD', '', '自动生成', '销售金额', 0, '', '陈晓燕', '{T-3}'),
+  ('SK{K}001', '', 4, 'JM{K}001', '', 'GLOBAL FABRICS INC.', '收款登记', '应收收', -1, '{D-30}', 0, 0, '', 0, 5000, 35500, 7.1, 'USD', '', '手工录入', '定金', 0, '30%定金', '郑会计', '{T-30}');
 
 insert into JYOrderWT_Main (MainId, WTNo, conNo, orderNo, KHConNo, orddefstr1, CustomerNoName, ConPerson1, ConPerson2, conDefstr1,
   vessel, voy, XYNO, BLNo, TDNum, original, Attached, Payaddress, POD, Export, DLYaddress, DLYDate, Validtime, goodsdate, shiptime,

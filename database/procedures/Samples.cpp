@@ -16,7 +16,9 @@
 //   ZJ    grand total of the sample     = sum over its lines of (MLF + SMPYF)
 //                                         + sample fee + ZWF + courier fee - deduction
 // A sample whose fees are not charged (OrdFlag1 = 0, or settled as "免费") has all four at 0.
-// Amounts are rounded to cents.
+// Each amount is rounded to cents once (MoneyMath) and ZJ is summed from the rounded amounts,
+// so the total is the sum of what the lines show.
+#include "module/common/MoneyMath.h"
 #include "platform/data/Query.h"
 #include "platform/data/Registry.h"
 
@@ -70,8 +72,6 @@ QString maxFYNo(db::Connection& conn, const QString& group)
     return yy + QString::number(next).rightJustified(3, u'0');
 }
 
-double cents(double v) { return std::round(v * 100.0) / 100.0; }
-
 std::optional<db::RowSet> fyList(db::Connection& conn, const db::ProcArgs& a)
 {
     const db::RowSet rows = conn.select(
@@ -98,17 +98,19 @@ std::optional<db::RowSet> fyList(db::Connection& conn, const db::ProcArgs& a)
     };
     const auto lineFees = [&](int r) {
         const double qty = rows.toFloat(r, cQty);
-        return std::pair{qty * rows.toFloat(r, cPrice), qty * rows.toFloat(r, cPrint)};
+        return std::pair{MoneyTimes(qty, rows.toFloat(r, cPrice)), MoneyTimes(qty, rows.toFloat(r, cPrint))};
     };
-    const auto screenFee = [&](int r) { return rows.toFloat(r, cScreens) * rows.toFloat(r, cScreenPrice); };
+    const auto screenFee = [&](int r) { return MoneyTimes(rows.toFloat(r, cScreens), rows.toFloat(r, cScreenPrice)); };
 
     QHash<QString, double> totals;  // per sample
     for (int r = 0; r < rows.rowCount(); ++r) {
         const QString id = rows.text(r, cMain);
         const auto [fabric, printing] = lineFees(r);
         if (!totals.contains(id))
-            totals[id] = rows.toFloat(r, cSample) + screenFee(r) + rows.toFloat(r, cCourier) - rows.toFloat(r, cDeduct);
-        totals[id] += fabric + printing;
+            totals[id] = AddMoney(AddMoney(AddMoney(RoundMoney(rows.toFloat(r, cSample)), screenFee(r)),
+                                           RoundMoney(rows.toFloat(r, cCourier))),
+                                  -RoundMoney(rows.toFloat(r, cDeduct)));
+        totals[id] = AddMoney(totals[id], AddMoney(fabric, printing));
     }
 
     db::RowSet out;
@@ -123,10 +125,10 @@ std::optional<db::RowSet> fyList(db::Connection& conn, const db::ProcArgs& a)
             out.putCopy(rows, r, c);
         const bool on = charged(r);
         const auto [fabric, printing] = lineFees(r);
-        out.putFloat(on ? cents(fabric) : 0.0);
-        out.putFloat(on ? cents(screenFee(r)) : 0.0);
-        out.putFloat(on ? cents(printing) : 0.0);
-        out.putFloat(on ? cents(totals.value(rows.text(r, cMain))) : 0.0);
+        out.putFloat(on ? fabric : 0.0);
+        out.putFloat(on ? screenFee(r) : 0.0);
+        out.putFloat(on ? printing : 0.0);
+        out.putFloat(on ? totals.value(rows.text(r, cMain)) : 0.0);
     }
     return out;
 }

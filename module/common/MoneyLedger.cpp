@@ -48,6 +48,7 @@ QList<LedgerKindRule> buildRules()
                               LedgerAmount::Aggregate, kLedgerBaseCurrency, QStringLiteral("取缸费应付最大号失败!"));
     vat.aggregateSql = QStringLiteral("select count(*) as Qty, 0 as PS, isnull(sum(GangFee),0) as Money"
                                       " from Contract_Cloth_LLMx where DHId=:Key and GangFee>0");
+    vat.amountRowsSql = QStringLiteral("select GangFee, 1 from Contract_Cloth_LLMx where DHId=:Key and GangFee>0");
     r.append(vat);
 
     r.append(rule(LedgerKind::DyeingMove, "RF", {QStringLiteral("染费")}, LedgerSide::Payable,
@@ -59,19 +60,30 @@ QList<LedgerKindRule> buildRules()
     weaving.aggregateSql = QStringLiteral("select isnull(sum(TPQty),0) as Qty, 0 as PS,"
                                           " isnull(sum(TPQty*JGPrice),0) as Money"
                                           " from ContractSX_Cloth_LLMx where DHId=:Key");
+    weaving.amountRowsSql = QStringLiteral("select TPQty, JGPrice from ContractSX_Cloth_LLMx where DHId=:Key");
     r.append(weaving);
 
-    r.append(rule(LedgerKind::BatchFee, "RJ", {QStringLiteral("染费"), QStringLiteral("加工费")}, LedgerSide::Payable,
-                  LedgerAmount::PriceTimesQty, kLedgerBaseCurrency, dyeNoNumber));
+    LedgerKindRule batch = rule(LedgerKind::BatchFee, "RJ", {QStringLiteral("染费"), QStringLiteral("加工费")},
+                                LedgerSide::Payable, LedgerAmount::PriceTimesQty, QStringLiteral("人民币"), dyeNoNumber);
+    batch.stampEditor = true;
+    r.append(batch);
 
     LedgerKindRule dispatch =
         rule(LedgerKind::DispatchReceivable, "CS", {QStringLiteral("销售金额")}, LedgerSide::Receivable,
              LedgerAmount::Aggregate, QString(), QStringLiteral("取成品应收最大号失败!"));
-    // First-grade rolls dispatched normally, on lines the order still has.
+    // First-grade rolls dispatched normally, on lines the order still has: all of them, and
+    // those on lines of one unit (lengths of unlike units are never added up).
     dispatch.aggregateSql =
         QStringLiteral("select isnull(sum(case when :ByWeight=1 then C.KGQty else C.Qty end),0) as Qty, count(*) as PS,"
                        " 0 as Money from CK_BanCP_CR C where C.MainId=:Key and C.CRType='正常出库' and C.CPType='正品'"
                        " and exists(select 1 from JYOrder_Sub S where S.SubId=C.SubId)");
+    dispatch.aggregateByUnitSql =
+        QStringLiteral("select isnull(sum(case when :ByWeight=1 then C.KGQty else C.Qty end),0) as Qty, count(*) as PS,"
+                       " 0 as Money from CK_BanCP_CR C where C.MainId=:Key and C.CRType='正常出库' and C.CPType='正品'"
+                       " and exists(select 1 from JYOrder_Sub S where S.SubId=C.SubId"
+                       " and (S.OrderUnit=:Unit or (S.OrderUnit is null and :Unit='')))");
+    dispatch.perUnit = true;
+    dispatch.fillerOnCreate = true;
     dispatch.goneAtZeroQty = true;
     dispatch.dropEmptyAccount = true;
     dispatch.rateFromReceipt = true;
@@ -206,8 +218,18 @@ QString MoneyLedger::findEntry(const LedgerKindRule& rule, const LedgerPosting& 
         sql += QStringLiteral(" and SubId=:Line");
         params.append({QStringLiteral("Line"), p.sourceLine.trimmed()});
     }
+    sql += unitCondition(rule, p, params);
     const db::RowSet rs = conn_.select(sql + QStringLiteral(" order by YFID"), params);
     return rs.rowCount() > 0 ? rs.text(0, 0).trimmed() : QString();
+}
+
+QString MoneyLedger::unitCondition(const LedgerKindRule& rule, const LedgerPosting& p, db::Params& params) const
+{
+    if (!rule.perUnit)
+        return {};
+    params.append({QStringLiteral("Unit"), p.unit.trimmed()});
+    // Compared as the column's collation compares units (no case, no trailing blanks).
+    return QStringLiteral(" and (QtyUnit=:Unit or (QtyUnit is null and :Unit=''))");
 }
 
 bool MoneyLedger::PostLedgerEntry(const LedgerPosting& p)
@@ -226,13 +248,20 @@ bool MoneyLedger::PostLedgerEntry(const LedgerPosting& p)
 
     db::Record entry(conn_);
     entry.openByKey(kEntryTable, QStringLiteral("YFID"), yfid);
-    if (entry.isEmpty())
+    const bool created = entry.isEmpty();
+    if (created)
         entry.append();
     else
         entry.edit();
-    entry.setValue(QStringLiteral("Filler"), operator_);
+    if (created || !(rule.stampEditor || rule.fillerOnCreate))
+        entry.setValue(QStringLiteral("Filler"), operator_);
+    if (!created && rule.stampEditor) {
+        entry.setValue(QStringLiteral("Editer"), operator_);
+        entry.setValue(QStringLiteral("EditTime"), GetServerDateTime(query_));
+    }
     entry.setValue(QStringLiteral("CRTime"), p.date);
-    if (given(p.price) || rule.amount != LedgerAmount::Aggregate)
+    const bool carriesAmount = rule.amount != LedgerAmount::Aggregate || !rule.amountRowsSql.isEmpty();
+    if (carriesAmount && (given(p.price) || rule.amount != LedgerAmount::Aggregate))
         entry.setValue(QStringLiteral("Price"), number(p.price));
     // An aggregate entry keeps the terms it was opened with; its sums follow its rows.
     if (!found || rule.amount != LedgerAmount::Aggregate) {
@@ -250,7 +279,7 @@ bool MoneyLedger::PostLedgerEntry(const LedgerPosting& p)
         entry.setValue(QStringLiteral("MainId"), mainId);
         entry.setValue(QStringLiteral("QtyUnit"), p.unit.trimmed());
         entry.setValue(QStringLiteral("BZType"), rule.currency.isEmpty() ? p.currency.trimmed() : rule.currency);
-        entry.setValue(QStringLiteral("ComTaiTou"), payable ? QString() : p.letterhead.trimmed());
+        entry.setValue(QStringLiteral("ComTaiTou"), p.letterhead.trimmed());
         if (rule.perLine)
             entry.setValue(QStringLiteral("SubId"), p.sourceLine.trimmed());
         if (rule.amount != LedgerAmount::Aggregate) {
@@ -276,9 +305,14 @@ bool MoneyLedger::PostLedgerEntry(const LedgerPosting& p)
 
     const db::Params key{{QStringLiteral("YFID"), yfid}};
     switch (rule.amount) {
-    case LedgerAmount::PriceTimesQty:
-        conn_.execute(QStringLiteral("Update YF_Money_CR Set Money=Price*Qty,BBMoney=Price*Qty where YFID=:YFID"), key);
+    case LedgerAmount::PriceTimesQty: {
+        // From the entry as stored: a kind may keep a price the posting does not give.
+        const db::RowSet terms = conn_.select(QStringLiteral("select Price, Qty from YF_Money_CR where YFID=:YFID"), key);
+        const double money = terms.rowCount() > 0 ? MoneyTimes(number(terms.value(0, 0)), number(terms.value(0, 1))) : 0.0;
+        conn_.execute(QStringLiteral("Update YF_Money_CR Set Money=:Money,BBMoney=:Money where YFID=:YFID"),
+                      {{QStringLiteral("Money"), money}, {QStringLiteral("YFID"), yfid}});
         break;
+    }
     case LedgerAmount::Given: {
         const double money = RoundMoney(number(p.amount));
         const double base = given(p.rate) ? MoneyTimes(money, number(p.rate)) : money;
@@ -287,7 +321,7 @@ bool MoneyLedger::PostLedgerEntry(const LedgerPosting& p)
         break;
     }
     case LedgerAmount::Aggregate:
-        applyAggregate(rule, p);
+        applyAggregate(rule, p, yfid);
         break;
     }
     RecomputeAccountTotals(crid);
@@ -304,19 +338,59 @@ bool MoneyLedger::PostLedgerEntry(const LedgerPosting& p)
     return true;
 }
 
-void MoneyLedger::applyAggregate(const LedgerKindRule& rule, const LedgerPosting& p)
+double MoneyLedger::aggregateAmount(const LedgerKindRule& rule, const QString& key)
 {
-    const db::RowSet sums = conn_.select(rule.aggregateSql, {{QStringLiteral("Key"), p.sourceKey.trimmed()},
-                                                             {QStringLiteral("ByWeight"), p.byWeight ? 1 : 0}});
+    const db::RowSet rows = conn_.select(rule.amountRowsSql, {{QStringLiteral("Key"), key}});
+    double total = 0.0;
+    for (int i = 0; i < rows.rowCount(); ++i)
+        total = AddMoney(total, MoneyTimes(number(rows.value(i, 0)), number(rows.value(i, 1))));
+    return total;
+}
+
+void MoneyLedger::applyAggregate(const LedgerKindRule& rule, const LedgerPosting& p, const QString& yfid)
+{
+    const QString key = p.sourceKey.trimmed();
+    db::Params params{{QStringLiteral("Key"), key}, {QStringLiteral("ByWeight"), p.byWeight ? 1 : 0}};
+    QString scope = QStringLiteral(" from YF_Money_CR where YFTypeId=:Key and ") + kindCondition(rule);
+    const QString unitTest = unitCondition(rule, p, params);
+    scope += unitTest;
+    const db::RowSet sums = conn_.select(rule.perUnit ? rule.aggregateByUnitSql : rule.aggregateSql, params);
     const bool any = sums.rowCount() > 0;
-    // Every entry of this kind that stands for the source follows it, whatever its party.
-    conn_.execute(QStringLiteral("update YF_Money_CR set Qty=:Qty, PS=:PS, Money=:Money, BBMoney=:Money"
-                                 " where YFTypeId=:Key and ")
-                      + kindCondition(rule),
-                  {{QStringLiteral("Qty"), any ? number(sums.value(0, 0)) : 0.0},
-                   {QStringLiteral("PS"), any ? number(sums.value(0, 1)) : 0.0},
-                   {QStringLiteral("Money"), any ? number(sums.value(0, 2)) : 0.0},
-                   {QStringLiteral("Key"), p.sourceKey.trimmed()}});
+    const double qty = any ? number(sums.value(0, 0)) : 0.0;
+    const double pieces = any ? number(sums.value(0, 1)) : 0.0;
+    // The accounts of every entry this changes, before any of them goes.
+    const db::RowSet accounts = conn_.select(QStringLiteral("select distinct CRID") + scope, params);
+
+    if (rule.amountRowsSql.isEmpty()) {
+        // Quantities only: every entry of the source follows its rows, whatever its party; the
+        // amount is not the posting's and stays as it was set.
+        db::Params set = params;
+        set.append({QStringLiteral("Qty"), qty});
+        set.append({QStringLiteral("PS"), pieces});
+        conn_.execute(QStringLiteral("update YF_Money_CR set Qty=:Qty, PS=:PS where YFTypeId=:Key and ")
+                          + kindCondition(rule) + unitTest,
+                      set);
+    } else {
+        // The amount is owed to the posting party alone: entries of the source under another
+        // party (the record's factory before a rename) go, so nothing is counted twice.
+        db::Params others = params;
+        others.append({QStringLiteral("YFID"), yfid});
+        conn_.execute(QStringLiteral("delete") + scope + QStringLiteral(" and YFID<>:YFID"), others);
+        const double money = aggregateAmount(rule, key);
+        conn_.execute(QStringLiteral("update YF_Money_CR set Qty=:Qty, PS=:PS, Money=:Money, BBMoney=:Money"
+                                     " where YFID=:YFID"),
+                      {{QStringLiteral("Qty"), qty},
+                       {QStringLiteral("PS"), pieces},
+                       {QStringLiteral("Money"), money},
+                       {QStringLiteral("YFID"), yfid}});
+    }
+    for (int i = 0; i < accounts.rowCount(); ++i) {
+        if (accounts.isNull(i, 0))
+            continue;
+        const int crid = int(accounts.toInt(i, 0));
+        RecomputeAccountTotals(crid);
+        dropIfEmpty(rule, crid);
+    }
 }
 
 void MoneyLedger::dropIfEmpty(const LedgerKindRule& rule, int crid)

@@ -14,7 +14,13 @@
 //   account for one new name end with one account.
 // - Removing an entry of a party that has no account finds nothing to remove and
 //   succeeds, for every caller alike.
-// - Payables are in the base currency, spelled kLedgerBaseCurrency.
+// - Payables are in the base currency, spelled kLedgerBaseCurrency ("人民币" where the kind
+//   names it so).
+// - Amounts are in cents: each entry's amount is rounded once with MoneyMath (an aggregate
+//   from its rows, each row rounded), and an account's totals are sums of those cents.
+// - An amount belongs to one party: an aggregate re-posted under another party (the stock
+//   record's factory renamed) takes the amount away from the entries of the old party, and
+//   every account whose entries changed is recomputed.
 // - An entry in another currency carries its exchange rate (HuiLv: base units per unit,
 //   from the currency list "PriceUnit", see ExchangeRate) and its base amount BBMoney =
 //   Money × HuiLv in cents; an entry in the base currency has rate 1.
@@ -30,7 +36,8 @@
 // | RF   | 染费          | Contract_Cloth_LLMx.MXId, move  | issued row's FirstName    | TPQty, TPPS, JGPrice            | Price × Qty             |
 // | PJ   | 纱线后加工费  | ContractSX_Cloth_DH.DHId        | stock record's FirstName  | Σ TPQty, -, JGPrice at hand     | Σ TPQty × JGPrice; gone at 0 |
 // | RJ   | 染费, 加工费  | JYOrder_Sub_AnPai.APId, batch   | the batch's works         | as the batch gives them         | Price × Qty             |
-// | CS   | 销售金额 (receivable) | JYOrder_Main.MainId, dispatch | the customer       | Σ first-grade dispatch, count   | none; gone at Qty 0     |
+// | CS   | 销售金额 (receivable) | JYOrder_Main.MainId, dispatch | the customer       | Σ first-grade dispatch, count,  | none written; gone at   |
+// |      |               | one entry per order and unit    |                           | per line unit (QtyUnit)         | Qty 0                   |
 // | YS   | 销售金额 (receivable) | invoice MainId, line in SubId | the customer       | line's quantity, -, line's price | the line's amount      |
 //
 // The same table is kept as data in LedgerKindRules(); the service reads nothing else.
@@ -81,6 +88,18 @@ struct LedgerKindRule {
     bool goneAtZeroQty = false;     // Aggregate: deleted when Qty (else Money) is 0
     bool dropEmptyAccount = false;  // the account is deleted when its last entry goes
     bool rateFromReceipt = false;   // HuiLv of a new entry from the order's first receipt
+    // Aggregate: rows (a, b) whose products, each rounded to cents, sum to the amount. Empty:
+    // the kind carries quantities only and the posting writes no Price, Money or BBMoney (the
+    // amount is set elsewhere and stays).
+    QString amountRowsSql;
+    // Entries are told apart by QtyUnit too; aggregateByUnitSql sums the rows of :Unit only.
+    // aggregateSql still gives the source's whole sum (all units) for readers that want it.
+    bool perUnit = false;
+    QString aggregateByUnitSql;
+    // Filler only when the entry is created; Editer and EditTime when it is saved again.
+    // Otherwise Filler names whoever posted last.
+    bool stampEditor = false;
+    bool fillerOnCreate = false;  // Filler when created, nothing when saved again
 };
 
 const QList<LedgerKindRule>& LedgerKindRules();
@@ -101,12 +120,12 @@ struct LedgerPosting {
     QVariant pieces;
     QVariant price;
     QVariant amount;     // LedgerAmount::Given
-    QString unit;        // QtyUnit
+    QString unit;        // QtyUnit; also tells the entries of a per-unit kind apart
     QString currency;    // BZType of kinds without a fixed currency
     QString name;        // YFName when the kind has several (RJ "加工费")
-    QString letterhead;  // ComTaiTou of receivables
+    QString letterhead;  // ComTaiTou (receivables; the batch fee's order head)
     QVariant rate;       // HuiLv of a Given amount; BBMoney = amount × rate. Empty: 1
-    bool byWeight = false;  // CS: the order's unit is "Kg", so dispatched weight is summed
+    bool byWeight = false;  // CS: the unit is "Kg", so dispatched weight is summed
 };
 
 class MoneyLedger {
@@ -146,7 +165,9 @@ private:
     QString kindCondition(const LedgerKindRule& rule) const;
     QString findEntry(const LedgerKindRule& rule, const LedgerPosting& p);
     QString orderMainId(const LedgerPosting& p);
-    void applyAggregate(const LedgerKindRule& rule, const LedgerPosting& p);
+    void applyAggregate(const LedgerKindRule& rule, const LedgerPosting& p, const QString& yfid);
+    double aggregateAmount(const LedgerKindRule& rule, const QString& key);
+    QString unitCondition(const LedgerKindRule& rule, const LedgerPosting& p, db::Params& params) const;
     void dropIfEmpty(const LedgerKindRule& rule, int crid);
 
     db::Connection& conn_;

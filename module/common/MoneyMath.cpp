@@ -81,3 +81,8 @@ double RoundMoney(double amount)
 {
     return MoneyTimes(amount, 1.0);
 }
+
+double AddMoney(double a, double b)
+{
+    return double(std::llround(RoundMoney(a) * 100.0) + std::llround(RoundMoney(b) * 100.0)) / 100.0;
+}

@@ -8,3 +8,5 @@
 double MoneyTimes(double a, double b);
 // An amount typed or summed, rounded to cents.
 double RoundMoney(double amount);
+// The sum of two amounts in cents, added as whole cents (no binary residue builds up).
+double AddMoney(double a, double b);

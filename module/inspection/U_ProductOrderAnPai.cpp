@@ -625,9 +625,12 @@ bool TfrmProductOrderAnPai::SaveInspectionBatches()
             post.party = works;
             post.mainId = mainId;
             post.date = cell("ADefDate1");
-            post.qty = qty;
+            // The fee is on the quantity in the issue's unit; a batch whose unit cannot be
+            // converted books its own quantity under its own unit.
+            const bool converted = !back.inIssueUnit.isNull();
+            post.qty = converted ? back.inIssueUnit.toDouble() : qty;
             post.pieces = cell("AOrdQty2");
-            post.unit = issue.unit;
+            post.unit = converted ? issue.unit : unit;
             post.name = feeName;
             post.letterhead = orderHead;
             // The price is the accounts' to set; a save keeps what the entry holds.

@@ -12,6 +12,9 @@
 #include "platform/ui/Guard.h"
 
 #include <QComboBox>
+#include <QHash>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -441,12 +444,14 @@ QString TfrmOrderInPut_FB::CheckBeforeSave()
         return kInvoiceNoType;
     // A line without an amount would post an empty receivable.
     MoneyLedger ledger(ADOTemp.connection(), DName);
+    const bool resave = EditState == 1 && CopyMode != 99;
+    const QHash<QString, double> saved = resave ? SavedRates(ADOTemp.connection(), EditMainId) : QHash<QString, double>();
     for (int r = 0; r < Order_Sub.recordCount(); ++r) {
         Order_Sub.moveTo(r);
         if (RoundMoney(lineNumber(QStringLiteral("Prtmoney"))) == 0.0)
             return kInvoiceZeroAmount.arg(r + 1);
         const QString currency = lineText(QStringLiteral("PriceUnit"));
-        if (!ledger.ExchangeRate(currency))
+        if (!saved.contains(currency.trimmed().toUpper()) && !ledger.ExchangeRate(currency))
             return kInvoiceNoRate.arg(currency);
     }
     return {};
@@ -504,6 +509,26 @@ void TfrmOrderInPut_FB::WriteLine(db::Record& line)
         line.setValue(QString::fromUtf8(f), Order_Sub.field(QString::fromUtf8(f)).value());
 }
 
+// The rate of each currency (by its upper-case name) as the invoice's receivables were saved
+// with it: a re-save keeps it, only a currency the invoice did not have takes today's rate.
+QHash<QString, double> TfrmOrderInPut_FB::SavedRates(db::Connection& conn, const QString& mainId)
+{
+    QHash<QString, double> rates;
+    if (mainId.trimmed().isEmpty())
+        return rates;
+    const db::RowSet saved = conn.select(QStringLiteral("select BZType, HuiLv from YF_Money_CR where YFTypeId=:MainId"
+                                                        " and YFID like 'YS%' and YFName=:Name order by SubId, YFID"),
+                                         {{QStringLiteral("MainId"), mainId.trimmed()},
+                                          {QStringLiteral("Name"), LedgerRuleOf(LedgerKind::InvoiceReceivable).names.first()}});
+    for (int r = 0; r < saved.rowCount(); ++r) {
+        const QString currency = saved.isNull(r, 0) ? QString() : saved.text(r, 0).trimmed().toUpper();
+        const double rate = saved.isNull(r, 1) ? 0.0 : saved.value(r, 1).toDouble();
+        if (rate > 0 && std::isfinite(rate) && !rates.contains(currency))
+            rates.insert(currency, rate);
+    }
+    return rates;
+}
+
 bool TfrmOrderInPut_FB::AfterLinesSaved(db::Connection& conn, const QString& mainId)
 {
     MoneyLedger ledger(conn, DName);
@@ -514,13 +539,15 @@ bool TfrmOrderInPut_FB::AfterLinesSaved(db::Connection& conn, const QString& mai
     QStringList keys;
     for (int r = 0; r < lines.rowCount(); ++r)
         keys << lines.text(r, 0).trimmed();
+    const QHash<QString, double> savedRates = SavedRates(conn, mainId);
     // Entries of lines gone, or of the customer before a change, leave their accounts.
     ledger.RemoveSourceEntriesExcept(LedgerKind::InvoiceReceivable, mainId, party, keys);
     ui::DatePicker* date = datePicker(QStringLiteral("OrdDate"));
     const QString day = date && date->isChecked() ? db::toDbDateTime(date->dateTime().date()) : QString();
     for (int r = 0; r < lines.rowCount(); ++r) {
         const QString currency = lines.isNull(r, 5) ? QString() : lines.text(r, 5).trimmed();
-        const auto rate = ledger.ExchangeRate(currency);
+        const auto kept = savedRates.constFind(currency.trimmed().toUpper());
+        const auto rate = kept != savedRates.cend() ? std::optional<double>(*kept) : ledger.ExchangeRate(currency);
         if (!rate) {
             ui::showMessage(kInvoiceNoRate.arg(currency));
             return false;

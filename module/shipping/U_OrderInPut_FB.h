@@ -2,10 +2,13 @@
 // "发票编辑": the invoice to one customer for one shipment (JYOrderFB_Main / JYOrderFB_Sub),
 // filled from an audited shipping plan or a production order and completed by hand. Every
 // save posts one receivable (kind YS of the money ledger) per line, in the save's
-// transaction, at the line's amount; the entries of lines that stay keep their numbers.
+// transaction, at the line's amount; the entries of lines that stay keep their numbers, and a
+// re-save keeps the exchange rate each currency of the invoice was saved with.
 // Opened by the invoice list in new, edit, copy, view and un-void mode (see
 // TfrmShipInPutBase for the calling protocol; un-void is SetRestoreMode("撤销作废")).
 #include "module/shipping/ShipInPutBase.h"
+
+#include <QHash>
 
 // Messages of the invoice.
 inline const QString kInvoiceNoLines = QStringLiteral("明细不能为空!");
@@ -64,6 +67,7 @@ protected:
     void AppendLine() override;
 
 private:
+    static QHash<QString, double> SavedRates(db::Connection& conn, const QString& mainId);
     void lockType(bool locked);
     void recomputeLines();
     QString numberBefore_;

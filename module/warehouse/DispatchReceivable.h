@@ -1,6 +1,8 @@
 #pragma once
 // The customer receivable (kind CS) of a production order, kept equal to the order's
-// first-grade dispatches. Every path that changes what an order has dispatched (dispatch,
+// first-grade dispatches: one entry per order and line unit (QtyUnit), holding the length (the
+// gross weight for "Kg") and the roll count of the rolls on the order's lines of that unit, so
+// lengths of unlike units are never added. The entry carries no amount of its own. Every path that changes what an order has dispatched (dispatch,
 // cancel, return, at a station or from the dispatch list) calls it inside its own
 // transaction, so the entry is never stale.
 #include "platform/data/Connection.h"

@@ -69,7 +69,7 @@ const KindCase kKinds[] = {
     {LedgerKind::YarnArrival, "PF", "纱线费用", "￥", {}, {}, 10, 3, 0, 10, 30, 20, 0, 20, 60, "应付付"},
     {LedgerKind::YarnSentOn, "SQ", "染纱费", "￥", {}, {}, 8, 2.5, 0, 8, 20, 4, 0, 4, 10, "应付付"},
     {LedgerKind::DyeingMove, "RF", "染费", "￥", {}, {}, 50, 1.2, 0, 50, 60, 60, 0, 60, 72, "应付付"},
-    {LedgerKind::BatchFee, "RJ", "染费", "￥", {}, {}, 30, 2, 0, 30, 60, 35, 0, 35, 70, "应付付"},
+    {LedgerKind::BatchFee, "RJ", "染费", "人民币", {}, {}, 30, 2, 0, 30, 60, 35, 0, 35, 70, "应付付"},
     {LedgerKind::InvoiceReceivable, "YS", "销售金额", "USD", {}, {}, 40, 2, 85, 40, 85, 40, 95, 40, 95, "应收收"},
     {LedgerKind::VatFee, "GF", "缸费", "￥",
      [](db::Connection& c) {
@@ -89,7 +89,7 @@ const KindCase kKinds[] = {
      350, 0, 0, 250, 650, "应付付"},
     {LedgerKind::DispatchReceivable, "CS", "销售金额", "USD",
      [](db::Connection& c) {
-         exec(c, "insert into JYOrder_Sub (SubId, MainId) values ('L1', 'SRC')");
+         exec(c, "insert into JYOrder_Sub (SubId, MainId, OrderUnit) values ('L1', 'SRC', 'M')");
          exec(c, "insert into CK_BanCP_CR (BCID, MainId, SubId, CRType, CPType, "
                  "Qty, KGQty) values"
                  " ('B1', 'SRC', 'L1', '正常出库', '正品', 100, 20), ('B2', "

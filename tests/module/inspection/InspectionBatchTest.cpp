@@ -171,18 +171,33 @@ TEST_F(InspectionBatches, SaveWritesTotalsFlagAndPayablesAndASecondSaveReplaces)
     EXPECT_EQ(scalar("select Filler from JYOrder_Sub_AnPai where APId=:k", {{"k", keys[0]}}).toString(), kMe);
     EXPECT_DOUBLE_EQ(form->Order_Main.field("HCQty").asFloat(), 750);
 
+    // The entry names who made it; a later save by someone else names the editor.
+    const QString entryOf = "select Filler, Editer, EditTime, ComTaiTou, BZType from YF_Money_CR where YFTypeId=:k";
+    db::RowSet entry = conn().select(entryOf, {{"k", keys[0]}});
+    EXPECT_EQ(entry.text(0, 0), kMe);
+    EXPECT_TRUE(entry.isNull(0, 1) || entry.text(0, 1).isEmpty());
+    EXPECT_TRUE(entry.isNull(0, 2));
+    EXPECT_EQ(entry.text(0, 3), "欧柏林");
+    EXPECT_EQ(entry.text(0, 4), "人民币");
+
     // The accounts give the fee a price; a new save keeps it and follows the quantity.
     conn().execute("update YF_Money_CR set Price=0.9 where YFTypeId=:k", {{"k", keys[0]}});
     set(0, "AOrdQty1", 420);
     set(1, "AOrdQty2", 3);
+    DName = QStringLiteral("王磊");
     ASSERT_TRUE(save());
+    entry = conn().select(entryOf, {{"k", keys[0]}});
+    EXPECT_EQ(entry.text(0, 0), kMe);
+    EXPECT_EQ(entry.text(0, 1), "王磊");
+    EXPECT_FALSE(entry.isNull(0, 2));
+    DName = kMe;
     EXPECT_EQ(totals("LL1"), (std::array<double, 3>{8, 770, 770}));
     EXPECT_EQ(count("select count(*) from JYOrder_Sub_AnPai where LLID='LL1'"), 2);
     EXPECT_EQ(count("select count(*) from YF_Money_CR where YFID like 'RJ%'"), 2);
     EXPECT_EQ(count("select count(*) from YF_Money_KC where FactoryName=:w", {{"w", kWorks}}), 1);
     EXPECT_DOUBLE_EQ(scalar("select Money from YF_Money_CR where YFTypeId=:k", {{"k", keys[0]}}).toDouble(), 378);
     EXPECT_DOUBLE_EQ(scalar("select KCMoney from YF_Money_KC where FactoryName=:w", {{"w", kWorks}}).toDouble(), 378);
-    EXPECT_EQ(scalar("select Editer from JYOrder_Sub_AnPai where APId=:k", {{"k", keys[0]}}).toString(), kMe);
+    EXPECT_EQ(scalar("select Editer from JYOrder_Sub_AnPai where APId=:k", {{"k", keys[0]}}).toString(), "王磊");
 }
 
 TEST_F(InspectionBatches, ChecksRefuseBeforeAnythingIsWritten)
@@ -224,8 +239,21 @@ TEST_F(InspectionBatches, OtherUnitsHaveNoLimitAndConvertThroughTheIssuedProport
     EXPECT_DOUBLE_EQ(scalar("select HCYZQty from JYOrder_Sub_AnPai where APId=:k", {{"k", keys[0]}}).toDouble(), 200);
     EXPECT_DOUBLE_EQ(scalar("select HCMQty from JYOrder_Sub_AnPai where APId=:k", {{"k", keys[1]}}).toDouble(), 3600);
     EXPECT_EQ(totals("LL2"), (std::array<double, 3>{5, 1100, 4400}));
-    // The payable is in the unit.
-    EXPECT_EQ(scalar("select QtyUnit from YF_Money_CR where YFTypeId=:k", {{"k", keys[0]}}).toString(), "Kg");
+    // The payable is in the unit: its quantity too, not the batch's metres labelled Kg.
+    for (const auto& [key, qty] : {std::pair{keys[0], 200.0}, std::pair{keys[1], 900.0}}) {
+        const db::RowSet fee = conn().select("select Qty, QtyUnit from YF_Money_CR where YFTypeId=:k", {{"k", key}});
+        ASSERT_EQ(fee.rowCount(), 1);
+        EXPECT_DOUBLE_EQ(fee.toFloat(0, 0), qty);
+        EXPECT_EQ(fee.text(0, 1), "Kg");
+    }
+    // A unit that does not convert keeps its own quantity under its own name.
+    addBatch(1, 50, "Y", "G-3");
+    ASSERT_TRUE(save()) << dialogs.texts().join("|").toStdString();
+    const db::RowSet yards = conn().select("select Qty, QtyUnit from YF_Money_CR where YFTypeId=:k",
+                                           {{"k", column(form->CDS_Sub, "APId").value(2)}});
+    ASSERT_EQ(yards.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(yards.toFloat(0, 0), 50);
+    EXPECT_EQ(yards.text(0, 1), "Y");
 }
 
 TEST_F(InspectionBatches, CoefficientAboveTenRollsBackTheWholeSave)
@@ -265,7 +293,7 @@ TEST_F(InspectionBatches, RepairAndProcessingFees)
     addBatch(2, 200);
     ASSERT_TRUE(save());
     EXPECT_EQ(scalar("select YFName from YF_Money_CR where FactoryName=:w", {{"w", kOther}}).toString(), "加工费");
-    EXPECT_EQ(scalar("select BZType from YF_Money_CR where FactoryName=:w", {{"w", kOther}}).toString(), "￥");
+    EXPECT_EQ(scalar("select BZType from YF_Money_CR where FactoryName=:w", {{"w", kOther}}).toString(), "人民币");
 }
 
 TEST_F(InspectionBatches, DeletionReversesTotalsPayableAndFlag)

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -444,6 +445,46 @@ TEST_P(Invoice, ForeignAndBaseCurrencyAmounts)
         EXPECT_DOUBLE_EQ(e[0].base, MoneyTimes(111.15, c.rate)) << c.currency;
         expectLedgerMatchesLines(d.EditMainId, c.rate);
     }
+}
+
+TEST_P(Invoice, AReSaveKeepsTheRateSavedWithTheInvoiceUnlessTheCurrencyChanges)
+{
+    const QString key = saved();  // USD at 7.1
+    exec("update KH_Zdy set Note='7.3' where ZDYNo='R1'");
+    exec("update KH_Zdy set Note='7.8' where ZDYNo='R2'");
+    const auto resave = [&](const std::function<void(TfrmOrderInPut_FB&)>& edit) {
+        TfrmOrderInPut_FB d;
+        d.EditState = 1;
+        d.EditMainId = key;
+        EXPECT_EQ(run(d, [&] {
+                      edit(d);
+                      d.TBSave->trigger();
+                  }),
+                  ui::mrOk);
+    };
+    // Months later the quantity of a line is corrected: the invoice stays at its own rate.
+    resave([&](TfrmOrderInPut_FB& d) { setLine(d, 0, "SordQty1", 80); });
+    expectLedgerMatchesLines(key, 7.1);
+    // The operator changes the second line to euros: that line takes today's euro rate.
+    resave([&](TfrmOrderInPut_FB& d) { setLine(d, 1, "PriceUnit", "EUR"); });
+    const QList<Entry> e = entries(key);
+    ASSERT_EQ(e.size(), 2);
+    EXPECT_DOUBLE_EQ(e[0].rate, 7.1);
+    EXPECT_DOUBLE_EQ(e[0].base, MoneyTimes(e[0].money, 7.1));
+    EXPECT_EQ(e[1].currency, "EUR");
+    EXPECT_DOUBLE_EQ(e[1].rate, 7.8);
+    EXPECT_DOUBLE_EQ(e[1].base, MoneyTimes(e[1].money, 7.8));
+    expectAccountTotals(kCustomer);
+
+    // The dollar has left the currency list since: the invoice still has its own rate.
+    exec("update KH_Zdy set Note='' where ZDYNo='R1'");
+    resave([&](TfrmOrderInPut_FB& d) { setLine(d, 0, "SordQty1", 70); });
+    EXPECT_FALSE(dialogs.saw(kInvoiceNoRate.arg("USD")));
+    const QList<Entry> after = entries(key);
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_DOUBLE_EQ(after[0].qty, 70);
+    EXPECT_DOUBLE_EQ(after[0].rate, 7.1);
+    expectAccountTotals(kCustomer);
 }
 
 TEST_P(Invoice, CustomerChangeMovesTheReceivablesAndRecomputesBothAccounts)
