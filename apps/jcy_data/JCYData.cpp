@@ -147,6 +147,8 @@ bool closePort(const QString& name)
     Reader* r = readers().take(name);
     if (!r)
         return false;
+    // Closing on purpose is no lost line, whatever the port reports while it closes.
+    r->port->disconnect();
     r->port->close();
     delete r;
     return true;
