@@ -68,16 +68,38 @@ void typeAsScanner(QWidget* target, const QString& code)
     QCoreApplication::sendEvent(target, &enter);
 }
 
+// The host's own options with their values, taken out of argv before QApplication reads it:
+// Qt's platform plugins claim some of the same words (xcb takes --name for the window class)
+// and would swallow them. What remains is Qt's.
+QStringList takeHostOptions(int& argc, char** argv, const QStringList& valued)
+{
+    QStringList own;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == u"--") {
+            while (i < argc)
+                argv[kept++] = argv[i++];
+            break;
+        }
+        const QString word = arg.startsWith(u"--") ? arg.mid(2).section(u'=', 0, 0) : QString();
+        if (word.isEmpty() || !valued.contains(word)) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        own << arg;
+        if (!arg.contains(u'=') && i + 1 < argc)
+            own << QString::fromLocal8Bit(argv[++i]);
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return own;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("textile-host"));
-
-    QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Host program of the textile module."));
-    p.addHelpOption();
     const QCommandLineOption conn(QStringLiteral("conn"), QStringLiteral("Connection string."), QStringLiteral("STRING"));
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Operator id."), QStringLiteral("ID"));
     const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("Operator name."), QStringLiteral("NAME"));
@@ -100,8 +122,22 @@ int main(int argc, char** argv)
                                    QStringLiteral("Presses the toolbar button or button of this name on every open screen, "
                                                   "after the scans (repeatable; e.g. TBRafresh for lists that load on demand)."),
                                    QStringLiteral("NAME"));
-    p.addOptions({conn, user, name, mode, rights, rights2, param3, windowMode, open, shot, scan, press});
-    p.process(app);
+    const QList<QCommandLineOption> options{conn,   user, name, mode, rights, rights2,
+                                            param3, windowMode, open, shot, scan, press};
+    QStringList valued;
+    for (const QCommandLineOption& o : options)
+        valued += o.names();
+    const QStringList hostOptions = takeHostOptions(argc, argv, valued);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("textile-host"));
+
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Host program of the textile module."));
+    p.addHelpOption();
+    p.addOptions(options);
+    const QStringList args = QCoreApplication::arguments();
+    p.process(args.mid(0, 1) + hostOptions + args.mid(1));
 
     HostSession s;
     if (p.isSet(user))

@@ -10,17 +10,24 @@
 #include <QSerialPort>
 #include <QSettings>
 
+#include <algorithm>
 #include <cmath>
 #include <dlfcn.h>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace {
+
+// A reading is a few dozen bytes; a longer line is noise and is dropped whole at its end.
+constexpr qsizetype kMaxLine = 256;
 
 struct Reader {
     std::unique_ptr<QSerialPort> port;
     QPointer<QObject> window;
     QByteArray pending;
+    bool overlong = false;
+    bool lost = false;
     QElapsedTimer lastBytes;
     int lineTimeoutMs = 500;
     bool everyReading = true;
@@ -77,27 +84,62 @@ bool parseLine(const QByteArray& raw, qint32* w, qintptr* l)
     return true;
 }
 
+void lineEnded(Reader* r)
+{
+    const bool whole = !r->overlong;
+    const QByteArray line = std::exchange(r->pending, {});
+    r->overlong = false;
+    qint32 w = 0;
+    qintptr l = 0;
+    if (!whole || !parseLine(line, &w, &l) || !r->window)
+        return;
+    if (!r->everyReading && r->hasLast && r->lastW == w && r->lastL == l)
+        return;
+    r->hasLast = true;
+    r->lastW = w;
+    r->lastL = l;
+    QCoreApplication::postEvent(r->window, new devices::MeterReadingEvent(w, l));
+}
+
+// CR, LF and CR LF all end a line (the empty line between CR and LF is ignored). Only the new
+// bytes are searched, and a line keeps at most kMaxLine bytes, however long the meter talks
+// without a line end.
 void readLines(Reader* r)
 {
-    if (r->lastBytes.isValid() && r->lastBytes.elapsed() > r->lineTimeoutMs)
+    if (r->lastBytes.isValid() && r->lastBytes.elapsed() > r->lineTimeoutMs) {
         r->pending.clear();
-    r->lastBytes.start();
-    r->pending += r->port->readAll();
-    qsizetype nl;
-    while ((nl = r->pending.indexOf('\n')) >= 0) {
-        const QByteArray line = r->pending.left(nl);
-        r->pending.remove(0, nl + 1);
-        qint32 w = 0;
-        qintptr l = 0;
-        if (!parseLine(line, &w, &l) || !r->window)
-            continue;
-        if (!r->everyReading && r->hasLast && r->lastW == w && r->lastL == l)
-            continue;
-        r->hasLast = true;
-        r->lastW = w;
-        r->lastL = l;
-        QCoreApplication::postEvent(r->window, new devices::MeterReadingEvent(w, l));
+        r->overlong = false;
     }
+    r->lastBytes.start();
+    const QByteArray bytes = r->port->readAll();
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const char* stop = std::find_if(p, end, [](char c) { return c == '\n' || c == '\r'; });
+        const qsizetype room = kMaxLine - r->pending.size();
+        if (stop - p > room)
+            r->overlong = true;
+        r->pending.append(p, std::min<qsizetype>(stop - p, room));
+        if (stop == end)
+            break;
+        lineEnded(r);
+        p = stop + 1;
+    }
+}
+
+// The device is gone (a USB meter unplugged) or the line broke: the port is closed, so no
+// dead descriptor keeps waking the event loop, and the window is told once. The station
+// opens the port again when the operator asks for readings again.
+void lineLost(Reader* r)
+{
+    if (r->lost)
+        return;
+    r->lost = true;
+    r->port->close();
+    r->pending.clear();
+    r->overlong = false;
+    if (r->window)
+        QCoreApplication::postEvent(r->window, new QEvent(devices::kMeterLostEvent));
 }
 
 bool closePort(const QString& name)
@@ -105,6 +147,8 @@ bool closePort(const QString& name)
     Reader* r = readers().take(name);
     if (!r)
         return false;
+    // Closing on purpose is no lost line, whatever the port reports while it closes.
+    r->port->disconnect();
     r->port->close();
     delete r;
     return true;
@@ -143,6 +187,12 @@ extern "C" __attribute__((visibility("default"))) int CommOpen(void* window, con
     r->everyReading = mode != 0;
     Reader* raw = r.get();
     QObject::connect(raw->port.get(), &QSerialPort::readyRead, raw->port.get(), [raw] { readLines(raw); });
+    QObject::connect(raw->port.get(), &QSerialPort::errorOccurred, raw->port.get(),
+                     [raw](QSerialPort::SerialPortError e) {
+                         if (e != QSerialPort::NoError && e != QSerialPort::TimeoutError
+                             && e != QSerialPort::UnsupportedOperationError)
+                             lineLost(raw);
+                     });
     readers().insert(name, r.release());
     return 1;
 }

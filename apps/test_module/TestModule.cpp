@@ -1,9 +1,13 @@
 // A stand-in for another module of the host, for tests. GetDllForm records its arguments
 // and returns FormID as its window id, so FormID 0 plays a module that opened nothing.
 // When FormPara2 is "answer" it writes FormPara1 into the FormPara buffer, as a module
-// that answers its caller does (at most as many bytes as the buffer holds).
+// that answers its caller does (at most as many bytes as the buffer holds). With
+// TEST_MODULE_CALLS naming a file, each call's record is appended to it as a line, so a test
+// can see what a host in another process passed.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -54,6 +58,11 @@ TEST_MODULE_EXPORT std::uintptr_t GetDllForm(void* HostApplication, int HostRese
         std::memcpy(FormPara, FormPara1, n);
         FormPara[n] = '\0';
     }
+    if (const char* log = std::getenv("TEST_MODULE_CALLS"))
+        if (std::FILE* f = std::fopen(log, "a")) {
+            std::fprintf(f, "%s\n", lastCall.c_str());
+            std::fclose(f);
+        }
     return static_cast<std::uintptr_t>(FormID);
 }
 #endif

@@ -481,6 +481,13 @@ bool TfrmMJManageNewFDNewSF::event(QEvent* e)
         }
         return true;
     }
+    if (e->type() == devices::kMeterLostEvent) {
+        // The library closed the port; ticking 自动取值 again opens it anew.
+        Meter.close(MeterDll);
+        Edit7->setTicked(false);
+        ui::showMessage(QStringLiteral("码表连接已断开，自动取值已停止！请检查码表连接后重新勾选“自动取值”。"));
+        return true;
+    }
     return ui::Form::event(e);
 }
 

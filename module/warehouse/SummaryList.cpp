@@ -35,13 +35,13 @@ SummaryListDesign DailyMovementSummaryDesign(const QString& formName, const QStr
     d.caption = caption;
     // The day is the stored date-time's first ten characters (stored as "yyyy-MM-dd …").
     d.sql = QStringLiteral(
-                "select substr(A.CRTime,1,10) as CRTime, A.CPType, A.MainId, A.QtyUnit, R.MJStr4, M.OrderNo, M.ConNo,"
+                "select left(A.CRTime,10) as CRTime, A.CPType, A.MainId, A.QtyUnit, R.MJStr4, M.OrderNo, M.ConNo,"
                 " M.MPRTCodeName, S.PRTColor, S.PRTHX, S.SOrddefstr4, count(*) as JQty, sum(A.Qty) as Qty,"
                 " sum(A.KGQty) as KGQty, sum(R.MJQty4) as MJQty4, %1 as khconNO"
                 " from CK_BanCP_CR A inner join WFB_MJJY R on R.MJID=A.MJID"
                 " left join JYOrder_Main M on M.MainId=A.MainId left join JYOrder_Sub S on S.SubId=A.SubId"
                 " where A.CRTime>=:beg and A.CRTime<:end and %2"
-                " group by substr(A.CRTime,1,10), A.CPType, A.MainId, A.QtyUnit, R.MJStr4, M.OrderNo, M.ConNo,"
+                " group by left(A.CRTime,10), A.CPType, A.MainId, A.QtyUnit, R.MJStr4, M.OrderNo, M.ConNo,"
                 " M.MPRTCodeName, S.PRTColor, S.PRTHX, S.SOrddefstr4"
                 " order by 1, M.OrderNo, S.PRTColor, R.MJStr4, A.CPType")
                 .arg(FirstContractPoSql(QStringLiteral("M.ConNo")), condition);

@@ -11,13 +11,13 @@ SummaryListDesign inspectionSummaryDesign()
     d.toCaption = QStringLiteral("-");
     // Rolls by inspection time (FillTime); the day is the stored text's first ten characters.
     d.sql = QStringLiteral(
-                "select substr(R.FillTime,1,10) as CRTime, R.Filler, R.MainId, R.MJTypeOther, M.OrderNo,"
+                "select left(R.FillTime,10) as CRTime, R.Filler, R.MainId, R.MJTypeOther, M.OrderNo,"
                 " M.MPRTCodeName, M.ConNo, S.PRTColor, count(*) as JQty, sum(R.MJLen) as Qty,"
                 " sum(R.MJMaoZ) as KGQty, sum(R.MJQty4) as MJQty4, %2 as khconNO"
                 " from WFB_MJJY R left join JYOrder_Main M on M.MainId=R.MainId"
                 " left join JYOrder_Sub S on S.SubId=R.SubId"
                 " where R.FillTime>=:beg and R.FillTime<:end%1"
-                " group by substr(R.FillTime,1,10), R.Filler, R.MainId, R.MJTypeOther, M.OrderNo, M.MPRTCodeName,"
+                " group by left(R.FillTime,10), R.Filler, R.MainId, R.MJTypeOther, M.OrderNo, M.MPRTCodeName,"
                 " M.ConNo, S.PRTColor"
                 " order by 1, R.Filler, M.OrderNo, S.PRTColor, R.MJTypeOther")
                 .arg(QStringLiteral("%1"), FirstContractPoSql(QStringLiteral("M.ConNo")));

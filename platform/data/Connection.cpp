@@ -223,6 +223,25 @@ QString redactConnectionString(const QString& text)
     return maskSpans(text, secretSpans(text));
 }
 
+// A password this short cannot be told apart from the letters of ordinary words.
+constexpr qsizetype kShortestMaskedSecret = 4;
+
+// The secret masked where it stands as a value: not run into the letters or digits around it.
+static QString maskStandalone(QString text, const QString& secret)
+{
+    auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    for (qsizetype at = text.indexOf(secret); at >= 0; at = text.indexOf(secret, at)) {
+        const qsizetype end = at + secret.size();
+        if ((at == 0 || !isWordChar(text[at - 1])) && (end == text.size() || !isWordChar(text[end]))) {
+            text.replace(at, secret.size(), QStringLiteral("***"));
+            at += 3;
+        } else {
+            at += 1;
+        }
+    }
+    return text;
+}
+
 QString redactMessage(const QString& message, const QString& connectionString)
 {
     QStringList secrets;
@@ -230,13 +249,20 @@ QString redactMessage(const QString& message, const QString& connectionString)
         const QString raw = connectionString.mid(sp.first, sp.second - sp.first);
         secrets << raw << raw.trimmed() << unquoted(raw);
     }
+    secrets.removeAll(QString());
     // Longest first, so a secret that holds a shorter one is masked whole.
     std::sort(secrets.begin(), secrets.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     QString out = message;
     for (const QString& secret : secrets)
-        if (!secret.isEmpty())
-            out.replace(secret, QStringLiteral("***"));
-    return redactConnectionString(out);
+        out = maskStandalone(out, secret);
+    out = redactConnectionString(out);
+    // What is left cannot be masked without mangling the text or pointing at the secret.
+    for (const QString& secret : secrets)
+        if (out.contains(secret) || (secret.size() < kShortestMaskedSecret && message.contains(secret)))
+            return QStringLiteral("Cannot open the database %1 (the driver's message is not shown: it could reveal the "
+                                  "password)")
+                .arg(redactConnectionString(connectionString));
+    return out;
 }
 
 static QList<QPair<QString, DriverFactory>>& factories()

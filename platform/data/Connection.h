@@ -44,7 +44,10 @@ bool isSecretKey(const QString& key);
 QString redactConnectionString(const QString& text);
 
 // A message that may quote (parts of) a connection string, with every password of that
-// string, and anything written as Password=… or Pwd=…, replaced by ***.
+// string where it stands as a value, and anything written as Password=… or Pwd=…, replaced
+// by ***. When a password is still in the text (run into other letters, or too short to be
+// told from ordinary words), the whole text gives way to a generic one naming the redacted
+// connection string.
 QString redactMessage(const QString& message, const QString& connectionString);
 
 struct ColumnInfo {

@@ -5,7 +5,6 @@
 
 #include <sqlite3.h>
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstring>
@@ -177,8 +176,8 @@ void fnRegistered(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // the file leaves rollback-journal mode, so the main file always has it); an existing file
 // without it is another program's and is refused untouched.
 constexpr quint32 kApplicationId = 0x54584D31;
-constexpr qsizetype kHeaderSize = 100;
-constexpr qsizetype kApplicationIdOffset = 68;
+constexpr int kHeaderSize = 100;
+constexpr int kApplicationIdOffset = 68;
 
 class SqliteDriver final : public Driver {
 public:
@@ -190,17 +189,19 @@ public:
         const bool memory = source == u":memory:";
         const bool create = cs.value(QStringLiteral("Mode")).compare(u"ReadWriteCreate", Qt::CaseInsensitive) == 0;
         // Nothing is written to a file before it is known to be ours and writable.
-        const bool fresh = memory || checkFile(source, create);
+        bool fresh = memory || checkPath(source, create);
         int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
         if (memory || create)
             flags |= SQLITE_OPEN_CREATE;
-        const QByteArray path = source.toUtf8();
-        const int rc = sqlite3_open_v2(path.constData(), &db_, flags, nullptr);
-        if (rc != SQLITE_OK) {
-            const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
-            sqlite3_close(db_);
-            db_ = nullptr;
-            throw DbError(QStringLiteral("Cannot open database '%1': %2").arg(source, msg));
+        db_ = openFile(source, flags);
+        if (!memory && !fresh) {
+            try {
+                fresh = checkHeader(db_, source, create);
+            } catch (...) {
+                sqlite3_close(db_);
+                db_ = nullptr;
+                throw;
+            }
         }
         // SQLite falls back to reading a file it may not write; every save would fail late and
         // the side files of the journal would belong to the wrong user.
@@ -286,9 +287,8 @@ public:
 
     QVariant lastInsertId() override { return QVariant(qint64(sqlite3_last_insert_rowid(db_))); }
 
-    // The header of an existing file must carry our stamp; an empty file is taken only to
-    // be created. True when the file is still to be made (missing or empty, create mode).
-    static bool checkFile(const QString& source, bool create)
+    // A missing file is taken only to be created. True when it is still to be made.
+    static bool checkPath(const QString& source, bool create)
     {
         const QFileInfo fi(source);
         if (!fi.exists()) {
@@ -298,23 +298,67 @@ public:
         }
         if (!fi.isFile())
             throw DbError(QStringLiteral("Cannot open database '%1': not a file").arg(source));
-        QFile f(source);
-        if (!f.open(QIODevice::ReadOnly))
-            throw DbError(QStringLiteral("Cannot open database '%1': %2").arg(source, f.errorString()));
-        const QByteArray header = f.read(kHeaderSize);
-        if (header.isEmpty() && f.atEnd()) {
+        return false;
+    }
+
+    static sqlite3* openFile(const QString& source, int flags)
+    {
+        sqlite3* db = nullptr;
+        const int rc = sqlite3_open_v2(source.toUtf8().constData(), &db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+            sqlite3_close(db);
+            throw DbError(QStringLiteral("Cannot open database '%1': %2").arg(source, msg));
+        }
+        return db;
+    }
+
+    // The header of an existing file must carry our stamp; an empty file is taken only to
+    // be created. True when the file is still to be made (empty, create mode). The header is
+    // read through the connection's own file, before anything reads or writes a page: a
+    // second descriptor of ours, once closed, would drop the POSIX locks every connection of
+    // this process holds on the file, and another program would then delete the journal of
+    // a connection still writing into it.
+    static bool checkHeader(sqlite3* db, const QString& source, bool create)
+    {
+        sqlite3_file* file = nullptr;
+        sqlite3_int64 size = 0;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+            || !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+            throw DbError(QStringLiteral("Cannot open database '%1': the file cannot be read").arg(source));
+        if (size == 0) {
             if (!create)
                 throw DbError(QStringLiteral("Cannot open database '%1': the file is empty").arg(source));
             return true;
         }
-        if (header.size() < kHeaderSize || !header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        unsigned char header[kHeaderSize];
+        if (size < kHeaderSize || file->pMethods->xRead(file, header, kHeaderSize, 0) != SQLITE_OK
+            || std::memcmp(header, "SQLite format 3", 16) != 0)
             throw DbError(QStringLiteral("Cannot open database '%1': the file is not a database").arg(source));
-        const auto* b = reinterpret_cast<const unsigned char*>(header.constData()) + kApplicationIdOffset;
+        const unsigned char* b = header + kApplicationIdOffset;
         const quint32 id = quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
         if (id != kApplicationId)
             throw DbError(
                 QStringLiteral("Cannot open database '%1': the file is another program's database").arg(source));
         return false;
+    }
+
+    static bool isOwnFile(const QString& path)
+    {
+        try {
+            if (checkPath(path, false))
+                return false;
+            sqlite3* db = openFile(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+            bool own = false;
+            try {
+                own = !checkHeader(db, path, false);
+            } catch (const DbError&) {
+            }
+            sqlite3_close(db);
+            return own;
+        } catch (const DbError&) {
+            return false;
+        }
     }
 
 private:
@@ -513,11 +557,7 @@ std::unique_ptr<Driver> makeSqliteDriver(Connection& owner, const ConnectionStri
 
 bool isOwnDatabaseFile(const QString& path)
 {
-    try {
-        return !SqliteDriver::checkFile(path, false);
-    } catch (const DbError&) {
-        return false;
-    }
+    return SqliteDriver::isOwnFile(path);
 }
 
 }  // namespace db

@@ -17,6 +17,9 @@ namespace devices {
 
 // Stands for the window message WM_USER+177 of the meter.
 inline constexpr QEvent::Type kMeterReadingEvent = QEvent::Type(QEvent::User + 177);
+// A plain QEvent the library posts once when the meter's line is lost (the device unplugged):
+// it has closed the port, and no reading comes until CommOpen is called again.
+inline constexpr QEvent::Type kMeterLostEvent = QEvent::Type(QEvent::User + 178);
 
 // Defined here only, so the library and the module agree on it; handlers check type()
 // and cast statically.

@@ -29,6 +29,14 @@ public:
     Pty& operator=(const Pty&) = delete;
     bool ok() const { return !slave_.isEmpty(); }
     QString slave() const { return slave_; }
+    int fd() const { return fd_; }
+    // Closes the master side: the slave's line ends as a USB device's does when unplugged.
+    void unplug()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
     void write(const QByteArray& bytes) const
     {
         const ssize_t n = ::write(fd_, bytes.constData(), size_t(bytes.size()));

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -300,6 +301,59 @@ TEST(HostProgram, ScreenshotOfAnUnknownTypeIsWrittenAndExitsThree)
     QImage img(png);
     EXPECT_FALSE(img.isNull());
     EXPECT_GE(img.width(), 800);
+}
+
+// The host's own options reach it under a real X display, where Qt's xcb plugin claims
+// --name for itself; Qt's own options still reach Qt. A stand-in module beside a copy of the
+// host records what the host passed.
+TEST(HostProgram, OptionsReachTheHostUnderX)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "xvfb-run is not installed: no X display for this test";
+    QTemporaryDir dir;
+    const QString host = dir.filePath(QStringLiteral("textile-host"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEXTILE_HOST_PROGRAM), host));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_MODULE_FILE), dir.filePath(QStringLiteral("libTextileModule.so"))));
+    const QString calls = dir.filePath(QStringLiteral("calls.txt"));
+    struct Case {
+        QStringList args;
+        QString id, name, mode, rights, rights2, param3;
+    } cases[] = {
+        {{"--user", "001", "--name", "张三"}, "001", "张三", "", "高权限", "管理", ""},
+        {{"--user=002", "-style", "fusion", "--name=李四", "--mode", "查询", "--rights", "R1", "--rights2=R2", "--param3",
+          "-name"},
+         "002", "李四", "查询", "R1", "R2", "-name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        QFile::remove(calls);
+        QProcess p;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("TEST_MODULE_CALLS"), calls);
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*=false"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.start(xvfb, QStringList{QStringLiteral("-a"), host, QStringLiteral("--conn"), QStringLiteral("Provider=None")}
+                          + c.args
+                          + QStringList{QStringLiteral("--open"), QStringLiteral("1"), QStringLiteral("--screenshot"),
+                                        dir.filePath(QStringLiteral("x.png"))});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        QFile f(calls);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList call = QString::fromUtf8(f.readAll()).trimmed().split(u'|');
+        ASSERT_EQ(call.size(), 20) << call.join(u'|').toStdString();
+        EXPECT_EQ(call[2], QStringLiteral("1"));
+        EXPECT_EQ(call[5], c.id);
+        EXPECT_EQ(call[6], c.name);
+        EXPECT_EQ(call[7], c.mode);
+        EXPECT_EQ(call[9], c.rights);
+        EXPECT_EQ(call[10], c.rights2);
+        EXPECT_EQ(call[11], c.param3);
+        EXPECT_EQ(call[19], QStringLiteral("Provider=None"));
+    }
 }
 
 // The screens' SQL on the server: every screen of the menu opens on the demo server

@@ -5,8 +5,10 @@
 #include "module/warehouse/U_CKProductBCPKCHZList.h"
 #include "module/warehouse/U_CKProductCKHZList.h"
 #include "module/warehouse/U_CKProductRKHZList.h"
+#include "platform/data/SqliteDriver.h"
 #include "tests/module/warehouse/WarehouseFixture.h"
 
+#include <QRegularExpression>
 #include <QTableView>
 
 #include <functional>
@@ -250,6 +252,55 @@ TEST_P(SummaryList, InspectionTabsFollowTheStockRows)
     EXPECT_EQ(rows.at("钱检验|A|黑色|M"), text(2, 210, 42));
     EXPECT_EQ(rows.at("钱检验|A|白色|Y"), text(1, 80, 16));
     EXPECT_EQ(rows.at("|B|黑色|M"), text(3, 225, 45));
+}
+
+// The embedded driver behind a gate that refuses the functions SQL Server lacks: on SQL
+// Server the ODBC driver passes the screens' SQL through as it stands.
+class SqlServerFunctionsOnly final : public db::Driver {
+public:
+    SqlServerFunctionsOnly(db::Connection& c, const db::ConnectionString& cs) : inner_(db::makeSqliteDriver(c, cs)) {}
+    db::BatchResult run(const QString& sql, const db::Params& params) override
+    {
+        static const QRegularExpression missing(
+            QStringLiteral("\\b(substr|ifnull|instr|group_concat|printf|strftime|julianday|length)\\s*\\("),
+            QRegularExpression::CaseInsensitiveOption);
+        if (const QRegularExpressionMatch m = missing.match(sql); m.hasMatch())
+            throw db::DbError(QStringLiteral("SQL Server has no function %1").arg(m.captured(1)));
+        return inner_->run(sql, params);
+    }
+    void begin() override { inner_->begin(); }
+    void commit() override { inner_->commit(); }
+    void rollback() override { inner_->rollback(); }
+    bool inTransaction() const override { return inner_->inTransaction(); }
+    QList<db::ColumnInfo> columns(const QString& table) override { return inner_->columns(table); }
+    QVariant lastInsertId() override { return inner_->lastInsertId(); }
+
+private:
+    std::unique_ptr<db::Driver> inner_;
+};
+
+TEST_P(SummaryList, DailySummariesUseOnlyFunctionsSqlServerHasToo)
+{
+    if (GetParam() != Backend::SQLite)
+        GTEST_SKIP() << "the gate stands in front of the embedded driver";
+    smallDay();
+    static const bool registered = [] {
+        db::registerDriver(QStringLiteral("SqlServerFunctionsOnly"), [](db::Connection& c, const db::ConnectionString& cs) {
+            return std::make_unique<SqlServerFunctionsOnly>(c, cs);
+        });
+        return true;
+    }();
+    ASSERT_TRUE(registered);
+    DataLink_Ombrelin->ADOLink.open("Provider=SqlServerFunctionsOnly;Data Source=" + db.path());
+    auto& in = open<TfrmCKProductRKHZList>();
+    EXPECT_EQ(total(in.CDS_Main, "JQty"), 5);
+    auto& out = open<TfrmCKProductCKHZList>();
+    EXPECT_EQ(total(out.CDS_Main, "JQty"), 2);
+    auto& inspected = open<TfrmCKJYList>();
+    inspected.cxTabControl1->setCurrentIndex(2);
+    inspected.TBRafreshClick();
+    EXPECT_EQ(total(inspected.CDS_Main, "JQty"), 8);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(u'|').toStdString();
 }
 
 TEST_P(SummaryList, ARangeOfDaysEndsAtTheNextMidnight)

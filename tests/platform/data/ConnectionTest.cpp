@@ -1,5 +1,6 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Record.h"
+#include "platform/data/SqliteDriver.h"
 #include "tests/support/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +8,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +95,33 @@ TEST(ConnectionStrings, NoMessageEverHoldsThePassword)
     }
     EXPECT_EQ(redactConnectionString("Provider=SQLOLEDB;Password=abc;pwd = x;User ID=sa"),
               "Provider=SQLOLEDB;Password=***;pwd = ***;User ID=sa");
+}
+
+// A driver's text keeps its words: the password is masked where it stands as a value; a
+// password that cannot be masked so gives the generic text instead.
+TEST(ConnectionStrings, DriverTextsAreMaskedWhereThePasswordStandsAsAValue)
+{
+    const QString generic = "Cannot open the database Provider=PostgreSQL;Host=db1;Database=mill;Password=*** (the "
+                            "driver's message is not shown: it could reveal the password)";
+    struct Case {
+        const char* password;
+        const char* message;
+        QString expected;
+    } cases[] = {
+        {"x", "Unexpected EOF", generic},
+        {"e", "FATAL: password authentication failed", generic},
+        {"ab", "server closed the connection", "server closed the connection"},
+        {"ab", "password 'ab' was refused", generic},
+        {"Secret123", "password \"Secret123\" was refused; Secret123.", "password \"***\" was refused; ***."},
+        {"Secret123", "connect to Secret123x failed", generic},
+        {"Secret123", "refused: Password=Secret123", "refused: Password=***"},
+        {"Secret123", "no route to host db1", "no route to host db1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const QString cs = "Provider=PostgreSQL;Host=db1;Database=mill;Password=" + QString::fromUtf8(c.password);
+        EXPECT_EQ(redactMessage(QString::fromUtf8(c.message), cs), c.expected);
+    }
 }
 
 // ---------------------------------------------------------------- database files
@@ -227,6 +257,83 @@ TEST(DatabaseFiles, CreateModeMakesAFileOfOursFromNothingOrAnEmptyFile)
         c.open("Provider=SQLite;Data Source=" + path);
         EXPECT_EQ(c.select("select count(*) from T").rowCount(), 1);
     }
+}
+
+// A connection opened and closed beside one that is writing (a picker's, the host's stamp
+// check) leaves the writer's locks in place: a reader in another process then leaves its
+// journal alone, and a row the writer commits afterwards survives the writer's crash.
+TEST(DatabaseFiles, ASecondConnectionLeavesTheFirstOnesLocksInPlace)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shared.db");
+    const QString cs = "Provider=SQLite;Data Source=" + path;
+    {
+        Connection c;
+        c.open(cs + ";Mode=ReadWriteCreate");
+        c.execute("create table T (Id int)");
+    }
+    int toWriter[2], fromWriter[2];
+    ASSERT_EQ(pipe(toWriter), 0);
+    ASSERT_EQ(pipe(fromWriter), 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        try {
+            Connection first;
+            first.open(cs);
+            first.execute("insert into T values (1)");
+            {
+                Connection second;
+                second.open(cs);
+                second.select("select count(*) from T");
+            }
+            isOwnDatabaseFile(path);
+            char go = 0;
+            if (write(fromWriter[1], "r", 1) != 1 || read(toWriter[0], &go, 1) != 1)
+                _exit(2);
+            first.execute("insert into T values (2)");
+            if (write(fromWriter[1], "w", 1) != 1)
+                _exit(2);
+        } catch (...) {
+            _exit(1);
+        }
+        for (;;)
+            pause();
+    }
+    bool writerRuns = true;
+    auto killWriter = [&] {
+        if (std::exchange(writerRuns, false)) {
+            kill(writer, SIGKILL);
+            waitpid(writer, nullptr, 0);
+        }
+    };
+    const auto atEnd = qScopeGuard(killWriter);
+    auto reported = [&](char expected) {
+        char c = 0;
+        return read(fromWriter[0], &c, 1) == 1 && c == expected;
+    };
+    ASSERT_TRUE(reported('r'));
+
+    // Another program reads the file, as the sqlite3 tool does.
+    const pid_t reader = fork();
+    if (reader == 0) {
+        sqlite3* h = nullptr;
+        const bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr)
+                            == SQLITE_OK
+                        && sqlite3_exec(h, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(h);
+        _exit(ok ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(reader, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(QFile::exists(path + "-wal"));
+
+    ASSERT_EQ(write(toWriter[1], "w", 1), 1);
+    ASSERT_TRUE(reported('w'));
+    killWriter();
+    Connection after;
+    after.open(cs);
+    EXPECT_EQ(after.select("select count(*) from T where Id in (1, 2)").toInt(0, 0), 2);
 }
 
 // ---------------------------------------------------------------- writes that find no row
