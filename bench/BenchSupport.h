@@ -12,12 +12,64 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace bench {
+
+// What the command line asks besides the benchmark library's own flags (taken out before it
+// reads them): --rolls=100k|1M|5M (or a plain number) and --server, to run on the PostgreSQL
+// server named by TEXTILE_TEST_PG instead of the embedded database.
+struct Options {
+    int rolls = 1000000;
+    bool server = false;
+};
+inline Options& options()
+{
+    static Options o;
+    return o;
+}
+inline void readOptions(int& argc, char** argv)
+{
+    int out = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a.startsWith("--rolls=")) {
+            QByteArray v = a.mid(8).toLower();
+            int scale = 1;
+            if (v.endsWith('k'))
+                scale = 1000, v.chop(1);
+            else if (v.endsWith('m'))
+                scale = 1000000, v.chop(1);
+            const int n = v.toInt();
+            if (n <= 0) {
+                std::fprintf(stderr, "--rolls: give 100k, 1M, 5M or a number\n");
+                std::exit(2);
+            }
+            options().rolls = n * scale;
+        } else if (a == "--server") {
+            options().server = true;
+        } else {
+            argv[out++] = argv[i];
+        }
+    }
+    argc = out;
+    if (options().server && testing_support::serverConnectionString().isEmpty()) {
+        std::fprintf(stderr, "--server: TEXTILE_TEST_PG names no server (see README, Benchmarks)\n");
+        std::exit(2);
+    }
+}
+inline testing_support::Backend backend()
+{
+    return options().server ? testing_support::Backend::PostgreSQL : testing_support::Backend::SQLite;
+}
+inline const char* backendName()
+{
+    return options().server ? "PostgreSQL" : "SQLite";
+}
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -60,43 +112,58 @@ inline testing_support::TestDb& bigTable()
             db->conn().execute(insert, p);
         }
         tr.commit();
+        // Every reader reads the file itself, not pages still in the log.
+        db->conn().execute(QStringLiteral("pragma wal_checkpoint(truncate)"));
         return db;
     }();
     return *t;
 }
 
+inline void rawSqliteReadOnce(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "select * from Big", -1, &st, nullptr);
+    qint64 sink = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < kCols; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER:
+                sink += sqlite3_column_int64(st, c);
+                break;
+            case SQLITE_FLOAT:
+                sink += qint64(sqlite3_column_double(st, c));
+                break;
+            case SQLITE_TEXT:
+                sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c))
+                            .size();
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(sink);
+}
+
 // The baseline every ratio is taken against: a plain sqlite3_step loop reading every
-// value into its natural form (texts as QString).
+// value into its natural form (texts as QString). One round first, untimed, so the first
+// benchmark of a program does not pay for a cold start that the others do not.
 inline void rawSqliteRead(benchmark::State& state)
 {
     auto& t = bigTable();
     sqlite3* db = nullptr;
     sqlite3_open_v2(t.path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    bool warm = false;
     for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "select * from Big", -1, &st, nullptr);
-        qint64 sink = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < kCols; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER:
-                    sink += sqlite3_column_int64(st, c);
-                    break;
-                case SQLITE_FLOAT:
-                    sink += qint64(sqlite3_column_double(st, c));
-                    break;
-                case SQLITE_TEXT:
-                    sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                              sqlite3_column_bytes(st, c))
-                                .size();
-                    break;
-                default:
-                    break;
-                }
-            }
+        if (!warm) {
+            state.PauseTiming();
+            rawSqliteReadOnce(db);
+            state.ResumeTiming();
+            warm = true;
         }
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(sink);
+        rawSqliteReadOnce(db);
     }
     sqlite3_close(db);
 }
@@ -211,6 +278,7 @@ inline int runWithRatios(int argc, char** argv,
                          const std::vector<std::tuple<std::string, std::string, std::string, double>>& ratios)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    readOptions(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

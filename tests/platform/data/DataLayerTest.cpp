@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -287,6 +290,29 @@ TEST(RowStore, LargeResultsSpanStorageBlocks)
     EXPECT_EQ(copy.rowCount(), 0);
     moved = RowSet();
     EXPECT_EQ(moved.rowCount(), 0);
+}
+
+// The embedded file's log is copied into the database when the station is idle, not inside
+// the commit of a save: right after the commit the rows are only in the log, and the event
+// loop's next free moment moves them into the file.
+TEST(EmbeddedLog, CheckpointsWhenIdleNotInTheCommit)
+{
+    TestDb t;
+    t.conn().execute("create table B (Id int primary key, Pic image)");
+    const qint64 before = QFileInfo(t.path()).size();
+    {
+        Transaction tr(t.conn());
+        for (int i = 0; i < 6; ++i)
+            t.conn().execute("insert into B (Id, Pic) values (:i, :p)", {{"i", i}, {"p", QByteArray(1 << 20, char('a' + i))}});
+        tr.commit();
+    }
+    EXPECT_LT(QFileInfo(t.path()).size(), before + (1 << 20));
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo(t.path()).size() < before + (6 << 20) && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_GE(QFileInfo(t.path()).size(), before + (6 << 20));
+    EXPECT_EQ(t.conn().select("select count(*) from B").toInt(0, 0), 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DataLayer, testing_support::allBackends(), testing_support::backendName);
