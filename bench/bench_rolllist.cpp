@@ -99,6 +99,7 @@ void explainListProcedures(db::Connection& c)
     c.execute(QStringLiteral("load 'auto_explain'"));
     c.execute(QStringLiteral("set auto_explain.log_min_duration = 0"));
     c.execute(QStringLiteral("set auto_explain.log_analyze = on"));
+    c.execute(QStringLiteral("set auto_explain.log_nested_statements = on"));
     std::printf("list procedures on %d rolls (plans in the server's log):\n", rollCount());
     for (const auto& [label, form] : calls) {
         const QString sql = QString(form)

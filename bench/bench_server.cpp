@@ -78,11 +78,13 @@ void BM_ServerReadAgainstRawLibpq(benchmark::State& state)
     benchmark::DoNotOptimize(rawLibpqRead(conn));
     benchmark::DoNotOptimize(bench::readBigByName(t.conn()));
     std::vector<double> product, raw;
+    int iteration = 0;
     for (auto _ : state) {
+        // raw, product; product, raw; ...: neither always goes first.
         for (int round = 0; round < 2; ++round) {
             QElapsedTimer timer;
             timer.start();
-            if ((round + int(raw.size())) % 2 == 0) {
+            if ((round + iteration) % 2 == 0) {
                 benchmark::DoNotOptimize(rawLibpqRead(conn));
                 raw.push_back(timer.nsecsElapsed() / 1e6);
             } else {
@@ -90,6 +92,7 @@ void BM_ServerReadAgainstRawLibpq(benchmark::State& state)
                 product.push_back(timer.nsecsElapsed() / 1e6);
             }
         }
+        ++iteration;
     }
     PQfinish(conn);
     gReadMs = bench::medianAndP99(product).first;
