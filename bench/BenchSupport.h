@@ -90,8 +90,10 @@ constexpr int kCols = 20;
 // 5 float columns named Col0..Col19.
 inline testing_support::TestDb& bigTable()
 {
+    // An object, not a pointer: what it made goes when the program ends.
+    static testing_support::TestDb made;
     static testing_support::TestDb* t = [] {
-        auto* db = new testing_support::TestDb;
+        auto* db = &made;
         QStringList defs;
         for (int c = 0; c < kCols; ++c)
             defs << QStringLiteral("Col%1 %2").arg(c).arg(c < 10 ? "varchar(30) collate CI" : c < 15 ? "int" : "float");
@@ -196,6 +198,48 @@ inline qint64 readBigByName(db::Connection& conn)
     return sink;
 }
 
+// The same rows made on the server by set-based statements (one by one over the network
+// would take longer than the benchmark).
+inline void fillWarehouseOnServer(db::Connection& c, int stock, int waiting, int lines, int monthRows)
+{
+    c.execute(QStringLiteral("insert into JYOrder_Main (MainId, OrderNo, CustomerNo, CustomerNoName)"
+                             " select 'M' || l, 'M' || l, 'C1', 'CUSTOMER' from generate_series(0, %1) l")
+                  .arg((lines - 1) / 10));
+    c.execute(QStringLiteral("insert into JYOrder_Sub (SubId, MainId, PRTColor, OrderUnit)"
+                             " select 'S' || l, 'M' || (l / 10), 'BLACK', 'M' from generate_series(0, %1) l")
+                  .arg(lines - 1));
+    // line of roll i: i % lines in stock, its bale's line waiting
+    const QString line = QStringLiteral("(case when i < %1 then mod(i, %2) else mod((i - %1) / 50, %2) end)")
+                             .arg(stock)
+                             .arg(lines);
+    c.execute(QStringLiteral("insert into WFB_MJJY (MJID, MainId, SubId, MJXH, MJStr2, MJStr4, MJLen, MJTypeOther,"
+                             " MJMaoZ, MJType, BaoID, BaoNo)"
+                             " select 'R' || i, 'M' || (%3 / 10), 'S' || %3, i,"
+                             " case when i < %1 then '已入库' else '未入库' end, 'G1', 100, 'M', 20, '正品',"
+                             " case when i < %1 then null else 'B' || ((i - %1) / 50) end, '1'"
+                             " from generate_series(0, %2) i")
+                  .arg(stock)
+                  .arg(stock + waiting - 1)
+                  .arg(line));
+    const QString daysBack = QStringLiteral("(case when i >= %1 - %2 then (%1 - 1 - i) * 29 / %2 else 40 + mod(i, 700) end)")
+                                 .arg(stock)
+                                 .arg(monthRows);
+    c.execute(QStringLiteral("insert into CK_BanCP_CR (BCID, CRID, CRFlag, CRType, MainId, SubId, MJID, CRTime, KGQty,"
+                             " Qty, QtyUnit, CPType, Filler, FillTime, RKOrdId)"
+                             " select 'JR' || i, i + 1, '入库', '检验入库', 'M' || (mod(i, %2) / 10), 'S' || mod(i, %2),"
+                             " 'R' || i, T.t, 20, 100, 'M', '正品', 'bench', T.t, '9' || (i / 40)"
+                             " from generate_series(0, %1) i cross join lateral (select to_char(localtimestamp"
+                             " - make_interval(days => %3), 'YYYY-MM-DD HH24:MI:SS.MS') as t) T")
+                  .arg(stock - 1)
+                  .arg(lines)
+                  .arg(daysBack));
+    c.execute(QStringLiteral("insert into CK_BanCP_KC (CRID, BCID, MJID, KCKGQty, KCQty, KCQtyUnit)"
+                             " select i + 1, 'JR' || i, 'R' || i, 20, 100, 'M' from generate_series(0, %1) i")
+                  .arg(stock - 1));
+    c.execute(QStringLiteral("update CK_BanCP_CRID set CRID=:n"), {{QStringLiteral("n"), stock}});
+    c.execute(QStringLiteral("vacuum analyze"));
+}
+
 // The finished-goods warehouse of the warehouse benchmarks, built once per program: `stock`
 // rolls put away and in stock (the newest `monthRows` of them within the last month; roll i
 // is "R<i>" on line i % lines, stock row i + 1) and `waiting` rolls waiting for put-away in
@@ -203,10 +247,15 @@ inline qint64 readBigByName(db::Connection& conn)
 // customer "CUSTOMER", unit "M").
 inline testing_support::TestDb& stockedWarehouse(int stock, int waiting, int lines, int monthRows)
 {
-    // An object, not a pointer: its folder (about 1 GB) goes when the program ends.
-    static testing_support::TestDb db;
+    // An object, not a pointer: its folder (about 1 GB) or server database goes when the
+    // program ends.
+    static testing_support::TestDb db(backend());
     static const bool filled = [=] {
         db::Connection& c = db.conn();
+        if (options().server) {
+            fillWarehouseOnServer(c, stock, waiting, lines, monthRows);
+            return true;
+        }
         db::Transaction tr(c);
         for (int l = 0; l < lines; ++l) {
             const QString m = QStringLiteral("M%1").arg(l / 10);

@@ -15,17 +15,19 @@
 
 namespace {
 
-constexpr int kStock = 1000000;
+// --rolls=… (1,000,000 unless given)
+int stockRolls() { return bench::options().rolls; }
 constexpr int kMonthRows = 30000;
 constexpr int kWaiting = 60000;  // rolls left for the scans to put away
 constexpr int kLines = 2000;
 
 testing_support::TestDb& warehouse()
 {
-    return bench::stockedWarehouse(kStock, kWaiting, kLines, kMonthRows);
+    return bench::stockedWarehouse(stockRolls(), kWaiting, kLines, kMonthRows);
 }
 
-int nextWaiting = kStock;
+int nextWaiting = -1;
+std::vector<double> scanMs;
 int nextBale = 0;
 
 // One scanned roll: the movement, the one-order test of its slip and the commit.
@@ -34,10 +36,12 @@ void BM_RollScanCommitted(benchmark::State& state)
     db::Connection& c = warehouse().conn();
     FinishedStockLedger ledger(c, "bench");
     std::vector<double> ms;
+    if (nextWaiting < 0)
+        nextWaiting = stockRolls();
     for (auto _ : state) {
         // Single rolls are taken from the back of the waiting rolls, bales from the front.
-        const int n = nextWaiting++ - kStock;
-        const QString id = QStringLiteral("R%1").arg(kStock + kWaiting - 1 - n);
+        const int n = nextWaiting++ - stockRolls();
+        const QString id = QStringLiteral("R%1").arg(stockRolls() + kWaiting - 1 - n);
         const QString slip = QStringLiteral("9SCAN%1").arg(n / 40);
         QElapsedTimer timer;
         timer.start();
@@ -51,6 +55,7 @@ void BM_RollScanCommitted(benchmark::State& state)
             state.SkipWithError("put-away refused");
     }
     bench::setPercentiles(state, ms);
+    scanMs = ms;
 }
 BENCHMARK(BM_RollScanCommitted)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
@@ -99,5 +104,10 @@ BENCHMARK(BM_OpenListOneMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    return bench::runWithRatios(argc, argv, {});
+    const int rc = bench::runWithRatios(argc, argv, {});
+    const auto [median, p99] = bench::medianAndP99(scanMs);
+    std::printf("%s, %d rolls in stock: put-away scan committed: median %.2f ms (target <= 10 ms), p99 %.2f ms"
+                " (target <= 30 ms)\n",
+                bench::backendName(), stockRolls(), median, p99);
+    return rc;
 }
