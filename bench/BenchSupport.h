@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -303,6 +304,63 @@ inline testing_support::TestDb& stockedWarehouse(int stock, int waiting, int lin
     }();
     (void)filled;
     return db;
+}
+
+// Round trips one connection makes to the server while `work` runs, read from the server's
+// log (the test server's, kept beside its data folder; log_statement turned on for that one
+// session): every "statement:" (a simple query) and "execute" (a bound statement) line of
+// its process. `inTransaction` gets those from the begin to the commit. -1 when the log
+// cannot be read.
+struct RoundTrips {
+    int total = -1;
+    int inTransaction = -1;
+};
+inline RoundTrips countRoundTrips(db::Connection& station, const QString& connectionString,
+                                  const std::function<void()>& work)
+{
+    RoundTrips out;
+    try {
+        db::Connection reader;
+        reader.open(connectionString);
+        const qint64 pid = station.select(QStringLiteral("select pg_backend_pid()")).toInt(0, 0);
+        const QString path =
+            reader.select(QStringLiteral("select current_setting('data_directory')")).text(0, 0) + "/../server.log";
+        const auto size = [&] {
+            return reader.select(QStringLiteral("select (pg_stat_file(:p)).size"), {{QStringLiteral("p"), path}})
+                .toInt(0, 0);
+        };
+        station.execute(QStringLiteral("set log_statement = 'all'"));
+        const qint64 from = size();
+        work();
+        station.execute(QStringLiteral("set log_statement = 'none'"));
+        const qint64 to = size();
+        const QString text =
+            reader.select(QStringLiteral("select pg_read_file(:p, :f, :n)"),
+                          {{QStringLiteral("p"), path}, {QStringLiteral("f"), from}, {QStringLiteral("n"), to - from}})
+                .text(0, 0);
+        const QString mine = QStringLiteral("[%1] ").arg(pid);
+        out.total = 0;
+        int open = -1;
+        for (const QString& line : text.split(u'\n')) {
+            if (!line.contains(mine) || !(line.contains(QLatin1String("LOG:  statement: "))
+                                          || line.contains(QLatin1String("LOG:  execute "))))
+                continue;
+            if (line.contains(QLatin1String("set log_statement")))
+                continue;
+            ++out.total;
+            if (line.contains(QLatin1String("statement: begin")))
+                open = 0;
+            if (open >= 0)
+                ++open;
+            if (line.contains(QLatin1String("statement: commit")) && open >= 0) {
+                out.inTransaction = open;
+                open = -1;
+            }
+        }
+    } catch (const db::DbError&) {
+        out = {};
+    }
+    return out;
 }
 
 // The median and the 99th percentile of per-iteration times (0 and 0 for none).

@@ -16,6 +16,7 @@ constexpr int kLines = 2000;
 constexpr int kMonthRows = 30000;
 
 std::vector<double> scanMs;
+bench::RoundTrips trips;
 
 void BM_RollScanDispatched(benchmark::State& state)
 {
@@ -37,6 +38,18 @@ void BM_RollScanDispatched(benchmark::State& state)
             state.SkipWithError("dispatch refused");
     }
     bench::setPercentiles(state, scanMs);
+    if (bench::options().server) {
+        const int i = int((qint64(next++) * 7919) % stockRolls());
+        const QString id = QStringLiteral("R%1").arg(i);
+        const QHash<QString, DispatchRoll> rolls{{id, {id, i + 1, {}, QStringLiteral("M%1").arg(i % kLines / 10)}}};
+        QHash<QString, QString> keys;
+        trips = bench::countRoundTrips(c, bench::stockedWarehouse(stockRolls(), 0, kLines, kMonthRows).connectionString(),
+                                       [&] {
+                                           StockMovementRun run = DispatchRun(rolls, {{}, QStringLiteral("CKBENCH"), {}},
+                                                                              QDate::currentDate(), keys);
+                                           run.run(c, DName, {id});
+                                       });
+    }
 }
 BENCHMARK(BM_RollScanDispatched)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
@@ -49,5 +62,8 @@ int main(int argc, char** argv)
     std::printf("%s, %d rolls in stock: roll scan dispatched with receivable: median %.2f ms (target <= 10 ms),"
                 " p99 %.2f ms (target <= 30 ms)\n",
                 bench::backendName(), stockRolls(), median, p99);
+    if (bench::options().server)
+        std::printf("  round trips of one scan: %d, in its last transaction (begin to commit): %d (target <= 8 x 1.3)\n",
+                    trips.total, trips.inTransaction);
     return rc;
 }

@@ -28,6 +28,7 @@ testing_support::TestDb& warehouse()
 
 int nextWaiting = -1;
 std::vector<double> scanMs;
+bench::RoundTrips trips;
 int nextBale = 0;
 
 // One scanned roll: the movement, the one-order test of its slip and the commit.
@@ -38,24 +39,30 @@ void BM_RollScanCommitted(benchmark::State& state)
     std::vector<double> ms;
     if (nextWaiting < 0)
         nextWaiting = stockRolls();
-    for (auto _ : state) {
-        // Single rolls are taken from the back of the waiting rolls, bales from the front.
+    // Single rolls are taken from the back of the waiting rolls, bales from the front.
+    const auto scan = [&] {
         const int n = nextWaiting++ - stockRolls();
         const QString id = QStringLiteral("R%1").arg(stockRolls() + kWaiting - 1 - n);
         const QString slip = QStringLiteral("9SCAN%1").arg(n / 40);
-        QElapsedTimer timer;
-        timer.start();
         db::Transaction t(c);
         const auto m = ledger.putAway(id, {QDate::currentDate(), slip, "A区", {}});
         const bool one = ledger.slipHoldsOneOrder(slip);
         t.commit();
-        ms.push_back(timer.nsecsElapsed() / 1e6);
         benchmark::DoNotOptimize(one);
-        if (!m.ok())
+        return m.ok();
+    };
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const bool ok = scan();
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+        if (!ok)
             state.SkipWithError("put-away refused");
     }
     bench::setPercentiles(state, ms);
     scanMs = ms;
+    if (bench::options().server)
+        trips = bench::countRoundTrips(c, warehouse().connectionString(), [&] { scan(); });
 }
 BENCHMARK(BM_RollScanCommitted)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
@@ -109,5 +116,8 @@ int main(int argc, char** argv)
     std::printf("%s, %d rolls in stock: put-away scan committed: median %.2f ms (target <= 10 ms), p99 %.2f ms"
                 " (target <= 30 ms)\n",
                 bench::backendName(), stockRolls(), median, p99);
+    if (bench::options().server)
+        std::printf("  round trips of one scan: %d, from its begin to its commit: %d (target <= 8 x 1.3)\n", trips.total,
+                    trips.inTransaction);
     return rc;
 }

@@ -109,6 +109,7 @@ void type(QLineEdit* e, const QString& text)
 }
 
 double gMedian = 0, gP99 = 0;
+bench::RoundTrips trips;
 
 void stationRoll(benchmark::State& state)
 {
@@ -134,9 +135,8 @@ void stationRoll(benchmark::State& state)
         station.show();
         station.Edit6->setTicked(false);  // the label is laid out below, as a PDF
         const QString pdf = host.filePath(QStringLiteral("label.pdf"));
-        for (auto _ : state) {
-            QElapsedTimer t;
-            t.start();
+        // One roll: the card scanned, length and weight typed, five defects, 提交, its label.
+        const auto roll = [&] {
             station.APID->setText(QStringLiteral("CARD"));
             station.APIDKeyPress();
             type(station.MJLen, QStringLiteral("101"));
@@ -151,11 +151,21 @@ void stationRoll(benchmark::State& state)
             report::Report label;
             if (!rolls::prepareRollLabel(DataLink_Ombrelin->ADOLink, station.LastSavedMJID, label).ok ||
                 !label.exportPdf(pdf)) {
+                return false;
+            }
+            return true;
+        };
+        for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
+            if (!roll()) {
                 state.SkipWithError("label failed");
                 break;
             }
             ms.push_back(double(t.nsecsElapsed()) / 1e6);
         }
+        if (bench::options().server)
+            trips = bench::countRoundTrips(DataLink_Ombrelin->ADOLink, db.connectionString(), [&] { roll(); });
         if (!dialogs.shown.empty())
             state.SkipWithError(dialogs.shown.front().text.toStdString().c_str());
         station.close();
@@ -182,5 +192,8 @@ int main(int argc, char** argv)
     std::printf("%s, %d rolls stored: station roll with 5 defects and its label: median %.2f ms (target <= 20 ms),"
                 " p99 %.2f ms (target <= 50 ms)\n",
                 bench::backendName(), rollCount(), gMedian, gP99);
+    if (bench::options().server)
+        std::printf("  round trips of one roll: %d, of its save (begin to commit): %d (target <= 12)\n", trips.total,
+                    trips.inTransaction);
     return rc;
 }
