@@ -162,6 +162,38 @@ TEST_P(DataLayer, RecordWritesOnlyWhatWasSet)
     EXPECT_EQ(conn().select("select count(*) from T").toInt(0, 0), 0);
 }
 
+// The write hands back what the database filled in: a key it numbered, a default, a value
+// of a row edited meanwhile by no one else; a row deleted meanwhile is refused.
+TEST_P(DataLayer, RecordSeesWhatTheDatabaseFilledIn)
+{
+    conn().execute("create table N (Id integer primary key, Name varchar(10) collate CI, Note varchar(10) collate CI"
+                   " default 'dflt')");
+    Record r(conn());
+    r.open("N", "1=0");
+    QList<qint64> ids;
+    for (const char* name : {"a", "b"}) {
+        r.append();
+        r.setValue("Name", name);
+        r.post();
+        ids << r["Id"].asInt();
+        EXPECT_EQ(r["Note"].asString(), "dflt");
+    }
+    EXPECT_GT(ids[0], 0);
+    EXPECT_NE(ids[0], ids[1]);
+    EXPECT_EQ(conn().select("select Name from N where Id = :i", {{"i", ids[1]}}).text(0, 0), "b");
+
+    r.edit();
+    r.setValue("Note", "x");
+    r.post();
+    EXPECT_EQ(r["Name"].asString(), "b");
+    EXPECT_EQ(r["Note"].asString(), "x");
+    conn().execute("delete from N where Id = :i", {{"i", ids[1]}});
+    r.edit();
+    r.setValue("Note", "y");
+    EXPECT_THROW(r.post(), DbError);
+    EXPECT_EQ(conn().select("select count(*) from N").toInt(0, 0), 1);
+}
+
 TEST_P(DataLayer, TsqlFunctions)
 {
     struct Case {
