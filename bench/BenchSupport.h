@@ -2,6 +2,7 @@
 // Runs the registered benchmarks, then prints the ratios asked for: "name / baseline".
 #include <benchmark/benchmark.h>
 
+#include "database/Database.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "tests/support/TestDb.h"
@@ -387,6 +388,8 @@ inline int runWithRatios(int argc, char** argv,
     qputenv("QT_QPA_PLATFORM", "offscreen");
     readOptions(argc, argv);
     QApplication app(argc, argv);
+    // The procedures, also where the server's schema was made by an earlier program.
+    database::install();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -34,8 +34,10 @@ void BM_RollScanDispatched(benchmark::State& state)
         StockMovementRun run = DispatchRun(rolls, {{}, QStringLiteral("CKBENCH"), {}}, QDate::currentDate(), keys);
         const StockMovementRun::Result r = run.run(c, DName, {id});
         scanMs.push_back(timer.nsecsElapsed() / 1e6);
-        if (r != StockMovementRun::Result::Committed)
+        if (r != StockMovementRun::Result::Committed) {
+            std::fprintf(stderr, "dispatch of %s refused: result %d\n", qPrintable(id), int(r));
             state.SkipWithError("dispatch refused");
+        }
     }
     bench::setPercentiles(state, scanMs);
     if (bench::options().server) {

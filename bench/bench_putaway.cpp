@@ -49,6 +49,8 @@ void BM_RollScanCommitted(benchmark::State& state)
         const bool one = ledger.slipHoldsOneOrder(slip);
         t.commit();
         benchmark::DoNotOptimize(one);
+        if (!m.ok())
+            std::fprintf(stderr, "put-away of %s refused: outcome %d\n", qPrintable(id), int(m.outcome));
         return m.ok();
     };
     for (auto _ : state) {
