@@ -45,7 +45,7 @@ void fillOnServer(db::Connection& c)
                   " select 'R' || i, 'M' || (i / %3), 'S' || (i / %3), 'S' || (i / %3), mod(i, %3) + 1, 'M', '未入库',"
                   " 'G1', 100, 'M', 0.3, 19.7, 20, 145, 120, '正品', '王芳',"
                   " to_char(localtimestamp - make_interval(secs => case when i >= %1 - %2"
-                  "   then (%1 - 1 - i) * 30 * 86400.0 / %2 else 31 * 86400 + i * 3 * 365 * 86400.0 / %1 end),"
+                  "   then (%1 - 1 - i) * (30 * 86400.0) / %2 else 31 * 86400 + i * (3 * 365 * 86400.0) / %1 end),"
                   "   'YYYY-MM-DD HH24:MI:SS.MS')"
                   " from generate_series(0, %1 - 1) i")
                   .arg(n).arg(kMonthRolls).arg(kRollsPerOrder));

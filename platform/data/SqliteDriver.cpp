@@ -204,8 +204,8 @@ void nameTimeZoneOnce()
 
 // The write-ahead log is copied into the database file when the station is idle, not inside
 // the commit of the operator's save: past kCheckpointPages pages a passive checkpoint is due
-// kIdleMs later, when the event loop is free; where no event loop runs (or it stays busy), the commit
-// that finds kCheckpointNowPages pages does it at once, so the log stays bounded.
+// kIdleMs later, when the event loop is free. Where no event loop runs (or it stays busy),
+// the commit that finds kCheckpointNowPages pages does it at once: the log stays bounded.
 constexpr int kCheckpointPages = 1000;
 constexpr int kCheckpointNowPages = 10000;
 constexpr int kIdleMs = 300;
@@ -396,12 +396,10 @@ private:
             idle_->setInterval(kIdleMs);
             QObject::connect(idle_.get(), &QTimer::timeout, [this] { checkpoint(); });
         }
-        if (idle_->thread() == QThread::currentThread()) {
-            if (!idle_->isActive())
-                idle_->start();
-        }
-        else
+        if (idle_->thread() != QThread::currentThread())
             checkpoint();
+        else if (!idle_->isActive())
+            idle_->start();
     }
 
     // Passive: copies what no reader still needs and never waits for anyone.
