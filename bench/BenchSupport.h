@@ -2,6 +2,7 @@
 // Runs the registered benchmarks, then prints the ratios asked for: "name / baseline".
 #include <benchmark/benchmark.h>
 
+#include "database/Database.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "tests/support/TestDb.h"
@@ -12,12 +13,65 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace bench {
+
+// What the command line asks besides the benchmark library's own flags (taken out before it
+// reads them): --rolls=100k|1M|5M (or a plain number) and --server, to run on the PostgreSQL
+// server named by TEXTILE_TEST_PG instead of the embedded database.
+struct Options {
+    int rolls = 1000000;
+    bool server = false;
+};
+inline Options& options()
+{
+    static Options o;
+    return o;
+}
+inline void readOptions(int& argc, char** argv)
+{
+    int out = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a.startsWith("--rolls=")) {
+            QByteArray v = a.mid(8).toLower();
+            int scale = 1;
+            if (v.endsWith('k'))
+                scale = 1000, v.chop(1);
+            else if (v.endsWith('m'))
+                scale = 1000000, v.chop(1);
+            const int n = v.toInt();
+            if (n <= 0) {
+                std::fprintf(stderr, "--rolls: give 100k, 1M, 5M or a number\n");
+                std::exit(2);
+            }
+            options().rolls = n * scale;
+        } else if (a == "--server") {
+            options().server = true;
+        } else {
+            argv[out++] = argv[i];
+        }
+    }
+    argc = out;
+    if (options().server && testing_support::serverConnectionString().isEmpty()) {
+        std::fprintf(stderr, "--server: TEXTILE_TEST_PG names no server (see README, Benchmarks)\n");
+        std::exit(2);
+    }
+}
+inline testing_support::Backend backend()
+{
+    return options().server ? testing_support::Backend::PostgreSQL : testing_support::Backend::SQLite;
+}
+inline const char* backendName()
+{
+    return options().server ? "PostgreSQL" : "SQLite";
+}
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -38,8 +92,10 @@ constexpr int kCols = 20;
 // 5 float columns named Col0..Col19.
 inline testing_support::TestDb& bigTable()
 {
+    // An object, not a pointer: what it made goes when the program ends.
+    static testing_support::TestDb made;
     static testing_support::TestDb* t = [] {
-        auto* db = new testing_support::TestDb;
+        auto* db = &made;
         QStringList defs;
         for (int c = 0; c < kCols; ++c)
             defs << QStringLiteral("Col%1 %2").arg(c).arg(c < 10 ? "varchar(30) collate CI" : c < 15 ? "int" : "float");
@@ -60,43 +116,58 @@ inline testing_support::TestDb& bigTable()
             db->conn().execute(insert, p);
         }
         tr.commit();
+        // Every reader reads the file itself, not pages still in the log.
+        db->conn().execute(QStringLiteral("pragma wal_checkpoint(truncate)"));
         return db;
     }();
     return *t;
 }
 
+inline void rawSqliteReadOnce(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "select * from Big", -1, &st, nullptr);
+    qint64 sink = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < kCols; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER:
+                sink += sqlite3_column_int64(st, c);
+                break;
+            case SQLITE_FLOAT:
+                sink += qint64(sqlite3_column_double(st, c));
+                break;
+            case SQLITE_TEXT:
+                sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c))
+                            .size();
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(sink);
+}
+
 // The baseline every ratio is taken against: a plain sqlite3_step loop reading every
-// value into its natural form (texts as QString).
+// value into its natural form (texts as QString). One round first, untimed, so the first
+// benchmark of a program does not pay for a cold start that the others do not.
 inline void rawSqliteRead(benchmark::State& state)
 {
     auto& t = bigTable();
     sqlite3* db = nullptr;
     sqlite3_open_v2(t.path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    bool warm = false;
     for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "select * from Big", -1, &st, nullptr);
-        qint64 sink = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < kCols; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER:
-                    sink += sqlite3_column_int64(st, c);
-                    break;
-                case SQLITE_FLOAT:
-                    sink += qint64(sqlite3_column_double(st, c));
-                    break;
-                case SQLITE_TEXT:
-                    sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                              sqlite3_column_bytes(st, c))
-                                .size();
-                    break;
-                default:
-                    break;
-                }
-            }
+        if (!warm) {
+            state.PauseTiming();
+            rawSqliteReadOnce(db);
+            state.ResumeTiming();
+            warm = true;
         }
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(sink);
+        rawSqliteReadOnce(db);
     }
     sqlite3_close(db);
 }
@@ -129,6 +200,48 @@ inline qint64 readBigByName(db::Connection& conn)
     return sink;
 }
 
+// The same rows made on the server by set-based statements (one by one over the network
+// would take longer than the benchmark).
+inline void fillWarehouseOnServer(db::Connection& c, int stock, int waiting, int lines, int monthRows)
+{
+    c.execute(QStringLiteral("insert into JYOrder_Main (MainId, OrderNo, CustomerNo, CustomerNoName)"
+                             " select 'M' || l, 'M' || l, 'C1', 'CUSTOMER' from generate_series(0, %1) l")
+                  .arg((lines - 1) / 10));
+    c.execute(QStringLiteral("insert into JYOrder_Sub (SubId, MainId, PRTColor, OrderUnit)"
+                             " select 'S' || l, 'M' || (l / 10), 'BLACK', 'M' from generate_series(0, %1) l")
+                  .arg(lines - 1));
+    // line of roll i: i % lines in stock, its bale's line waiting
+    const QString line = QStringLiteral("(case when i < %1 then mod(i, %2) else mod((i - %1) / 50, %2) end)")
+                             .arg(stock)
+                             .arg(lines);
+    c.execute(QStringLiteral("insert into WFB_MJJY (MJID, MainId, SubId, MJXH, MJStr2, MJStr4, MJLen, MJTypeOther,"
+                             " MJMaoZ, MJType, BaoID, BaoNo)"
+                             " select 'R' || i, 'M' || (%3 / 10), 'S' || %3, i,"
+                             " case when i < %1 then '已入库' else '未入库' end, 'G1', 100, 'M', 20, '正品',"
+                             " case when i < %1 then null else 'B' || ((i - %1) / 50) end, '1'"
+                             " from generate_series(0, %2) i")
+                  .arg(stock)
+                  .arg(stock + waiting - 1)
+                  .arg(line));
+    const QString daysBack = QStringLiteral("(case when i >= %1 - %2 then (%1 - 1 - i) * 29 / %2 else 40 + mod(i, 700) end)")
+                                 .arg(stock)
+                                 .arg(monthRows);
+    c.execute(QStringLiteral("insert into CK_BanCP_CR (BCID, CRID, CRFlag, CRType, MainId, SubId, MJID, CRTime, KGQty,"
+                             " Qty, QtyUnit, CPType, Filler, FillTime, RKOrdId)"
+                             " select 'JR' || i, i + 1, '入库', '检验入库', 'M' || (mod(i, %2) / 10), 'S' || mod(i, %2),"
+                             " 'R' || i, T.t, 20, 100, 'M', '正品', 'bench', T.t, '9' || (i / 40)"
+                             " from generate_series(0, %1) i cross join lateral (select to_char(localtimestamp"
+                             " - make_interval(days => %3), 'YYYY-MM-DD HH24:MI:SS.MS') as t) T")
+                  .arg(stock - 1)
+                  .arg(lines)
+                  .arg(daysBack));
+    c.execute(QStringLiteral("insert into CK_BanCP_KC (CRID, BCID, MJID, KCKGQty, KCQty, KCQtyUnit)"
+                             " select i + 1, 'JR' || i, 'R' || i, 20, 100, 'M' from generate_series(0, %1) i")
+                  .arg(stock - 1));
+    c.execute(QStringLiteral("update CK_BanCP_CRID set CRID=:n"), {{QStringLiteral("n"), stock}});
+    c.execute(QStringLiteral("vacuum analyze"));
+}
+
 // The finished-goods warehouse of the warehouse benchmarks, built once per program: `stock`
 // rolls put away and in stock (the newest `monthRows` of them within the last month; roll i
 // is "R<i>" on line i % lines, stock row i + 1) and `waiting` rolls waiting for put-away in
@@ -136,10 +249,15 @@ inline qint64 readBigByName(db::Connection& conn)
 // customer "CUSTOMER", unit "M").
 inline testing_support::TestDb& stockedWarehouse(int stock, int waiting, int lines, int monthRows)
 {
-    // An object, not a pointer: its folder (about 1 GB) goes when the program ends.
-    static testing_support::TestDb db;
+    // An object, not a pointer: its folder (about 1 GB) or server database goes when the
+    // program ends.
+    static testing_support::TestDb db(backend());
     static const bool filled = [=] {
         db::Connection& c = db.conn();
+        if (options().server) {
+            fillWarehouseOnServer(c, stock, waiting, lines, monthRows);
+            return true;
+        }
         db::Transaction tr(c);
         for (int l = 0; l < lines; ++l) {
             const QString m = QStringLiteral("M%1").arg(l / 10);
@@ -189,6 +307,63 @@ inline testing_support::TestDb& stockedWarehouse(int stock, int waiting, int lin
     return db;
 }
 
+// Round trips one connection makes to the server while `work` runs, read from the server's
+// log (the test server's, kept beside its data folder; log_statement turned on for that one
+// session): every "statement:" (a simple query) and "execute" (a bound statement) line of
+// its process. `inTransaction` gets those from the begin to the commit. -1 when the log
+// cannot be read.
+struct RoundTrips {
+    int total = -1;
+    int inTransaction = -1;
+};
+inline RoundTrips countRoundTrips(db::Connection& station, const QString& connectionString,
+                                  const std::function<void()>& work)
+{
+    RoundTrips out;
+    try {
+        db::Connection reader;
+        reader.open(connectionString);
+        const qint64 pid = station.select(QStringLiteral("select pg_backend_pid()")).toInt(0, 0);
+        const QString path =
+            reader.select(QStringLiteral("select current_setting('data_directory')")).text(0, 0) + "/../server.log";
+        const auto size = [&] {
+            return reader.select(QStringLiteral("select (pg_stat_file(:p)).size"), {{QStringLiteral("p"), path}})
+                .toInt(0, 0);
+        };
+        station.execute(QStringLiteral("set log_statement = 'all'"));
+        const qint64 from = size();
+        work();
+        station.execute(QStringLiteral("set log_statement = 'none'"));
+        const qint64 to = size();
+        const QString text =
+            reader.select(QStringLiteral("select pg_read_file(:p, :f, :n)"),
+                          {{QStringLiteral("p"), path}, {QStringLiteral("f"), from}, {QStringLiteral("n"), to - from}})
+                .text(0, 0);
+        const QString mine = QStringLiteral("[%1] ").arg(pid);
+        out.total = 0;
+        int open = -1;
+        for (const QString& line : text.split(u'\n')) {
+            if (!line.contains(mine) || !(line.contains(QLatin1String("LOG:  statement: "))
+                                          || line.contains(QLatin1String("LOG:  execute "))))
+                continue;
+            if (line.contains(QLatin1String("set log_statement")))
+                continue;
+            ++out.total;
+            if (line.contains(QLatin1String("statement: begin")))
+                open = 0;
+            if (open >= 0)
+                ++open;
+            if (line.contains(QLatin1String("statement: commit")) && open >= 0) {
+                out.inTransaction = open;
+                open = -1;
+            }
+        }
+    } catch (const db::DbError&) {
+        out = {};
+    }
+    return out;
+}
+
 // The median and the 99th percentile of per-iteration times (0 and 0 for none).
 inline std::pair<double, double> medianAndP99(std::vector<double> ms)
 {
@@ -211,7 +386,10 @@ inline int runWithRatios(int argc, char** argv,
                          const std::vector<std::tuple<std::string, std::string, std::string, double>>& ratios)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    readOptions(argc, argv);
     QApplication app(argc, argv);
+    // The procedures, also where the server's schema was made by an earlier program.
+    database::install();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

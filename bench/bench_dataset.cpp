@@ -36,7 +36,8 @@ void BM_RawSqliteRead(benchmark::State& state)
 {
     bench::rawSqliteRead(state);
 }
-BENCHMARK(BM_RawSqliteRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// The same baseline as bench_data's, measured the same way.
+BENCHMARK(BM_RawSqliteRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The copy alone: the query is already open.
 void BM_CopyIntoDataSet(benchmark::State& state)
@@ -122,9 +123,9 @@ int main(int argc, char** argv)
     return bench::runWithRatios(
         argc, argv,
         {{"query open + copy into data set / raw sqlite3_step read", "BM_OpenAndCopy/min_time:1.000",
-          "BM_RawSqliteRead/min_time:1.000", 1.5},
+          "BM_RawSqliteRead/min_time:2.000", 1.5},
          {"copy into data set alone / raw sqlite3_step read", "BM_CopyIntoDataSet/min_time:1.000",
-          "BM_RawSqliteRead/min_time:1.000", 1.5},
+          "BM_RawSqliteRead/min_time:2.000", 1.5},
          {"data set filter (3 conditions) / hand-written loop", "BM_FilterDataSet/min_time:1.000",
           "BM_FilterHandLoop/min_time:1.000", 3.0}});
 }

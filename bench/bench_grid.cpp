@@ -18,8 +18,10 @@ constexpr int kRows = 100000;
 // An order-line list: 8 texts, 2 integers, 4 floats; colours and customers repeat.
 testing_support::TestDb& fixture()
 {
+    // An object, not a pointer: what it made goes when the program ends.
+    static testing_support::TestDb made;
     static testing_support::TestDb* t = [] {
-        auto* db = new testing_support::TestDb;
+        auto* db = &made;
         db->conn().execute(QStringLiteral(
             "create table Lines (OrderNo varchar(20), ConNo varchar(20), Customer varchar(40), PRTColor varchar(20), "
             "MPRTCode varchar(20), MPRTName varchar(40), Unit varchar(4), Note varchar(60), PS int, Sindex0 int, "

@@ -15,17 +15,20 @@
 
 namespace {
 
-constexpr int kStock = 1000000;
+// --rolls=… (1,000,000 unless given)
+int stockRolls() { return bench::options().rolls; }
 constexpr int kMonthRows = 30000;
 constexpr int kWaiting = 60000;  // rolls left for the scans to put away
 constexpr int kLines = 2000;
 
 testing_support::TestDb& warehouse()
 {
-    return bench::stockedWarehouse(kStock, kWaiting, kLines, kMonthRows);
+    return bench::stockedWarehouse(stockRolls(), kWaiting, kLines, kMonthRows);
 }
 
-int nextWaiting = kStock;
+int nextWaiting = -1;
+std::vector<double> scanMs;
+bench::RoundTrips trips;
 int nextBale = 0;
 
 // One scanned roll: the movement, the one-order test of its slip and the commit.
@@ -34,23 +37,34 @@ void BM_RollScanCommitted(benchmark::State& state)
     db::Connection& c = warehouse().conn();
     FinishedStockLedger ledger(c, "bench");
     std::vector<double> ms;
-    for (auto _ : state) {
-        // Single rolls are taken from the back of the waiting rolls, bales from the front.
-        const int n = nextWaiting++ - kStock;
-        const QString id = QStringLiteral("R%1").arg(kStock + kWaiting - 1 - n);
+    if (nextWaiting < 0)
+        nextWaiting = stockRolls();
+    // Single rolls are taken from the back of the waiting rolls, bales from the front.
+    const auto scan = [&] {
+        const int n = nextWaiting++ - stockRolls();
+        const QString id = QStringLiteral("R%1").arg(stockRolls() + kWaiting - 1 - n);
         const QString slip = QStringLiteral("9SCAN%1").arg(n / 40);
-        QElapsedTimer timer;
-        timer.start();
         db::Transaction t(c);
         const auto m = ledger.putAway(id, {QDate::currentDate(), slip, "A区", {}});
         const bool one = ledger.slipHoldsOneOrder(slip);
         t.commit();
-        ms.push_back(timer.nsecsElapsed() / 1e6);
         benchmark::DoNotOptimize(one);
         if (!m.ok())
+            std::fprintf(stderr, "put-away of %s refused: outcome %d\n", qPrintable(id), int(m.outcome));
+        return m.ok();
+    };
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const bool ok = scan();
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+        if (!ok)
             state.SkipWithError("put-away refused");
     }
     bench::setPercentiles(state, ms);
+    scanMs = ms;
+    if (bench::options().server)
+        trips = bench::countRoundTrips(c, warehouse().connectionString(), [&] { scan(); });
 }
 BENCHMARK(BM_RollScanCommitted)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
@@ -99,5 +113,13 @@ BENCHMARK(BM_OpenListOneMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    return bench::runWithRatios(argc, argv, {});
+    const int rc = bench::runWithRatios(argc, argv, {});
+    const auto [median, p99] = bench::medianAndP99(scanMs);
+    std::printf("%s, %d rolls in stock: put-away scan committed: median %.2f ms (target <= 10 ms), p99 %.2f ms"
+                " (target <= 30 ms)\n",
+                bench::backendName(), stockRolls(), median, p99);
+    if (bench::options().server)
+        std::printf("  round trips of one scan: %d, from its begin to its commit: %d (target <= 8 x 1.3)\n", trips.total,
+                    trips.inTransaction);
+    return rc;
 }

@@ -22,15 +22,39 @@
 
 namespace {
 
-constexpr int kRolls = 1000000;
 constexpr int kDefectsPerRoll = 5;
 constexpr int kLines = 1000;  // order lines; each has its rolls under one vat number
+
+int rollCount() { return bench::options().rolls; }  // --rolls=…, 1,000,000 unless given
+
+// On the server the stored rolls and defects come from set-based statements.
+void fillOnServer(db::Connection& c)
+{
+    const int n = rollCount();
+    c.execute(QStringLiteral(
+                  "insert into WFB_MJJY (MJID, MainId, SubId, APId, MJXH, MJStr1, MJStr2, MJStr4, MJLen, MJTypeOther,"
+                  " MJQty3, MJQty4, MJMaoZ, MJType, JTType, Filler)"
+                  " select '0B' || lpad(cast(r as varchar(10)), 7, '0'), 'JM1', 'JS' || mod(r, %2),"
+                  " case when mod(r, %2) = 0 then 'OLD' else 'C' || mod(r, %2) end, r / %2 + 1, 'M', '未入库',"
+                  " 'G' || mod(r, %2), 100, 'M', 0.3, 18, 18.3, '正品', '1', '赵师傅' from generate_series(0, %1) r")
+                  .arg(n - 1)
+                  .arg(kLines));
+    c.execute(QStringLiteral(
+                  "insert into WFB_MJJY_CD (MCID, MJID, CDName, CDBeg, CDEnd, CDQty, KouFenQty, KouFenType)"
+                  " select '0D' || lpad(cast(k as varchar(10)), 8, '0'), '0B' || lpad(cast(k / %2 as varchar(10)), 7, '0'),"
+                  " '色花', '10', '12', 2, 2, '3\"-6\"' from generate_series(0, %1) k")
+                  .arg(qint64(n) * kDefectsPerRoll - 1)
+                  .arg(kDefectsPerRoll));
+    c.execute(QStringLiteral("vacuum analyze"));
+}
 
 // The stored rolls and defects; seeding is not measured.
 testing_support::TestDb& fixture()
 {
+    // An object, not a pointer: what it made goes when the program ends.
+    static testing_support::TestDb made(bench::backend());
     static testing_support::TestDb* t = [] {
-        auto* db = new testing_support::TestDb;
+        auto* db = &made;
         db->conn().execute(QStringLiteral(
             "insert into JYOrder_Main (MainId, OrderNo, ConNo, MPRTCodeName, MPRTBZNote, xsType, LBName, PiZhong, XS)"
             " values ('JM1', 'M2401', 'XV2401', '全棉府绸', '卷装', '', '', 0.3, 0)"));
@@ -42,6 +66,11 @@ testing_support::TestDb& fixture()
             db->conn().execute(QStringLiteral("insert into KH_Zdy (ZDYNo, ZDYName, Type) values (:n, :n, 'WFBCD')"),
                                {{"n", QString::fromUtf8(name)}});
 
+        if (bench::options().server) {
+            fillOnServer(db->conn());
+            return db;
+        }
+        const int kRolls = rollCount();
         // Through the driver: its collation orders the indexes the station's queries use.
         db::Transaction tr(db->conn());
         const QString roll = QStringLiteral(
@@ -79,6 +108,9 @@ void type(QLineEdit* e, const QString& text)
     emit e->textEdited(text);
 }
 
+double gMedian = 0, gP99 = 0;
+bench::RoundTrips trips;
+
 void stationRoll(benchmark::State& state)
 {
     auto& db = fixture();
@@ -103,9 +135,8 @@ void stationRoll(benchmark::State& state)
         station.show();
         station.Edit6->setTicked(false);  // the label is laid out below, as a PDF
         const QString pdf = host.filePath(QStringLiteral("label.pdf"));
-        for (auto _ : state) {
-            QElapsedTimer t;
-            t.start();
+        // One roll: the card scanned, length and weight typed, five defects, 提交, its label.
+        const auto roll = [&] {
             station.APID->setText(QStringLiteral("CARD"));
             station.APIDKeyPress();
             type(station.MJLen, QStringLiteral("101"));
@@ -120,11 +151,21 @@ void stationRoll(benchmark::State& state)
             report::Report label;
             if (!rolls::prepareRollLabel(DataLink_Ombrelin->ADOLink, station.LastSavedMJID, label).ok ||
                 !label.exportPdf(pdf)) {
+                return false;
+            }
+            return true;
+        };
+        for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
+            if (!roll()) {
                 state.SkipWithError("label failed");
                 break;
             }
             ms.push_back(double(t.nsecsElapsed()) / 1e6);
         }
+        if (bench::options().server)
+            trips = bench::countRoundTrips(DataLink_Ombrelin->ADOLink, db.connectionString(), [&] { roll(); });
         if (!dialogs.shown.empty())
             state.SkipWithError(dialogs.shown.front().text.toStdString().c_str());
         station.close();
@@ -135,6 +176,8 @@ void stationRoll(benchmark::State& state)
     if (ms.empty())
         return;
     std::sort(ms.begin(), ms.end());
+    gMedian = ms[ms.size() / 2];
+    gP99 = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99))];
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99))];
     state.counters["max_ms"] = ms.back();
@@ -145,5 +188,12 @@ BENCHMARK(stationRoll)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return bench::runWithRatios(argc, argv, {});
+    const int rc = bench::runWithRatios(argc, argv, {});
+    std::printf("%s, %d rolls stored: station roll with 5 defects and its label: median %.2f ms (target <= 20 ms),"
+                " p99 %.2f ms (target <= 50 ms)\n",
+                bench::backendName(), rollCount(), gMedian, gP99);
+    if (bench::options().server)
+        std::printf("  round trips of one roll: %d, of its save (begin to commit): %d (target <= 12)\n", trips.total,
+                    trips.inTransaction);
+    return rc;
 }

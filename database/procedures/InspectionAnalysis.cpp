@@ -85,7 +85,9 @@ std::optional<db::RowSet> inspectionAnalysis(db::Connection& conn, const db::Pro
                                         " left join (select MJID, ")
         + (counting ? QStringLiteral("count(*)") : QStringLiteral("sum(coalesce(CDQty,0.0))"))
         + QStringLiteral(" as N") + perRollExtra
-        + QStringLiteral(" from WFB_MJJY_CD group by MJID) D on D.MJID=R.MJID") + where
+        // Only the defects of the rolls listed: the whole defect table grows with every roll stored.
+        + QStringLiteral(" from WFB_MJJY_CD where MJID in (select R.MJID") + rolls
+        + QStringLiteral(") group by MJID) D on D.MJID=R.MJID") + where
         + QStringLiteral(" group by ") + keys + QStringLiteral(" order by ") + keys;
     return conn.select(sql, p);
 }

@@ -15,19 +15,22 @@ namespace database::procedures {
 QString nextNumber(db::Connection& conn, const QString& prefix, int length, int flag)
 {
     const QString p = prefix.trimmed();
-    // The database's clock, not the station's: every station on one database counts one day.
-    const QString day = flag == 1 ? db::parseDbDateTime(conn.select(QStringLiteral("select getDate()")).text(0, 0))
-                                        .toString(QStringLiteral("yyMMdd"))
-                                  : QString();
     // One statement draws, so no other station's draw can come between reading and counting,
-    // whether or not the caller has a transaction open.
-    const db::RowSet rs = conn.select(
-        QStringLiteral("insert into SY_MaxBH (Prefix, BHDate, MaxNo) values (:p, :d, 1)"
-                       " on conflict (Prefix, BHDate) do update set MaxNo = SY_MaxBH.MaxNo + 1 returning MaxNo"),
-        {{QStringLiteral("p"), p}, {QStringLiteral("d"), day}});
+    // whether or not the caller has a transaction open; it reads the database's clock itself
+    // (every station on one database counts one day), one round trip in all.
+    static const QString dated = QStringLiteral(
+        "with d as (select getDate() as t)"
+        " insert into SY_MaxBH (Prefix, BHDate, MaxNo)"
+        " select :p, substring(t, 3, 2) || substring(t, 6, 2) || substring(t, 9, 2), 1 from d where 1 = 1"
+        " on conflict (Prefix, BHDate) do update set MaxNo = SY_MaxBH.MaxNo + 1 returning MaxNo, BHDate");
+    static const QString undated = QStringLiteral(
+        "insert into SY_MaxBH (Prefix, BHDate, MaxNo) values (:p, '', 1)"
+        " on conflict (Prefix, BHDate) do update set MaxNo = SY_MaxBH.MaxNo + 1 returning MaxNo, BHDate");
+    const db::RowSet rs = conn.select(flag == 1 ? dated : undated, {{QStringLiteral("p"), p}});
     if (rs.rowCount() != 1)
         throw db::DbError(QStringLiteral("Get_SY_MaxBH drew no number for '%1'").arg(p));
     const qint64 n = rs.toInt(0, 0);
+    const QString day = rs.text(0, 1).trimmed();
     return p + day + QString::number(n).rightJustified(qMax(1, length), u'0');
 }
 

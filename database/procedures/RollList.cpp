@@ -28,12 +28,16 @@ const QString kRolls = QStringLiteral(
     " A.MJID, CC.ConNo as conNO, A.MJXH, A.MJType, A.MJQty3, A.MJQty4, A.MJMaoZ, A.MJLen,"
     " 0.0 as CDQty, A.MJTypeOther, '' as CDQK, A.MJFK, A.MJSJKZ, A.MJStr2,"
     " A.MJQty2, A.MKXS, A.BaoNo as baoNo, A.BaoID,"
-    " (select K.KHConNo from JYOrderCon_Main K where K.MainId=(select min(J.MainId) from JYOrderCon_Main J"
-    "   where J.ConNo=CC.ConNo)) as khconNo,"
+    " K.KHConNo as khconNo,"
     " A.APId as APID, CC.MPRTKuanNO, A.MainId, A.SubId, B.GangNo as gangNO, S.PRTKuanNO"
     " from WFB_MJJY A inner join JYOrder_Main CC on CC.MainId=A.MainId"
     " left join JYOrder_Sub S on S.SubId=A.SubId"
-    " left join JYOrder_Sub_AnPai B on B.APID=A.APId");
+    " left join JYOrder_Sub_AnPai B on B.APID=A.APId"
+    // The customer PO of the first contract of the order's contract number: the contracts
+    // grouped once, not looked up again for every roll.
+    " left join (select J.ConNo, min(J.MainId) as MainId from JYOrderCon_Main J group by J.ConNo) KM"
+    "   on KM.ConNo=CC.ConNo"
+    " left join JYOrderCon_Main K on K.MainId=KM.MainId");
 
 // The search columns as the condition names them, and what they select here.
 struct Search {

@@ -98,6 +98,8 @@ create index IX_WFB_MJJY_APId on WFB_MJJY (APId);
 create index IX_WFB_MJJY_BaoID on WFB_MJJY (BaoID);
 create index IX_WFB_MJJY_MainId on WFB_MJJY (MainId);
 create index IX_WFB_MJJY_FillTime on WFB_MJJY (FillTime);
+-- The roll list's operator names are read from this index, one step per name.
+create index IX_WFB_MJJY_Filler on WFB_MJJY (Filler);
 
 -- Defects of a roll. KouFenType holds the size class text, inch signs included.
 create table WFB_MJJY_CD (

@@ -7,7 +7,8 @@ create function P_View_CPKCMX() returns table (
   MJID text, AOrdDefStr1 text, baoNO text, MJXH integer, CPType text, KCKGQty double precision,
   KCQty double precision, QtyUnit text, CDQK text, CRTime datetime, PRTKuanNO text, RKplace text,
   MainId text, SubId text, CRID integer, BCID text)
-language plpgsql stable as $$
+-- A whole store's rows make a plan the server would compile (JIT) for longer than it runs.
+language plpgsql stable set jit = off as $$
 #variable_conflict use_column
 begin
   return query

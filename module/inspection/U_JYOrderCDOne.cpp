@@ -309,8 +309,13 @@ void TfrmJYOrderCDOne::FormShow()
     {
         const QSignalBlocker quiet(Filler);
         FillComboFromSql(ADOQueryTemp, Filler, false,
-                         QStringLiteral("select distinct Filler as Name from WFB_MJJY where coalesce(Filler,'')<>''"
-                                        " order by Filler"));
+                         // Each name found through the index, one step per name: the
+                         // time follows the operators, not the rolls stored.
+                         QStringLiteral("with recursive F(Name) as ("
+                                        " select min(Filler) from WFB_MJJY where Filler > ''"
+                                        " union all select (select min(W.Filler) from WFB_MJJY W"
+                                        " where W.Filler > F.Name) from F where F.Name is not null)"
+                                        " select Name from F where Name is not null order by Name"));
         Filler->setCurrentIndex(Filler->findText(QString()));
     }
     const QDate today = GetServerDate(ADOQueryTemp);

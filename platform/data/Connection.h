@@ -75,6 +75,8 @@ public:
     // Columns of a table, empty when there is no such table.
     virtual QList<ColumnInfo> columns(const QString& table) = 0;
     virtual QVariant lastInsertId() = 0;
+    // True when INSERT and UPDATE take "returning *" and hand back the rows they wrote.
+    virtual bool returnsWrittenRows() const { return false; }
 };
 
 class Connection {

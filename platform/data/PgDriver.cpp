@@ -15,7 +15,11 @@ namespace db {
 namespace {
 
 // Any constant: the one lock every transaction of a database takes first.
-constexpr const char* kTransactionLock = "select pg_advisory_xact_lock(5391724026)";
+constexpr const char* kBeginAndLock =
+    "begin isolation level read committed; select pg_advisory_xact_lock(5391724026)";
+
+// Statements kept prepared on one connection; past this the server's copies are dropped.
+constexpr int kCacheLimit = 512;
 
 // Type ids of the server's built-in types.
 enum : Oid {
@@ -178,10 +182,10 @@ public:
         ensureConnected();
         if (open_)
             throw DbError(QStringLiteral("A transaction is already open"));
-        command("begin isolation level read committed");
+        // The begin and the lock in one round trip; a lock that times out ends the transaction.
         open_ = true;
         try {
-            command(kTransactionLock);
+            command(kBeginAndLock);
         } catch (...) {
             rollback();
             throw;
@@ -234,6 +238,8 @@ public:
         return out;
     }
 
+    bool returnsWrittenRows() const override { return true; }
+
     QVariant lastInsertId() override
     {
         Result r(raw("select lastval()", {}));
@@ -245,6 +251,11 @@ private:
         QByteArray text;
         QStringList params;
         QHash<QString, QString> spellings;
+        // The server-side statement on the current connection; empty until the text is
+        // seen a second time (a statement run once is not worth a prepare round trip).
+        QByteArray name;
+        bool preparable = false;
+        int runs = 0;
     };
 
     // The server's message without the password, should a message ever echo it.
@@ -264,6 +275,7 @@ private:
         // the rest of a save can never run on a new connection and commit half of it.
         if (!open_) {
             PQreset(conn_);
+            // The new session has none of the old one's prepared statements.
             cache_.clear();
             tables_.clear();
             if (PQstatus(conn_) == CONNECTION_OK)
@@ -320,17 +332,55 @@ private:
         return r;
     }
 
-    const Prepared& prepared(const QString& sql)
+    Prepared& prepared(const QString& sql)
     {
-        auto it = cache_.constFind(sql);
-        if (it != cache_.constEnd())
+        auto it = cache_.find(sql);
+        if (it != cache_.end())
             return *it;
         static const QRegularExpression ddl(QStringLiteral(R"(^\s*(?:--[^\n]*\n\s*|/\*.*?\*/\s*)*(create|alter)\s+table\b)"),
                                             QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        // Only the statements screens repeat; schema changes and other commands run as they come.
+        static const QRegularExpression dml(QStringLiteral(R"(^\s*(?:--[^\n]*\n\s*|/\*.*?\*/\s*)*(select|insert|update|delete|with)\b)"),
+                                            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
         sqltext::ServerStatement s = sqltext::rewriteForServer(ddl.match(sql).hasMatch() ? serverDdl(sql) : sql);
-        if (cache_.size() >= 512)
+        // Dropping the server's copies needs a transaction that still runs statements; in a
+        // failed one the next statement fails anyway, and the cache is trimmed later.
+        if (cache_.size() >= kCacheLimit && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
+            command("deallocate all");
             cache_.clear();
-        return *cache_.insert(sql, Prepared{s.text.toUtf8(), std::move(s.params), std::move(s.spellings)});
+        }
+        Prepared p{s.text.toUtf8(), std::move(s.params), std::move(s.spellings)};
+        p.preparable = dml.match(sql).hasMatch();
+        return *cache_.insert(sql, std::move(p));
+    }
+
+    // Runs a statement: unprepared the first time, prepared from the second on. A prepared
+    // statement the server no longer has or can no longer run as prepared (a table it reads
+    // changed its columns) is forgotten; outside a transaction it runs again unprepared, inside
+    // one the error fails the transaction as any failed statement does.
+    PGresult* execute(Prepared& p, int n, const char* const* values, const QString& sql)
+    {
+        ++p.runs;
+        if (p.name.isEmpty() && p.preparable && p.runs >= 2) {
+            const QByteArray name = "t" + QByteArray::number(++statementNo_);
+            Result r(PQprepare(conn_, name.constData(), p.text.constData(), n, nullptr));
+            check(r.r, sql);
+            p.name = name;
+        }
+        if (p.name.isEmpty())
+            return PQexecParams(conn_, p.text.constData(), n, nullptr, values, nullptr, nullptr, 0);
+        PGresult* r = PQexecPrepared(conn_, p.name.constData(), n, values, nullptr, nullptr, 0);
+        const char* code = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        if (code && PQstatus(conn_) == CONNECTION_OK
+            && (std::strcmp(code, "0A000") == 0 || std::strcmp(code, "26000") == 0)) {
+            p.name.clear();
+            p.runs = 0;
+            if (!open_) {
+                PQclear(r);
+                return PQexecParams(conn_, p.text.constData(), n, nullptr, values, nullptr, nullptr, 0);
+            }
+        }
+        return r;
     }
 
     // Declared types of a table's columns, for what the result description cannot say
@@ -352,7 +402,7 @@ private:
 
     void runStatement(const QString& sql, const Params& params, BatchResult& result)
     {
-        const Prepared& p = prepared(sql);
+        Prepared& p = prepared(sql);
         const int n = int(p.params.size());
         std::vector<QByteArray> storage(static_cast<size_t>(n));
         std::vector<const char*> values(static_cast<size_t>(n), nullptr);
@@ -377,7 +427,7 @@ private:
             }
             values[size_t(i)] = b.constData();
         }
-        Result r(PQexecParams(conn_, p.text.constData(), n, nullptr, values.data(), nullptr, nullptr, 0));
+        Result r(execute(p, n, values.data(), sql));
         check(r.r, sql);
         if (PQresultStatus(r.r) == PGRES_COMMAND_OK) {
             result.rowsAffected += std::atoll(PQcmdTuples(r.r));
@@ -460,6 +510,7 @@ private:
     QString where_;
     bool open_ = false;
     QHash<QString, Prepared> cache_;
+    quint64 statementNo_ = 0;
     QHash<Oid, QHash<int, ColumnType>> tables_;
 };
 

@@ -98,6 +98,18 @@ const QVariant* Record::pending(int col) const
     return nullptr;
 }
 
+// The first row of a write's result in the order of this record's fields.
+QVariantList Record::storedRow(const RowSet& back) const
+{
+    QVariantList out;
+    out.reserve(fieldCount());
+    for (int i = 0; i < fieldCount(); ++i) {
+        const int c = back.indexOf(fieldDef(i).name);
+        out.append(c >= 0 ? back.value(0, c) : QVariant());
+    }
+    return out;
+}
+
 void Record::post()
 {
     if (state_ == State::Browse)
@@ -121,19 +133,28 @@ void Record::post()
             keyParams.append({QStringLiteral("k%1").arg(k), keyValues[k]});
         }
     };
+    // The write hands back the stored row (defaults and keys the database filled), so it
+    // is not read again.
+    QVariantList stored;
+    const bool returning = connection().driver().returnsWrittenRows();
+    const QString handBack = returning ? QStringLiteral(" returning *") : QString();
     if (state_ == State::Insert) {
+        RowSet back;
         if (!cols.isEmpty()) {
             QStringList names, marks;
             for (int i = 0; i < cols.size(); ++i) {
                 names.append(ident(cols[i]));
                 marks.append(QLatin1Char(':') + params[i].first);
             }
-            connection().execute(QStringLiteral("insert into %1 (%2) values (%3)")
-                                     .arg(ident(table_), names.join(u','), marks.join(u',')),
-                                 params);
+            back = connection().select(QStringLiteral("insert into %1 (%2) values (%3)")
+                                           .arg(ident(table_), names.join(u','), marks.join(u','))
+                                           + handBack,
+                                       params);
         } else {
-            connection().execute(QStringLiteral("insert into %1 default values").arg(ident(table_)));
+            back = connection().select(QStringLiteral("insert into %1 default values").arg(ident(table_)) + handBack);
         }
+        if (back.rowCount() > 0)
+            stored = storedRow(back);
     } else if (!cols.isEmpty()) {
         if (keys.isEmpty())
             throw DbError(QStringLiteral("Table '%1' has no key; its rows cannot be updated").arg(table_));
@@ -144,19 +165,25 @@ void Record::post()
         QStringList sets;
         for (int i = 0; i < cols.size(); ++i)
             sets.append(ident(cols[i]) + QStringLiteral("=:") + params[i].first);
-        const qint64 n = connection().execute(QStringLiteral("update %1 set %2 where %3")
-                                                  .arg(ident(table_), sets.join(u','),
-                                                       keyConds.join(QStringLiteral(" and "))),
-                                              params + keyParams);
+        const BatchResult back = connection().run(QStringLiteral("update %1 set %2 where %3")
+                                                      .arg(ident(table_), sets.join(u','),
+                                                           keyConds.join(QStringLiteral(" and ")))
+                                                      + handBack,
+                                                  params + keyParams);
         // Another station deleted the row (or changed its key) since it was read: nothing
         // was written, and saying so is the caller's to do.
-        if (n == 0)
+        if (returning ? !back.rows || back.rows->rowCount() == 0 : back.rowsAffected == 0)
             throw DbError(QStringLiteral("The row of '%1' being saved no longer exists").arg(table_));
+        if (back.rows)
+            stored = storedRow(*back.rows);
     }
-    // Read the stored row back, so defaults the database filled are seen.
+    // Read the stored row again where the write could not hand it back (a driver without
+    // RETURNING), or as a refresh when nothing was written.
     QVariantList keyValues;
-    bool haveKeys = !keys.isEmpty();
+    bool haveKeys = stored.isEmpty() && !keys.isEmpty();
     for (int k : keys) {
+        if (!haveKeys)
+            break;
         const int f = rows().indexOf(columns_[k].name);
         QVariant v = buffer_[f];
         if (state_ == State::Insert && !set_[f] && columns_[k].autoIncrement)
@@ -167,7 +194,6 @@ void Record::post()
             haveKeys = false;
         keyValues.append(v);
     }
-    QVariantList stored;
     if (haveKeys) {
         keyCondition(keyValues);
         RowSet back = connection().select(QStringLiteral("select * from %1 where %2")

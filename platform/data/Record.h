@@ -32,6 +32,7 @@ private:
     const QVariant* pending(int col) const override;
     int columnIndex(const QString& column) const;
     QList<int> keyColumns() const;
+    QVariantList storedRow(const RowSet& back) const;
 
     QString table_;
     QList<ColumnInfo> columns_;

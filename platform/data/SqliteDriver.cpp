@@ -5,9 +5,14 @@
 
 #include <sqlite3.h>
 
+#include <QAbstractEventDispatcher>
 #include <QFileInfo>
+#include <QThread>
+#include <QTimer>
 
 #include <cstring>
+#include <ctime>
+#include <mutex>
 #include <unordered_map>
 
 namespace db {
@@ -170,7 +175,39 @@ void fnRegistered(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
 }
 
+// ---- the time zone
+
+// With TZ unset, the C library looks at the zone file again (a stat each time) on every
+// conversion of a local date, and every date read is one. Naming the zone the system names
+// makes it read once per process; a zone changed while the program runs is seen at its next
+// start. Left alone when TZ is set or the system's zone has no name.
+void nameTimeZoneOnce()
+{
+#ifdef Q_OS_UNIX
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (qEnvironmentVariableIsSet("TZ"))
+            return;
+        const QString target = QFileInfo(QStringLiteral("/etc/localtime")).symLinkTarget();
+        const qsizetype at = target.indexOf(QLatin1String("/zoneinfo/"));
+        const QString name = at < 0 ? QString() : target.mid(at + 10);
+        if (name.isEmpty() || !QFileInfo(target).isFile())
+            return;
+        qputenv("TZ", name.toUtf8());
+        tzset();
+    });
+#endif
+}
+
 // ---- the driver
+
+// The write-ahead log is copied into the database file when the station is idle, not inside
+// the commit of the operator's save: past kCheckpointPages pages a passive checkpoint is due
+// kIdleMs later, when the event loop is free. Where no event loop runs (or it stays busy),
+// the commit that finds kCheckpointNowPages pages does it at once: the log stays bounded.
+constexpr int kCheckpointPages = 1000;
+constexpr int kCheckpointNowPages = 10000;
+constexpr int kIdleMs = 300;
 
 // Every file this driver creates carries this application id in its header (written before
 // the file leaves rollback-journal mode, so the main file always has it); an existing file
@@ -187,6 +224,7 @@ public:
         if (source.isEmpty())
             throw DbError(QStringLiteral("The connection string names no Data Source"));
         const bool memory = source == u":memory:";
+        nameTimeZoneOnce();
         const bool create = cs.value(QStringLiteral("Mode")).compare(u"ReadWriteCreate", Qt::CaseInsensitive) == 0;
         // Nothing is written to a file before it is known to be ours and writable.
         bool fresh = memory || checkPath(source, create);
@@ -228,8 +266,11 @@ public:
         try {
             if (fresh)
                 simple(("pragma application_id=" + QByteArray::number(kApplicationId)).constData());
-            if (!memory)
+            if (!memory) {
                 simple("pragma journal_mode=WAL");
+                // Replaces the automatic checkpoint, which runs inside the commit.
+                sqlite3_wal_hook(db_, walCommitted, this);
+            }
             simple("pragma synchronous=NORMAL");
             simple("pragma foreign_keys=OFF");
             // A first read proves the file is a database, not just a file.
@@ -243,6 +284,7 @@ public:
 
     ~SqliteDriver() override
     {
+        idle_.reset();
         for (auto& [sql, entry] : cache_)
             sqlite3_finalize(entry.stmt);
         sqlite3_close(db_);
@@ -284,6 +326,8 @@ public:
                 c.autoIncrement = false;
         return out;
     }
+
+    bool returnsWrittenRows() const override { return true; }
 
     QVariant lastInsertId() override { return QVariant(qint64(sqlite3_last_insert_rowid(db_))); }
 
@@ -373,6 +417,40 @@ private:
         if (!context.isEmpty())
             msg += QStringLiteral(" [") + context.left(300) + QLatin1Char(']');
         throw DbError(msg);
+    }
+
+    static int walCommitted(void* self, sqlite3*, const char*, int pages)
+    {
+        static_cast<SqliteDriver*>(self)->logGrew(pages);
+        return SQLITE_OK;
+    }
+
+    void logGrew(int pages)
+    {
+        if (pages < kCheckpointPages)
+            return;
+        const bool loop = QAbstractEventDispatcher::instance() != nullptr;
+        if (pages >= kCheckpointNowPages || !loop) {
+            checkpoint();
+            return;
+        }
+        if (!idle_) {
+            idle_ = std::make_unique<QTimer>();
+            idle_->setSingleShot(true);
+            idle_->setInterval(kIdleMs);
+            QObject::connect(idle_.get(), &QTimer::timeout, [this] { checkpoint(); });
+        }
+        if (idle_->thread() != QThread::currentThread())
+            checkpoint();
+        else if (!idle_->isActive())
+            idle_->start();
+    }
+
+    // Passive: copies what no reader still needs and never waits for anyone.
+    void checkpoint()
+    {
+        if (sqlite3_get_autocommit(db_))
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
 
     void simple(const char* sql)
@@ -546,6 +624,7 @@ private:
     Connection& owner_;
     sqlite3* db_ = nullptr;
     std::unordered_map<QString, CacheEntry> cache_;
+    std::unique_ptr<QTimer> idle_;
 };
 
 }  // namespace

@@ -561,4 +561,24 @@ TEST_F(RollList, OpensThePackingWindowsAndTheVatChange)
     EXPECT_EQ(dialogs.modalForms, QStringList{"frmCPGangNo"});
 }
 
+// "打码人" lists each name that made a roll once (names equal without case and trailing
+// blanks are one), in order, then the empty item; blank and missing names are not listed.
+TEST_F(RollList, OperatorNamesAreTheDistinctMakersOfRolls)
+{
+    roll("R6", "M1-1", "VAT-1");
+    roll("R7", "M1-1", "VAT-1");
+    roll("R8", "M1-1", "VAT-1");
+    conn().execute("update WFB_MJJY set Filler='王芳 ' where MJID='R6'");
+    conn().execute("update WFB_MJJY set Filler='' where MJID='R7'");
+    conn().execute("update WFB_MJJY set Filler=null where MJID='R8'");
+    conn().execute("update WFB_MJJY set Filler='abc' where MJID='R5'");
+    conn().execute("update WFB_MJJY set Filler='ABC' where MJID='R4'");
+    TfrmJYOrderCDOne again;
+    again.FormShow();
+    QStringList items;
+    for (int i = 0; i < again.Filler->count(); ++i)
+        items << again.Filler->itemText(i).trimmed().toLower();
+    EXPECT_EQ(items, (QStringList{"abc", "李强", "王芳", ""}));
+}
+
 }  // namespace

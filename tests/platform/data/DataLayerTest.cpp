@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -159,6 +162,38 @@ TEST_P(DataLayer, RecordWritesOnlyWhatWasSet)
     EXPECT_EQ(conn().select("select count(*) from T").toInt(0, 0), 0);
 }
 
+// The write hands back what the database filled in: a key it numbered, a default, a value
+// of a row edited meanwhile by no one else; a row deleted meanwhile is refused.
+TEST_P(DataLayer, RecordSeesWhatTheDatabaseFilledIn)
+{
+    conn().execute("create table N (Id integer primary key, Name varchar(10) collate CI, Note varchar(10) collate CI"
+                   " default 'dflt')");
+    Record r(conn());
+    r.open("N", "1=0");
+    QList<qint64> ids;
+    for (const char* name : {"a", "b"}) {
+        r.append();
+        r.setValue("Name", name);
+        r.post();
+        ids << r["Id"].asInt();
+        EXPECT_EQ(r["Note"].asString(), "dflt");
+    }
+    EXPECT_GT(ids[0], 0);
+    EXPECT_NE(ids[0], ids[1]);
+    EXPECT_EQ(conn().select("select Name from N where Id = :i", {{"i", ids[1]}}).text(0, 0), "b");
+
+    r.edit();
+    r.setValue("Note", "x");
+    r.post();
+    EXPECT_EQ(r["Name"].asString(), "b");
+    EXPECT_EQ(r["Note"].asString(), "x");
+    conn().execute("delete from N where Id = :i", {{"i", ids[1]}});
+    r.edit();
+    r.setValue("Note", "y");
+    EXPECT_THROW(r.post(), DbError);
+    EXPECT_EQ(conn().select("select count(*) from N").toInt(0, 0), 1);
+}
+
 TEST_P(DataLayer, TsqlFunctions)
 {
     struct Case {
@@ -287,6 +322,29 @@ TEST(RowStore, LargeResultsSpanStorageBlocks)
     EXPECT_EQ(copy.rowCount(), 0);
     moved = RowSet();
     EXPECT_EQ(moved.rowCount(), 0);
+}
+
+// The embedded file's log is copied into the database when the station is idle, not inside
+// the commit of a save: right after the commit the rows are only in the log, and the event
+// loop's next free moment moves them into the file.
+TEST(EmbeddedLog, CheckpointsWhenIdleNotInTheCommit)
+{
+    TestDb t;
+    t.conn().execute("create table B (Id int primary key, Pic image)");
+    const qint64 before = QFileInfo(t.path()).size();
+    {
+        Transaction tr(t.conn());
+        for (int i = 0; i < 6; ++i)
+            t.conn().execute("insert into B (Id, Pic) values (:i, :p)", {{"i", i}, {"p", QByteArray(1 << 20, char('a' + i))}});
+        tr.commit();
+    }
+    EXPECT_LT(QFileInfo(t.path()).size(), before + (1 << 20));
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo(t.path()).size() < before + (6 << 20) && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_GE(QFileInfo(t.path()).size(), before + (6 << 20));
+    EXPECT_EQ(t.conn().select("select count(*) from B").toInt(0, 0), 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DataLayer, testing_support::allBackends(), testing_support::backendName);

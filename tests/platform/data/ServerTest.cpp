@@ -125,3 +125,117 @@ TEST(Server, ResultColumnsKeepTheSpellingOfTheStatementAndSchema)
 }
 
 }  // namespace
+
+namespace {
+
+// Statements the station runs over and over are kept prepared on its connection.
+qint64 preparedOnServer(Connection& c, const QString& like)
+{
+    return c.select("select count(*) from pg_prepared_statements where statement like :s", {{"s", like}}).toInt(0, 0);
+}
+
+TEST(Server, RepeatedStatementsArePreparedOnceAndSurviveADroppedConnection)
+{
+    TEXTILE_REQUIRE_BACKEND(Backend::PostgreSQL);
+    TestDb t(Backend::PostgreSQL);
+    t.conn().execute("create table T (Id varchar(20) collate CI primary key, Qty float)");
+    t.conn().execute("insert into T (Id, Qty) values ('a', 1), ('b', 2)");
+    Connection station;
+    station.open(t.connectionString());
+    const QString read = "select Qty from T where Id = :id";
+    for (const char* id : {"a", "b", "A"})
+        EXPECT_GT(station.select(read, {{"id", id}}).toFloat(0, 0), 0);
+    EXPECT_EQ(preparedOnServer(station, "%from T where Id = $1%"), 1);
+
+    const qint64 pid = station.select("select pg_backend_pid()").toInt(0, 0);
+    t.conn().select("select pg_terminate_backend(:pid, 5000)", {{"pid", pid}});
+    try {
+        station.select(read, {{"id", "a"}});
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.connectionFailed()) << e.message().toStdString();
+    }
+    // The new session has none of the old one's statements: they are prepared again there,
+    // outside a save and inside one.
+    EXPECT_EQ(station.select(read, {{"id", "b"}}).toFloat(0, 0), 2);
+    {
+        Transaction tr(station);
+        EXPECT_EQ(station.select(read, {{"id", "a"}}).toFloat(0, 0), 1);
+        EXPECT_EQ(station.select(read, {{"id", "b"}}).toFloat(0, 0), 2);
+        tr.commit();
+    }
+    EXPECT_EQ(preparedOnServer(station, "%from T where Id = $1%"), 1);
+}
+
+TEST(Server, PreparedStatementsFollowSchemaChangesAndFailedTransactions)
+{
+    TEXTILE_REQUIRE_BACKEND(Backend::PostgreSQL);
+    TestDb t(Backend::PostgreSQL);
+    t.conn().execute("create table T (Id varchar(20) collate CI primary key, Qty float)");
+    t.conn().execute("insert into T (Id, Qty) values ('a', 1)");
+    Connection station;
+    station.open(t.connectionString());
+    const QString all = "select * from T where Id = :id";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(station.select(all, {{"id", "a"}}).fieldCount(), 2);
+
+    // Another station adds a column: outside a save the statement reads the new shape.
+    t.conn().execute("alter table T add column Note varchar(10)");
+    EXPECT_EQ(station.select(all, {{"id", "a"}}).fieldCount(), 3);
+    EXPECT_EQ(station.select(all, {{"id", "a"}}).fieldCount(), 3);
+
+    // Inside a save the server refuses the changed statement: the save fails and rolls back,
+    // and the statement is prepared afresh afterwards.
+    t.conn().execute("alter table T add column Note2 varchar(10)");
+    {
+        Transaction tr(station);
+        station.execute("update T set Qty = 5 where Id = 'a'");
+        try {
+            EXPECT_EQ(station.select(all, {{"id", "a"}}).fieldCount(), 4);
+            tr.commit();
+        } catch (const DbError& e) {
+            EXPECT_FALSE(e.connectionFailed()) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(station.select(all, {{"id", "a"}}).fieldCount(), 4);
+    EXPECT_EQ(station.select(all, {{"id", "a"}}).fieldCount(), 4);
+
+    // A statement first prepared inside a save that then failed is still there after it.
+    const QString qty = "select Qty from T where Id = :id";
+    {
+        Transaction tr(station);
+        station.select(qty, {{"id", "a"}});
+        station.select(qty, {{"id", "a"}});
+        EXPECT_THROW(station.execute("select * from NoSuchTable"), DbError);
+        // and the failed transaction prepares nothing that would be missing later
+        EXPECT_THROW(station.select("select Id from T where Qty > :q", {{"q", 0}}), DbError);
+        EXPECT_THROW(station.select("select Id from T where Qty > :q", {{"q", 0}}), DbError);
+    }
+    const double stored = station.select(qty, {{"id", "a"}}).toFloat(0, 0);
+    EXPECT_TRUE(stored == 1 || stored == 5);
+    EXPECT_EQ(station.select("select Id from T where Qty > :q", {{"q", 0}}).rowCount(), 1);
+    EXPECT_EQ(station.select("select Id from T where Qty > :q", {{"q", 0}}).rowCount(), 1);
+}
+
+// One prepared text, values of every kind: the types come from where the parameters stand.
+TEST(Server, OnePreparedStatementTakesValuesOfEveryKind)
+{
+    TEXTILE_REQUIRE_BACKEND(Backend::PostgreSQL);
+    TestDb t(Backend::PostgreSQL);
+    t.conn().execute("create table T (Id varchar(20) collate CI primary key, Qty float, Cnt int)");
+    t.conn().execute("insert into T (Id, Qty, Cnt) values ('a', 2, 2), ('b', 2.5, 3)");
+    const QString find = "select count(*) from T where Qty >= :v and (:n is null or Id = :n)";
+    struct Case {
+        QVariant v;
+        QVariant n;
+        qint64 rows;
+    } cases[] = {
+        {2, QVariant(), 2}, {2.5, QVariant(), 1}, {QString("2.1"), QVariant(), 1},
+        {qint64(3), QVariant(), 0}, {2, QString("B"), 1}, {0.0, QString("c"), 0},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases)
+            EXPECT_EQ(t.conn().select(find, {{"v", c.v}, {"n", c.n}}).toInt(0, 0), c.rows)
+                << c.v.toString().toStdString() << " " << c.n.toString().toStdString();
+}
+
+}  // namespace
