@@ -167,6 +167,10 @@ QString ReceivableChange::post(db::Connection& conn, const QDate& date) const
             moved = conn.execute(adjust, p);
         }
         if (moved == 0) {
+            // The re-sum sets every unit of the order: it first waits for the stations moving
+            // them, so that it counts their rolls too.
+            conn.execute(QStringLiteral("update YF_Money_CR set PS=PS where YFTypeId=:m and YFID like 'CS%' and YFName=:n"),
+                         {{QStringLiteral("m"), s.mainId}, {QStringLiteral("n"), name}});
             if (!PostOrderReceivable(conn, s.mainId, s.party, date))
                 return QStringLiteral("更新应收款失败!");
             resummed << s.mainId;

@@ -38,9 +38,10 @@ public:
 
     // Moves the entry of each order and unit by its rolls: their length (gross weight for
     // "Kg") and count, on every entry of the order and unit whatever its party, as the
-    // re-sum would. An order whose party holds no such entry yet is re-summed by
-    // PostOrderReceivable (which creates it); an entry left at 0 is deleted with, when it was
-    // the last, its account. Dated date when created. The refusal "更新应收款失败!", else empty.
+    // re-sum would. An order whose party holds no entry of the unit yet is re-summed whole by
+    // PostOrderReceivable (which creates the entry, dated date, and sets right an old one that
+    // added all units), under the order head's row lock; an entry left at 0 is deleted with,
+    // when it was the last, its account. The refusal "更新应收款失败!", else empty.
     QString post(db::Connection& conn, const QDate& date) const;
 
 private:

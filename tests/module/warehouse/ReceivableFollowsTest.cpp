@@ -171,6 +171,18 @@ TEST_P(ReceivableFollows, EveryDispatchCancelAndReturnLeavesTheReSum)
     EXPECT_EQ(scalar("select count(*) from YF_Money_CR where YFID like 'CS%' and Money<>0").toInt(), 0);
 }
 
+TEST_P(ReceivableFollows, AnOldEntryOfAllUnitsIsSetRightWhenAnotherUnitMoves)
+{
+    stationRun(false, {"A1", "K1"});
+    // Written before entries were kept per unit: every roll's length under the first line's unit.
+    conn().execute("delete from YF_Money_CR where YFTypeId='J' and QtyUnit='Kg'");
+    conn().execute("update YF_Money_CR set Qty=150, PS=2 where YFTypeId='J'");
+    stationRun(false, {"K2"});
+    EXPECT_EQ(entries("J"), (QStringList{"Kg 25.000/2", "M 100.000/1"}));
+    EXPECT_EQ(entries("J"), resummed("J"));
+    EXPECT_EQ(badAccounts(), QStringList());
+}
+
 TEST_P(ReceivableFollows, TwoStationsDispatchingOneOrderAtOnceEndWithItsSum)
 {
     roll("A3", "J-1", "正品", {}, 90);
