@@ -109,6 +109,8 @@ ReceivableChange ReceivableChange::read(db::Connection& conn, const QStringList&
     for (int r = 0; r < rs.rowCount(); ++r) {
         Sum s;
         s.mainId = rs.text(r, 0).trimmed();
+        if (s.mainId.isEmpty())
+            continue;  // a row of no order is in no order's sum
         s.unit = rs.text(r, 1).trimmed();
         const QString customer = rs.text(r, 4).trimmed();
         s.party = customer.isEmpty() ? rs.text(r, 5).trimmed() : customer;
