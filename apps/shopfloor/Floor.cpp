@@ -548,22 +548,37 @@ private:
             expectNone(c, QStringLiteral("invoice receivable without its line"), QStringLiteral(
                 "select YFID from YF_Money_CR Y where Y.YFID like 'YS%' and not exists (select 1 from JYOrderFB_Sub S"
                 " where S.MainId=Y.YFTypeId and S.SubId=Y.SubId)"));
+            // One entry per order and line unit, of that unit's rolls (weight for "Kg"): the
+            // units dispatched on and those an entry is held for.
             const LedgerKindRule& cs = LedgerRuleOf(LedgerKind::DispatchReceivable);
             for (const QString& order : column(c, QStringLiteral("select MainId from JYOrder_Main"))) {
-                const db::RowSet due = c.select(cs.aggregateSql, {{QStringLiteral("Key"), order},
-                                                                  {QStringLiteral("ByWeight"), 0}});
-                const db::RowSet entry = c.select(QStringLiteral("select Qty, PS from YF_Money_CR where YFTypeId=:m"
-                                                                 " and YFID like 'CS%'"),
-                                                  {{QStringLiteral("m"), order}});
-                const double qty = due.toFloat(0, 0), ps = due.toFloat(0, 1);
-                const bool agrees = qty == 0 ? entry.rowCount() == 0
-                                             : entry.rowCount() == 1 && std::abs(entry.toFloat(0, 0) - qty) < 0.001
-                                                   && std::abs(entry.toFloat(0, 1) - ps) < 0.001;
-                if (!agrees)
-                    failures_ << QStringLiteral("receivable of order %1 is not its dispatches (%2 m, %3 rolls)")
-                                     .arg(order)
-                                     .arg(qty)
-                                     .arg(ps);
+                const db::Params m{{QStringLiteral("m"), order}};
+                QStringList units;
+                for (const QString& u : column(c, QStringLiteral(
+                         "select distinct S.OrderUnit from CK_BanCP_CR C inner join JYOrder_Sub S on S.SubId=C.SubId"
+                         " where C.MainId=:m and C.CRType='正常出库' and C.CPType='正品'"
+                         " union select distinct QtyUnit from YF_Money_CR where YFTypeId=:m and YFID like 'CS%'"), m))
+                    if (!units.contains(u, Qt::CaseInsensitive))
+                        units << u;
+                for (const QString& unit : units) {
+                    const bool byWeight = unit.compare(QStringLiteral("Kg"), Qt::CaseInsensitive) == 0;
+                    const db::RowSet due = c.select(cs.aggregateByUnitSql, {{QStringLiteral("Key"), order},
+                                                                            {QStringLiteral("Unit"), unit},
+                                                                            {QStringLiteral("ByWeight"), byWeight ? 1 : 0}});
+                    const db::RowSet entry = c.select(QStringLiteral("select Qty, PS from YF_Money_CR where YFTypeId=:m"
+                                                                     " and YFID like 'CS%' and (QtyUnit=:u or"
+                                                                     " (QtyUnit is null and :u=''))"),
+                                                      {{QStringLiteral("m"), order}, {QStringLiteral("u"), unit}});
+                    const double qty = due.toFloat(0, 0), ps = due.toFloat(0, 1);
+                    const bool agrees = qty == 0 ? entry.rowCount() == 0
+                                                 : entry.rowCount() == 1 && std::abs(entry.toFloat(0, 0) - qty) < 0.001
+                                                       && std::abs(entry.toFloat(0, 1) - ps) < 0.001;
+                    if (!agrees)
+                        failures_ << QStringLiteral("receivable of order %1 in %2 is not its dispatches (%3, %4 rolls)")
+                                         .arg(order, unit)
+                                         .arg(qty)
+                                         .arg(ps);
+                }
             }
 
             // What the stations say they did is what the database holds.

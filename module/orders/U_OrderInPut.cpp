@@ -1,6 +1,7 @@
 #include "module/orders/U_OrderInPut.h"
 
 #include "module/common/BtnEdit.h"
+#include "module/common/DispatchReceivable.h"
 #include "module/common/GridLayout.h"
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
@@ -19,6 +20,7 @@
 
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QHash>
 #include <QPlainTextEdit>
 
 namespace {
@@ -837,6 +839,18 @@ bool TfrmOrderInPut::SaveProductionOrder()
         if (ADOTemp.field(QStringLiteral("n")).asInt() >= 2)
             return tx.fail(QStringLiteral("订单号重复!"));
 
+        // The units of the lines as stored: a line whose unit changes takes its dispatched rolls
+        // to another receivable entry.
+        const auto lineUnits = [&] {
+            QHash<QString, QString> units;
+            const db::RowSet rs = link().select(QStringLiteral("select SubId, OrderUnit from JYOrder_Sub where MainId=:m"),
+                                                {{QStringLiteral("m"), key}});
+            for (int r = 0; r < rs.rowCount(); ++r)
+                units.insert(rs.text(r, 0).trimmed().toUpper(), rs.text(r, 1).trimmed().toUpper());
+            return units;
+        };
+        const QHash<QString, QString> unitsBefore = isNew ? QHash<QString, QString>() : lineUnits();
+
         // Lines removed since the last save, unless something came to point at them meanwhile.
         for (int i = 0; i < removed_.size(); ++i) {
             const QString refused = OrderLineInUse(link(), removed_[i].subId);
@@ -866,6 +880,17 @@ bool TfrmOrderInPut::SaveProductionOrder()
         if (!written)
             return false;
         lineKeys = *written;
+        if (!unitsBefore.isEmpty()) {
+            const QHash<QString, QString> unitsAfter = lineUnits();
+            bool moved = false;
+            for (auto it = unitsAfter.cbegin(); it != unitsAfter.cend() && !moved; ++it)
+                moved = unitsBefore.contains(it.key()) && unitsBefore.value(it.key()) != it.value();
+            if (moved) {
+                const QString refused = PostOrderReceivables(link(), {key}, GetServerDate(ADOTemp));
+                if (!refused.isEmpty())
+                    return tx.fail(refused);
+            }
+        }
         tx.commit();
     } catch (const std::exception& e) {
         return tx.fail(ui::failureText(e, QStringLiteral("保存失败！")));

@@ -1,25 +1,11 @@
 #include "module/warehouse/DispatchRun.h"
 
-#include "module/warehouse/DispatchReceivable.h"
+#include "module/common/DispatchReceivable.h"
+
+#include <memory>
 
 const QString kDispatchNotInStock = QStringLiteral("此卷已不在库存中（可能已在其他工位出库），不能出库：");
 const QString kDispatchGone = QStringLiteral("此卷的出库记录已不存在，不能撤销：");
-
-namespace {
-
-// The receivables of the rolls' orders, in the rolls' order, each order once.
-std::function<QString(FinishedStockLedger&, const QStringList&)> receivables(const QHash<QString, DispatchRoll>& rolls,
-                                                                              const QDate& date)
-{
-    return [&rolls, date](FinishedStockLedger& ledger, const QStringList& ids) {
-        QStringList orders;
-        for (const QString& id : ids)
-            orders << rolls.value(id).mainId;
-        return PostOrderReceivables(ledger.connection(), orders, date);
-    };
-}
-
-}  // namespace
 
 StockMovementRun DispatchRun(const QHash<QString, DispatchRoll>& rolls, const FinishedStockLedger::DispatchHeader& header,
                              const QDate& receivableDate, QHash<QString, QString>& newBcIds)
@@ -34,18 +20,33 @@ StockMovementRun DispatchRun(const QHash<QString, DispatchRoll>& rolls, const Fi
         newBcIds.insert(id, m.bcId);
         return {};
     };
-    run.close = receivables(rolls, receivableDate);
+    // The receivables move by the rows just written, read back once for the whole run.
+    run.close = [&newBcIds, receivableDate](FinishedStockLedger& ledger, const QStringList& ids) {
+        QStringList bcIds;
+        for (const QString& id : ids)
+            bcIds << newBcIds.value(id);
+        return ReceivableChange::read(ledger.connection(), bcIds, 1).post(ledger.connection(), receivableDate);
+    };
     return run;
 }
 
 StockMovementRun UndoDispatchRun(const QHash<QString, DispatchRoll>& rolls, const QDate& receivableDate)
 {
     StockMovementRun run;
-    run.step = [&rolls](FinishedStockLedger& ledger, const QString& id) -> QString {
-        if (ledger.undoDispatch(rolls.value(id).bcId) != FinishedStockLedger::Outcome::Done)
+    // Each roll's dispatch row as it stood before its undo, for the receivables.
+    auto undone = std::make_shared<QHash<QString, ReceivableChange>>();
+    run.step = [&rolls, undone](FinishedStockLedger& ledger, const QString& id) -> QString {
+        const QString bcId = rolls.value(id).bcId;
+        (*undone)[id] = ReceivableChange::read(ledger.connection(), {bcId}, -1);
+        if (ledger.undoDispatch(bcId) != FinishedStockLedger::Outcome::Done)
             return kDispatchGone + id;
         return {};
     };
-    run.close = receivables(rolls, receivableDate);
+    run.close = [undone, receivableDate](FinishedStockLedger& ledger, const QStringList& ids) {
+        ReceivableChange change;
+        for (const QString& id : ids)
+            change += undone->value(id);
+        return change.post(ledger.connection(), receivableDate);
+    };
     return run;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Dispatches and their undoing as the dispatch station runs them, without a widget: each
 // roll through the finished-goods ledger (a roll no longer in stock, or a dispatch no longer
-// there, refuses the whole run), then the customer receivable of every order concerned, all
-// in one transaction (StockMovementRun). Two stations may run them at once on their own
+// there, refuses the whole run), then the customer receivable of every order concerned moved
+// by the rolls of the run, all in one transaction (StockMovementRun). Two stations may run them at once on their own
 // connections: the ledger's conditional updates let exactly one of them move a roll.
 #include "module/warehouse/StockMovementRun.h"
 
@@ -13,7 +13,7 @@ struct DispatchRoll {
     QString mjId;
     int crId = 0;    // dispatch: the stock row of the roll's put-away
     QString bcId;    // undo: the key of the roll's dispatch row
-    QString mainId;  // the order whose receivable follows
+    QString mainId;  // the roll's order (the receivables follow the dispatch rows' own order)
 };
 
 // The refusal texts of the runs, followed by the roll barcode.

@@ -2,7 +2,7 @@
 
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
-#include "module/warehouse/DispatchReceivable.h"
+#include "module/common/DispatchReceivable.h"
 #include "module/warehouse/WarehouseCommon.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Guard.h"
@@ -125,18 +125,21 @@ void TfrmCKProductBCPOutList::Panel2DblClick()
 
 void TfrmCKProductBCPOutList::TBCKCXClick()
 {
+    // Each row's dispatch as it stood before its undo, for the receivables.
+    QHash<int, ReceivableChange> undone;
     CorrectTicked({QStringLiteral("没有选择数据"), QStringLiteral("确定要撤销数据吗？"), QStringLiteral("撤销异常！")},
-                  [this](FinishedStockLedger& ledger, int row) -> QString {
+                  [this, &undone](FinishedStockLedger& ledger, int row) -> QString {
+                      undone[row] = ReceivableChange::read(ledger.connection(), {RowText(row, "BCID")}, -1);
                       // Another station may have undone it since the list was loaded.
                       if (ledger.undoDispatch(RowText(row, "BCID")) != FinishedStockLedger::Outcome::Done)
                           return QStringLiteral("此卷的出库记录已不存在，不能撤销：") + RowText(row, "MJID");
                       return {};
                   },
-                  [this](FinishedStockLedger&, const QList<int>& rows) {
-                      QStringList orders;
+                  [this, &undone](FinishedStockLedger& ledger, const QList<int>& rows) {
+                      ReceivableChange change;
                       for (int r : rows)
-                          orders << RowText(r, "MainId");
-                      return PostOrderReceivables(ADOQueryMain.connection(), orders, GetServerDate(ADOQueryTemp));
+                          change += undone.value(r);
+                      return change.post(ledger.connection(), GetServerDate(ADOQueryTemp));
                   });
 }
 
@@ -162,15 +165,16 @@ void TfrmCKProductBCPOutList::THMJIDKeyPress()
     // The dispatch row is looked up inside the transaction, so a roll another station has
     // returned meanwhile is "not dispatched" rather than undone twice.
     run.step = [&](FinishedStockLedger& ledger, const QString& mjId) -> QString {
-        const db::RowSet rs = c.select(QStringLiteral("select BCID, MainId from CK_BanCP_CR where MJID=:id and CRFlag=:out"
+        const db::RowSet rs = c.select(QStringLiteral("select BCID from CK_BanCP_CR where MJID=:id and CRFlag=:out"
                                                       " order by BCID"),
                                        {{QStringLiteral("id"), mjId}, {QStringLiteral("out"), FinishedStockLedger::kDispatchFlag}});
         if (rs.rowCount() == 0)
             return kNotDispatched;
         bcId = rs.value(0, 0).toString().trimmed();
+        const ReceivableChange change = ReceivableChange::read(c, {bcId}, -1);
         if (ledger.undoDispatch(bcId) != FinishedStockLedger::Outcome::Done)
             return kNotDispatched;
-        return PostOrderReceivables(c, {rs.value(0, 1).toString()}, today);
+        return change.post(c, today);
     };
     const StockMovementRun::Result result = run.run(c, DName, {code});
     THMJID->clear();

@@ -1,4 +1,5 @@
 #include "module/common/BtnEdit.h"
+#include "module/common/DispatchReceivable.h"
 #include "module/host/U_DataLink.h"
 #include "module/orders/U_OrderInPut.h"
 #include "platform/ui/Host.h"
@@ -584,6 +585,45 @@ TEST_P(OrderInPutStations, SavingAnOrderOrALineDeletedMeanwhileIsRefused)
         EXPECT_EQ(count("select count(*) from JYOrder_Sub" + where), lines);
         EXPECT_EQ(count("select count(*) from JYOrder_Main" + where + " and Editer is not null"), 0);
     }
+}
+
+TEST_P(OrderInPutStations, ALineWhoseUnitChangesTakesItsDispatchesToThatUnitsReceivable)
+{
+    const QString id = savedOrder();  // lines in M (500) and Y (200)
+    const QString line = value(QStringLiteral("select SubId from JYOrder_Sub where MainId='%1' and OrderUnit='M'").arg(id))
+                             .toString()
+                             .trimmed();
+    exec("insert into CK_BanCP_CR (BCID, MainId, SubId, CRType, CPType, Qty, KGQty) values"
+         " ('CC1', :m, :s, '正常出库', '正品', 100, 20), ('CC2', :m, :s, '正常出库', '正品', 50, 10)",
+         {{"m", id}, {"s", line}});
+    {
+        db::Transaction t(db.conn());
+        ASSERT_EQ(PostOrderReceivables(db.conn(), {id}, QDate(2026, 12, 1)), QString());
+        t.commit();
+    }
+    const auto entries = [&] {
+        QStringList out;
+        const db::RowSet rs = db.conn().select(
+            QStringLiteral("select QtyUnit, Qty, PS from YF_Money_CR where YFTypeId='%1' and YFID like 'CS%'").arg(id));
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << QStringLiteral("%1 %2/%3").arg(rs.text(r, 0).trimmed()).arg(rs.toFloat(r, 1)).arg(rs.toFloat(r, 2));
+        return out;
+    };
+    ASSERT_EQ(entries(), QStringList{"M 150/2"});
+
+    TfrmOrderInPut d;
+    edit(d, id);
+    d.EditOrderNo = value(QStringLiteral("select OrderNo from JYOrder_Main where MainId='%1'").arg(id)).toString();
+    run(d, [&] {
+        ASSERT_TRUE(d.Order_Sub.locate({"SubId"}, {line}));
+        d.Order_Sub.edit();
+        d.Order_Sub.field("OrderUnit").setValue("Kg");
+        d.Order_Sub.post();
+        d.setHeaderText("orddefnote1", "改单位");
+        click(d.TBSave);
+    });
+    ASSERT_EQ(dialogs.last().text, QStringLiteral("保存成功！"));
+    EXPECT_EQ(entries(), QStringList{"Kg 30/2"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, OrderInPutStations, testing_support::allBackends(), testing_support::backendName);

@@ -1,7 +1,7 @@
 #include "WarehouseFixture.h"
 
 #include "module/common/U_Fun.h"
-#include "module/warehouse/DispatchReceivable.h"
+#include "module/common/DispatchReceivable.h"
 #include "module/warehouse/U_CKProductBCPOutList.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "module/common/MoneyLedger.h"
 #include "module/common/MoneyMath.h"
 #include "module/host/U_DataLink.h"
-#include "module/warehouse/DispatchReceivable.h"
+#include "module/common/DispatchReceivable.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 
