@@ -38,6 +38,12 @@ QList<ui::ColumnSpec> resultColumns()
         {"长度单位", "CDUnit", 60},         {"公斤数", "MJMaoZ", 72, true},     {"疵点数量", "CDQty", 72, true},
     });
     specs[1].visible = false;  // the vat number shows when grouped by it
+    // Lengths are in each row's unit: metres and yards make no total.
+    for (ui::ColumnSpec& s : specs)
+        if (QStringList{QStringLiteral("MJLen"), QStringLiteral("ZPQty"), QStringLiteral("CPQty"), QStringLiteral("LYQty"),
+                        QStringLiteral("CDQty")}
+                .contains(s.field))
+            s.footerUnitField = QStringLiteral("CDUnit");
     return specs;
 }
 
@@ -174,6 +180,10 @@ void TfrmJYOrderCDMore::Run(const QString& beg, const QString& end, const QStrin
     CopyQueryToCdsPlain(ADOQueryMain, CDS_Result);
     ShowResult();
 
+    // Defect lengths are in the row's unit; defect counts are counts.
+    const QString defectUnit = PState() >= 4 ? QString() : QStringLiteral("CDUnit");
+    if (ui::GridColumn* c = Tv1->columnByField(QStringLiteral("CDQty")))
+        c->setFooterUnitField(defectUnit);
     for (int i = kDesignedColumns; i < ADOQueryMain.fieldCount(); ++i) {
         const QString name = ADOQueryMain.fieldDef(i).name;
         ui::GridColumn* c = Tv1->column(i);
@@ -183,6 +193,7 @@ void TfrmJYOrderCDMore::Run(const QString& beg, const QString& end, const QStrin
         c->setCaption(name.trimmed());
         c->setWidth(68);
         c->setFooter(ui::SummaryKind::Sum);
+        c->setFooterUnitField(defectUnit);
     }
 }
 

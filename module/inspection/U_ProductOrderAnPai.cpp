@@ -57,9 +57,17 @@ const QString kPickedRows = QStringLiteral(
     " then L.DHID else L.DHIDHelp end) order by L.LLID");
 const QString kRefreshedRows = QStringLiteral("coalesce(L.JXJGFlag,0)=0 order by L.LLID");
 
+// Quantities are in their row's unit: metres and kilograms make no total.
+void sumPerUnit(QList<ui::ColumnSpec>& specs, const QString& unitField, const QStringList& fields)
+{
+    for (ui::ColumnSpec& s : specs)
+        if (fields.contains(s.field))
+            s.footerUnitField = unitField;
+}
+
 QList<ui::ColumnSpec> issueColumns()
 {
-    return InspectionColumns("v1", {
+    QList<ui::ColumnSpec> specs = InspectionColumns("v1", {
         {"订单号", "OrderNo", 90},           {"色号", "SOrddefstr1", 60},      {"颜色", "PRTColor", 70},
         {"合同号", "ConNo", 90},             {"加工厂", "FirstName", 120},     {"坯布厂", "PBFactory", 120},
         {"制单日期", "OrdDate", 80},         {"交货日期", "DlyDate", 80},      {"客户", "CustomerNoName", 90},
@@ -69,12 +77,15 @@ QList<ui::ColumnSpec> issueColumns()
         {"订单单位", "OrderUnit", 56},       {"回仓匹数", "HCPS", 64, true},   {"回仓数量", "HCQty", 72, true},
         {"回修匹数", "HXPS", 64, true},      {"回修数量", "HXQty", 72, true},  {"款号", "prtkuanNo", 70},
     });
+    sumPerUnit(specs, QStringLiteral("TPUnit"), {QStringLiteral("TPQty"), QStringLiteral("HCQty"), QStringLiteral("HXQty")});
+    sumPerUnit(specs, QStringLiteral("OrderUnit"), {QStringLiteral("PRTOrderQty")});
+    return specs;
 }
 
 QList<ui::ColumnSpec> batchColumns()
 {
     using ui::EditorKind;
-    return {
+    QList<ui::ColumnSpec> specs{
         {.name = "v2SSel", .caption = "选择", .field = "SSel", .width = 40, .editor = EditorKind::CheckBox},
         {.name = "v2ADefDate1", .caption = "回仓时间", .field = "ADefDate1", .width = 86, .editor = EditorKind::Date},
         {.name = "v2AOrddefstr4", .caption = "加工厂", .field = "AOrddefstr4", .width = 120,
@@ -100,6 +111,8 @@ QList<ui::ColumnSpec> batchColumns()
         {.name = "v2JYKZ", .caption = "检验克重(g/㎡)", .field = "JYKZ", .width = 90, .editor = EditorKind::Number},
         {.name = "v2AOrdDefNote1", .caption = "备注", .field = "AOrdDefNote1", .width = 140},
     };
+    sumPerUnit(specs, QStringLiteral("AOrddefstr2"), {QStringLiteral("AOrdQty1")});
+    return specs;
 }
 
 bool blank(const db::DataField& f)

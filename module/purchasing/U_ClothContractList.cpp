@@ -1,6 +1,7 @@
 #include "module/purchasing/U_ClothContractList.h"
 
 #include "module/purchasing/ClothColumns.h"
+#include "module/purchasing/MovementColumns.h"
 #include "module/purchasing/U_ClothContractInPutPB.h"
 
 namespace {
@@ -42,6 +43,8 @@ ClothContractListDesign purchaseListDesign()
     });
     d.priceFields = {QStringLiteral("Price"), QStringLiteral("PriceUnit"), QStringLiteral("Money")};
     d.createEntry = [](QWidget* owner) -> TfrmClothConInPutBase* { return new TfrmClothContractInPutPB(owner); };
+    movecolumns::sumPerUnit(d.columns, QStringLiteral("C_Unit"), {QStringLiteral("C_Qty")});
+    movecolumns::sumPerUnit(d.columns, QStringLiteral("PriceUnit"), {QStringLiteral("Price"), QStringLiteral("Money")});
     return d;
 }
 

@@ -1,6 +1,7 @@
 #include "module/purchasing/U_ClothContractListHZ.h"
 
 #include "module/purchasing/ClothColumns.h"
+#include "module/purchasing/MovementColumns.h"
 #include "module/purchasing/U_ClothContractInPutSXMX.h"
 
 namespace {
@@ -45,6 +46,8 @@ ClothContractListDesign yarnListDesign()
             c.visible = false;
     d.priceFields = {QStringLiteral("Price"), QStringLiteral("PriceUnit"), QStringLiteral("Money")};
     d.createEntry = [](QWidget* owner) -> TfrmClothConInPutBase* { return new TfrmClothContractInPutSXMX(owner); };
+    movecolumns::sumPerUnit(d.columns, QStringLiteral("C_Unit"), {QStringLiteral("C_Qty")});
+    movecolumns::sumPerUnit(d.columns, QStringLiteral("PriceUnit"), {QStringLiteral("Price"), QStringLiteral("Money")});
     return d;
 }
 

@@ -1,6 +1,7 @@
 #include "module/purchasing/U_Contract_Main.h"
 
 #include "module/purchasing/ClothColumns.h"
+#include "module/purchasing/MovementColumns.h"
 #include "module/purchasing/U_Contract_Sub.h"
 
 namespace {
@@ -32,6 +33,7 @@ ClothContractListDesign processingListDesign()
         {"备注", "C_Note", 150},
     });
     d.createEntry = [](QWidget* owner) -> TfrmClothConInPutBase* { return new TfrmContract_Sub(owner); };
+    movecolumns::sumPerUnit(d.columns, QStringLiteral("C_Unit"), {QStringLiteral("C_Qty")});
     return d;
 }
 

@@ -55,7 +55,9 @@ QList<ui::ColumnSpec> PackListColumns(const char* prefix, const PackRollColumns&
     cols.append({"数量", "MJLen", 60, C::Sum});
     cols.append({"毛重", "MJMaoZ", 60, C::Sum});
     cols.append({"净重", "MJQty4", 60, C::Sum});
-    return WarehouseColumns(prefix, cols);
+    QList<ui::ColumnSpec> specs = WarehouseColumns(prefix, cols);
+    SumPerUnit(specs, QStringLiteral("MJLen"), QStringLiteral("MJTypeOther"));
+    return specs;
 }
 
 TPackWindowBase::TPackWindowBase(const PackWindowDesign& design, QWidget* owner)

@@ -47,6 +47,7 @@ SummaryListDesign DailyMovementSummaryDesign(const QString& formName, const QStr
                 .arg(FirstContractPoSql(QStringLiteral("M.ConNo")), condition);
     d.params = {{QStringLiteral("kind"), kind}};
     d.columns = columns;
+    SumPerUnit(d.columns, QStringLiteral("Qty"), QStringLiteral("QtyUnit"));
     d.filters = {
         {"orderNo", "订 单 号", 300, 8},
         {"MPRTCodeName", "中文名称", 472, 8},

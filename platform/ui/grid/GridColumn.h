@@ -102,6 +102,7 @@ public:
     SummaryKind footerKind() const { return spec_.footerKind; }
     QString footerFormat() const { return spec_.footerFormat; }
     QString footerUnitField() const { return spec_.footerUnitField; }
+    void setFooterUnitField(const QString& f) { spec_.footerUnitField = f; }
     void setFooter(SummaryKind k, const QString& format = {});
     SummaryKind groupKind() const { return spec_.groupKind; }
     QString groupFormat() const { return spec_.groupFormat; }

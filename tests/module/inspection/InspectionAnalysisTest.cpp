@@ -74,6 +74,29 @@ TEST_F(InspectionAnalysis, FiguresPerOrderForTheWeekShown)
     EXPECT_EQ(form->Tv1->column(18)->width(), 68);
 }
 
+TEST_F(InspectionAnalysis, LengthFootersAddOnlyRowsOfOneUnit)
+{
+    const auto footer = [this](const char* field) {
+        return form->Tv1->footerText(form->Tv1->columnByField(QString::fromUtf8(field)));
+    };
+    EXPECT_NE(footer("MJLen"), "");  // all metres
+    // The 米白 line's roll is measured in yards, and has a hole too.
+    conn().execute("update WFB_MJJY set MJTypeOther='Y' where MJID='R4'");
+    defect("C4", "R4", "破洞", 1);
+    form->TBRafreshClick();
+    ASSERT_EQ(form->Order_Main.recordCount(), 2);
+    for (const char* field : {"MJLen", "ZPQty", "CDQty", "破洞"})
+        EXPECT_EQ(footer(field), "") << field;
+    EXPECT_NE(footer("CPQty"), "");  // only the metre row has seconds
+    EXPECT_NE(footer("JQty"), "");  // rolls are rolls
+    EXPECT_NE(footer("MJMaoZ"), "");  // kilograms
+    // Counted, defects make a total whatever the unit.
+    form->cxTabControl1->setCurrentIndex(1);
+    EXPECT_NE(footer("CDQty"), "");
+    EXPECT_NE(footer("破洞"), "");
+    EXPECT_EQ(footer("MJLen"), "");
+}
+
 TEST_F(InspectionAnalysis, ByVatAndCountingSwitchTheProcedure)
 {
     form->RadioItems->button(1)->click();

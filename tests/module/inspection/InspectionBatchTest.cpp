@@ -120,6 +120,23 @@ TEST_F(InspectionBatches, OrderSearchAndIssueRows)
     EXPECT_EQ(form->CDS_Sub.recordCount(), 0);
 }
 
+TEST_F(InspectionBatches, QuantityFootersAddOnlyRowsOfOneUnit)
+{
+    const auto footer = [](ui::GridTableView* v, const char* field) {
+        return v->footerText(v->columnByField(QString::fromLatin1(field)));
+    };
+    pick("NO-2401");
+    ASSERT_EQ(form->Order_Main.recordCount(), 3);
+    EXPECT_EQ(footer(form->Tv1, "TPQty"), "");  // 1400 M and 500 Kg make no total
+    EXPECT_NE(footer(form->Tv1, "TPPS"), "");
+    addBatch(10, 300);
+    addBatch(5, 50, "Kg");
+    ASSERT_EQ(form->CDS_Sub.recordCount(), 2);
+    EXPECT_EQ(footer(form->TV2, "AOrdQty1"), "");
+    set(1, "AOrddefstr2", "M");
+    EXPECT_NE(footer(form->TV2, "AOrdQty1"), "");
+}
+
 TEST_F(InspectionBatches, NewAndCopiedRows)
 {
     conn().execute("insert into Contract_Cloth_DH (DHId, MainId) values ('DH-LL1', 'PM1')");

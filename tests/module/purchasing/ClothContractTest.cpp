@@ -437,6 +437,27 @@ TEST_F(ClothContracts, PurchaseListTabsFiltersAndColours)
     EXPECT_FALSE(f.RowIsRed(f.Order_Main.recNo()));
 }
 
+TEST_F(ClothContracts, PurchaseListFootersAddOnlyRowsOfOneUnitAndCurrency)
+{
+    contract("PM1", "采购合同", "甲织造厂");
+    line("PS1", "PM1", 1000, 5);
+    line("PS2", "PM1", 300, 20, "Kg");
+    db.conn().execute("update Contract_Sub set PriceUnit='RMB'");
+    const auto footer = [this](const char* field) {
+        return list->Tv1->footerText(list->Tv1->columnByField(QString::fromLatin1(field)));
+    };
+    auto& f = openList<TfrmClothContractList>();
+    ASSERT_EQ(listed(), (QStringList{"PS1", "PS2"}));
+    EXPECT_EQ(footer("C_Qty"), "");  // 1000 M and 300 Kg make no total
+    EXPECT_EQ(footer("Money"), "11,000.00");
+    db.conn().execute("update Contract_Sub set PriceUnit='USD' where SubId='PS2'");
+    f.FormShow();
+    EXPECT_EQ(footer("Money"), "");
+    db.conn().execute("update Contract_Sub set C_Unit='M', PriceUnit='RMB'");
+    f.FormShow();
+    EXPECT_EQ(footer("C_Qty"), "1,300.00");
+}
+
 TEST_F(ClothContracts, PurchaseListModes)
 {
     struct Case {

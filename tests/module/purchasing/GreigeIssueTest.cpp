@@ -108,6 +108,29 @@ TEST_F(GreigeIssues, IssuesKeepOneLedgerRowPerOrderLineAndTheRecordsIssuedTotals
     EXPECT_EQ(number("select TPPSHZ from Contract_Cloth_DH"), 10);
 }
 
+TEST_F(GreigeIssues, QuantityFootersAddOnlyRowsOfOneUnit)
+{
+    purchaseLine("PS1", "Kg", 150, 200);
+    purchaseLine("PS2", "M", 150, 200, 5, "甲织造厂", "D-200");
+    arrive("PS1", 600, 20);
+    arrive("PS2", 1000, 10);
+    const auto footer = [](ui::GridTableView* v, const char* field) {
+        return v->footerText(v->columnByField(QString::fromLatin1(field)));
+    };
+    auto& arrivals = open<TfrmClothContractListDH>();
+    ASSERT_EQ(arrivals.Order_Main.recordCount(), 2);
+    EXPECT_EQ(footer(arrivals.Tv1, "C_Qty"), "");  // 10000 Kg and 10000 M make no total
+    EXPECT_EQ(footer(arrivals.Tv1, "Qty1"), "200.00");  // pieces are pieces
+    ASSERT_TRUE(focus(arrivals, "PS2"));
+    EXPECT_EQ(footer(arrivals.RowsView, "MxQty"), "1,000.00");
+
+    auto& issues = open<TfrmClothContractListLL>();
+    ASSERT_EQ(issues.Order_Main.recordCount(), 2);
+    EXPECT_EQ(footer(issues.Tv1, "DHQty"), "");
+    EXPECT_EQ(footer(issues.Tv1, "ClothQty"), "");
+    EXPECT_EQ(footer(issues.Tv1, "DHPS"), "30.00");
+}
+
 TEST_F(GreigeIssues, IssueInMetresFromARecordInKg)
 {
     purchaseLine("PS1", "Kg", 150, 200);

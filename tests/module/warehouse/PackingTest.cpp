@@ -275,6 +275,22 @@ TEST_F(Packing, UndoPackingReturnsTheRollsToThePendingList)
     EXPECT_EQ(w->baoNo->text(), "8");
 }
 
+TEST_F(Packing, LengthFooterAddsOnlyRollsOfOneUnit)
+{
+    conn().execute("update WFB_MJJY set MJTypeOther='Y' where MJID='P2'");
+    auto w = open<TfrmSMLB>();
+    load(*w);
+    scan(*w, "P1");
+    scan(*w, "P3");
+    ASSERT_EQ(column(w->CDSMJID, "MJID"), (QStringList{"P1", "P3"}));
+    const auto footer = [&w](const char* field) { return w->TV2->footerText(w->TV2->columnByField(field)); };
+    EXPECT_NE(footer("MJLen"), "");
+    scan(*w, "P2");  // counted in yards
+    ASSERT_EQ(w->CDSMJID.recordCount(), 3);
+    EXPECT_EQ(footer("MJLen"), "");
+    EXPECT_NE(footer("MJMaoZ"), "");  // kilograms
+}
+
 TEST_F(Packing, LabelReprintByScanWithCopies)
 {
     report::RecordingPrintService printer;

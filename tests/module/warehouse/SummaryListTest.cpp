@@ -373,6 +373,34 @@ TEST_P(SummaryList, BoxesFilterTheLoadedRowsAtOnce)
     }
 }
 
+TEST_P(SummaryList, LengthFootersAddOnlyRowsOfOneUnit)
+{
+    smallDay();  // R5, put away today and still in stock, is counted in yards
+    const auto footer = [](TSummaryListBase& f, const char* field) {
+        return f.Tv1->footerText(f.Tv1->columnByField(QString::fromLatin1(field)));
+    };
+    auto& in = open<TfrmCKProductRKHZList>();
+    EXPECT_EQ(footer(in, "Qty"), "");
+    EXPECT_EQ(footer(in, "JQty"), "5");
+    in.findChild<QLineEdit*>("PRTColor")->setText("黑");
+    EXPECT_EQ(footer(in, "Qty"), "420.00");  // R1-R4, all metres
+
+    auto& out = open<TfrmCKProductCKHZList>();
+    EXPECT_EQ(footer(out, "Qty"), "195.00");
+
+    auto& stock = open<TfrmCKProductBCPKCHZList>();
+    EXPECT_EQ(footer(stock, "KCQty"), "");
+    EXPECT_NE(footer(stock, "KCKGQty"), "");  // weights are all kilograms
+
+    auto& inspected = open<TfrmCKJYList>();
+    inspected.cxTabControl1->setCurrentIndex(2);
+    inspected.TBRafreshClick();
+    EXPECT_EQ(footer(inspected, "Qty"), "");
+    inspected.cxTabControl1->setCurrentIndex(0);  // R7 and R8, metres
+    inspected.TBRafreshClick();
+    EXPECT_EQ(footer(inspected, "Qty"), "130.00");
+}
+
 TEST_P(SummaryList, StockSummaryOffersTheClickedOrdersColours)
 {
     smallDay();
