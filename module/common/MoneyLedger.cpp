@@ -385,6 +385,11 @@ void MoneyLedger::applyAggregate(const LedgerKindRule& rule, const LedgerPosting
                        {QStringLiteral("Money"), money},
                        {QStringLiteral("YFID"), yfid}});
     }
+    settleAccounts(rule, accounts);
+}
+
+void MoneyLedger::settleAccounts(const LedgerKindRule& rule, const db::RowSet& accounts)
+{
     for (int i = 0; i < accounts.rowCount(); ++i) {
         if (accounts.isNull(i, 0))
             continue;
@@ -445,11 +450,5 @@ void MoneyLedger::RemoveSourceEntriesExcept(LedgerKind kind, const QString& sour
     }
     const db::RowSet accounts = conn_.select(QStringLiteral("select distinct CRID") + where, key);
     conn_.execute(QStringLiteral("delete") + where, key);
-    for (int i = 0; i < accounts.rowCount(); ++i) {
-        if (accounts.isNull(i, 0))
-            continue;
-        const int crid = int(accounts.toInt(i, 0));
-        RecomputeAccountTotals(crid);
-        dropIfEmpty(rule, crid);
-    }
+    settleAccounts(rule, accounts);
 }

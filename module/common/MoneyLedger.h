@@ -169,6 +169,8 @@ private:
     double aggregateAmount(const LedgerKindRule& rule, const QString& key);
     QString unitCondition(const LedgerKindRule& rule, const LedgerPosting& p, db::Params& params) const;
     void dropIfEmpty(const LedgerKindRule& rule, int crid);
+    // Totals again for each account (column 0 of the rows) whose entries changed.
+    void settleAccounts(const LedgerKindRule& rule, const db::RowSet& accounts);
 
     db::Connection& conn_;
     QString operator_;
