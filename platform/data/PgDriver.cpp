@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -480,9 +481,13 @@ private:
                 case Read::Bool:
                     rs.putInt(v[0] == 't' ? 1 : 0);
                     break;
-                case Read::Float:
-                    rs.putFloat(std::strtod(v, nullptr));
+                case Read::Float: {
+                    // The server writes numbers in the C form whatever our locale is.
+                    double d = 0;
+                    std::from_chars(v, v + PQgetlength(r, row, c), d);
+                    rs.putFloat(d);
                     break;
+                }
                 case Read::Blob: {
                     const int len = PQgetlength(r, row, c);
                     bytes.resize(qMax(0, (len - 2) / 2));
