@@ -288,11 +288,13 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
             if (n == 0)
                 toInsert << i;
         }
-        if (!toInsert.isEmpty()) {
-            std::sort(toInsert.begin(), toInsert.end());
+        std::sort(toInsert.begin(), toInsert.end());
+        // At most 100 rows a statement keeps within every server's limit of bound values.
+        constexpr int kRowsPerInsert = 100;
+        for (int from = 0; from < toInsert.size(); from += kRowsPerInsert) {
             db::Params p;
             QStringList rows;
-            for (int i : toInsert) {
+            for (int i : toInsert.mid(from, kRowsPerInsert)) {
                 const QString suffix = QStringLiteral("_%1").arg(i);
                 p += defectValues(i, suffix);
                 rows << QStringLiteral("(:MJID%1, :MCID%1, :CDName%1, :CDBeg%1, :CDEnd%1, :CDQty%1, :KouFenQty%1,"

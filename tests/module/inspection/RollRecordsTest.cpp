@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QThread>
 
 #include <set>
@@ -357,6 +358,20 @@ TEST_P(RollResave, SavedDefectsAreUpdatedAndNewOnesAdded)
         EXPECT_EQ(row.text(0, 5).trimmed(), defects[i].sizeClass);
     }
     EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY_CD")).toInt(), 4);
+}
+
+// More defects than one insert statement takes: every one is stored under its own key.
+TEST_P(RollResave, ManyDefectsAreAllStored)
+{
+    QList<rolls::DefectEntry> defects;
+    for (int i = 0; i < 130; ++i)
+        defects.append({{}, QStringLiteral("色花"), QString::number(i), {}, 1.0, 1, QStringLiteral("0-3\"")});
+    const rolls::SaveResult r = rolls::saveRoll(conn(), resave("R1", "100", "18", "M", "正品"), defects);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(QSet<QString>(r.defectIds.begin(), r.defectIds.end()).size(), 130);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY_CD where MJID='R1'")).toInt(), 130);
+    EXPECT_EQ(value(QStringLiteral("select CDBeg from WFB_MJJY_CD where MCID=:id"), {{"id", r.defectIds[129]}}).toString(),
+              QStringLiteral("129"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RollResave, testing_support::allBackends(), testing_support::backendName);
