@@ -40,14 +40,6 @@ qint64 FinishedStockLedger::count(const QString& sql, const db::Params& p)
     return rs.rowCount() > 0 ? rs.toInt(0, 0) : 0;
 }
 
-int FinishedStockLedger::nextStockRowId()
-{
-    // The update locks the counter row until the transaction ends, so ids never repeat.
-    if (conn_.execute(QStringLiteral("update CK_BanCP_CRID set CRID=CRID+1")) != 1)
-        throw db::DbError(QStringLiteral("CK_BanCP_CRID holds no counter row"));
-    return int(count(QStringLiteral("select CRID from CK_BanCP_CRID"), {}));
-}
-
 bool FinishedStockLedger::drawSlipNumber(QString& slip)
 {
     return GetNextNumber(numbers_, slip, QStringLiteral("9"), kTable, 4, 1);
@@ -74,14 +66,18 @@ FinishedStockLedger::Movement FinishedStockLedger::putAway(const QString& mjId, 
         m.outcome = Outcome::NotPending;
         return m;
     }
+    // The counter row is locked by its update until the transaction ends; its new value is
+    // read with the roll's, in one statement.
+    if (conn_.execute(QStringLiteral("update CK_BanCP_CRID set CRID=CRID+1")) != 1)
+        throw db::DbError(QStringLiteral("CK_BanCP_CRID holds no counter row"));
     const db::RowSet roll = conn_.select(
-        QStringLiteral("select MJID, MainId, SubId, APId, MJMaoZ, MJLen, MJTypeOther, MJType, BaoNo, BaoID, MJStr4"
-                       " from WFB_MJJY where MJID=:MJID"),
+        QStringLiteral("select MJID, MainId, SubId, APId, MJMaoZ, MJLen, MJTypeOther, MJType, BaoNo, BaoID, MJStr4,"
+                       " (select CRID from CK_BanCP_CRID) as NextCRID from WFB_MJJY where MJID=:MJID"),
         db::Params({{QStringLiteral("MJID"), id}}));
     auto text = [&roll](const char* col) { return roll.value(0, roll.indexOf(QString::fromLatin1(col))).toString().trimmed(); };
     auto value = [&roll](const char* col) { return quantity(roll.value(0, roll.indexOf(QString::fromLatin1(col)))); };
 
-    m.crId = nextStockRowId();
+    m.crId = int(roll.toInt(0, roll.indexOf(QStringLiteral("NextCRID"))));
     if (!GetNextNumber(numbers_, m.bcId, QStringLiteral("JR"), kTable, 4, 1)) {
         m.outcome = Outcome::NoNumber;
         return m;
@@ -134,15 +130,18 @@ FinishedStockLedger::Outcome FinishedStockLedger::cancelPutAway(const QString& b
 {
     requireTransaction();
     const db::Params key{{QStringLiteral("BCID"), bcId.trimmed()}, {QStringLiteral("pa"), kPutAwayType}};
+    // The put-away and whether a dispatch row shares its CRID, in one read.
     const db::RowSet row = conn_.select(
-        QStringLiteral("select CRID, MJID, PrevMJStr4 from CK_BanCP_CR where BCID=:BCID and CRType=:pa"), key);
+        QStringLiteral("select P.CRID, P.MJID, P.PrevMJStr4, (select count(*) from CK_BanCP_CR D where D.CRID=P.CRID)"
+                       " from CK_BanCP_CR P where P.BCID=:BCID and P.CRType=:pa"),
+        key);
     if (row.rowCount() == 0)
         return Outcome::Gone;
     const qint64 crId = row.toInt(0, 0);
     const QString mjId = row.value(0, 1).toString();
     const QVariant previousVat = row.value(0, 2);
     const db::Params stock{{QStringLiteral("CRID"), crId}};
-    if (isDispatched(int(crId)))
+    if (row.toInt(0, 3) > 1)
         return Outcome::Dispatched;
     conn_.execute(QStringLiteral("delete from CK_BanCP_CR where BCID=:BCID and CRType=:pa"), key);
     conn_.execute(QStringLiteral("delete from CK_BanCP_KC where CRID=:CRID"), stock);
@@ -264,14 +263,14 @@ FinishedStockLedger::Outcome FinishedStockLedger::correctable(const QString& whe
     db::Params p = key;
     p.append({QStringLiteral("pa"), kPutAwayType});
     const db::RowSet row = conn_.select(
-        QStringLiteral("select P.CRID, K.KCQty, K.KCKGQty from CK_BanCP_CR P left join CK_BanCP_KC K on K.CRID=P.CRID"
-                       " where P.CRType=:pa and ")
+        QStringLiteral("select P.CRID, K.KCQty, K.KCKGQty, (select count(*) from CK_BanCP_CR D where D.CRID=P.CRID)"
+                       " from CK_BanCP_CR P left join CK_BanCP_KC K on K.CRID=P.CRID where P.CRType=:pa and ")
             + where,
         p);
     if (row.rowCount() == 0)
         return Outcome::Gone;
-    const int crId = int(row.toInt(0, 0));
-    if (isDispatched(crId) || !(quantity(row.value(0, 1)) > 0 || quantity(row.value(0, 2)) > 0))
+    // More than one row of the CRID: the put-away was dispatched.
+    if (row.toInt(0, 3) > 1 || !(quantity(row.value(0, 1)) > 0 || quantity(row.value(0, 2)) > 0))
         return Outcome::NotInStock;
     return Outcome::Done;
 }

@@ -134,7 +134,6 @@ private:
     void requireTransaction() const;
     // Done when the put-away row the condition selects (P.…) still holds its stock.
     Outcome correctable(const QString& where, const db::Params& key);
-    int nextStockRowId();
     qint64 count(const QString& sql, const db::Params& params);
 
     db::Connection& conn_;

@@ -6,6 +6,7 @@
 #include "platform/data/Record.h"
 #include "platform/ui/Dialogs.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace rolls {
@@ -178,84 +179,132 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
                 return fail(SaveResult::Status::RollKeyFailed);
         }
 
-        db::Record rec(conn);
-        rec.openByKey(kRollTable, QStringLiteral("MJID"), mjid);
-        if (isNew) {
-            rec.append();
-            rec.setValue(QStringLiteral("MJID"), mjid);
-            rec.setValue(QStringLiteral("MainId"), roll.mainId.trimmed());
-            rec.setValue(QStringLiteral("SubId"), roll.subId.trimmed());
-            rec.setValue(QStringLiteral("APId"), roll.apId.trimmed());
-            rec.setValue(QStringLiteral("MJStr2"), kNotStored);
-            rec.setValue(QStringLiteral("BaoNo"), QString());
-            rec.setValue(QStringLiteral("BaoID"), QString());
-            rec.setValue(QStringLiteral("Filler"), roll.operatorName.trimmed());
-        } else {
-            if (rec.isEmpty())
-                return fail(SaveResult::Status::RollGone);
-            const auto changed = [&](const char* column, const QString& text) {
-                return qAbs(rec.field(QString::fromLatin1(column)).asFloat() - numberOf(text)) > 1e-9;
-            };
-            if (rec.field(QStringLiteral("MJStr2")).trimmed() == kDispatched
-                && (rec.field(QStringLiteral("MJTypeOther")).trimmed() != roll.unit.trimmed()
-                    || changed("MJLen", roll.len) || changed("MJMaoZ", roll.gross)
-                    || rec.field(QStringLiteral("MJType")).trimmed() != roll.grade.trimmed()))
-                return fail(SaveResult::Status::Dispatched);
-            rec.edit();
-            rec.setValue(QStringLiteral("Editer"), roll.operatorName.trimmed());
-            rec.setValue(QStringLiteral("EditTime"), GetServerDateTime(keys));
-        }
-        rec.setValue(QStringLiteral("MJBanZu"), roll.shift.trimmed());
-        rec.setValue(QStringLiteral("MJstr3"), roll.cabinet.trimmed());
-        rec.setValue(QStringLiteral("MJStr4"), roll.vatNo.trimmed());
-        // A new roll is numbered above every other roll of its line and vat, whatever was typed;
-        // a re-save keeps the number in the field.
-        const int rollNo = isNew ? nextRollNumber(conn, roll.subId, roll.vatNo) : db::intOr(roll.rollNo, 0);
-        rec.setValue(QStringLiteral("MJXH"), rollNo);
-        rec.setValue(QStringLiteral("MJTypeOther"), roll.unit.trimmed());
-        rec.setValue(QStringLiteral("MJStr1"), QStringLiteral("M"));
+        // The columns the station writes, for a new roll and a re-save alike.
+        QList<QPair<QString, QVariant>> columns = {
+            {QStringLiteral("MJBanZu"), roll.shift.trimmed()},
+            {QStringLiteral("MJstr3"), roll.cabinet.trimmed()},
+            {QStringLiteral("MJStr4"), roll.vatNo.trimmed()},
+            {QStringLiteral("MJTypeOther"), roll.unit.trimmed()},
+            {QStringLiteral("MJStr1"), QStringLiteral("M")},
+        };
         const QList<QPair<const char*, const QString*>> numbers = {
             {"MJLen", &roll.len},  {"MJQty1", &roll.qty1}, {"MJQty2", &roll.gift},
             {"MJQty3", &roll.tare}, {"MJQty4", &roll.net},  {"MKXS", &roll.coef},
             {"MJFK", &roll.width}, {"MJSJKZ", &roll.gsm},  {"MJMaoZ", &roll.gross},
         };
         for (const auto& [column, text] : numbers)
-            rec.setValue(QString::fromLatin1(column), numberOf(*text));
-        rec.setValue(QStringLiteral("MJType"), roll.grade.trimmed());
+            columns.append({QString::fromLatin1(column), numberOf(*text)});
+        columns.append({QStringLiteral("MJType"), roll.grade.trimmed()});
         if (!roll.machineFlag.trimmed().isEmpty())
-            rec.setValue(QStringLiteral("JTType"), roll.machineFlag.trimmed());
-        rec.post();
-        if (!isNew) {
+            columns.append({QStringLiteral("JTType"), roll.machineFlag.trimmed()});
+
+        // A new roll is numbered above every other roll of its line and vat, whatever was typed;
+        // a re-save keeps the number in the field.
+        const int rollNo = isNew ? nextRollNumber(conn, roll.subId, roll.vatNo) : db::intOr(roll.rollNo, 0);
+        columns.append({QStringLiteral("MJXH"), rollNo});
+        db::Params params;
+        QStringList names, marks, sets;
+        for (int i = 0; i < columns.size(); ++i) {
+            const QString mark = QStringLiteral("c%1").arg(i);
+            params.append({mark, columns[i].second});
+            names << columns[i].first;
+            marks << QLatin1Char(':') + mark;
+            sets << columns[i].first + QStringLiteral("=:") + mark;
+        }
+        params.append({QStringLiteral("MJID"), mjid});
+        if (isNew) {
+            // The key was drawn just now: no row can hold it, so there is nothing to read first.
+            params.append({QStringLiteral("MainId"), roll.mainId.trimmed()});
+            params.append({QStringLiteral("SubId"), roll.subId.trimmed()});
+            params.append({QStringLiteral("APId"), roll.apId.trimmed()});
+            params.append({QStringLiteral("waiting"), kNotStored});
+            params.append({QStringLiteral("Filler"), roll.operatorName.trimmed()});
+            conn.execute(QStringLiteral("insert into WFB_MJJY (MJID, MainId, SubId, APId, MJStr2, BaoNo, BaoID, Filler, %1)"
+                                        " values (:MJID, :MainId, :SubId, :APId, :waiting, '', '', :Filler, %2)")
+                             .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                         params);
+        } else {
+            // One conditional update: the roll must still exist, and a dispatched roll keeps the
+            // length, gross weight, unit and grade it left with. Only when it refuses is the
+            // roll read, to say why.
+            params.append({QStringLiteral("Editer"), roll.operatorName.trimmed()});
+            params.append({QStringLiteral("out"), kDispatched});
+            params.append({QStringLiteral("unit"), roll.unit.trimmed()});
+            params.append({QStringLiteral("grade"), roll.grade.trimmed()});
+            params.append({QStringLiteral("len"), numberOf(roll.len)});
+            params.append({QStringLiteral("gross"), numberOf(roll.gross)});
+            const qint64 n = conn.execute(
+                QStringLiteral("update WFB_MJJY set Editer=:Editer, EditTime=getdate(), %1 where MJID=:MJID"
+                               " and (isnull(MJStr2,'')<>:out or (isnull(MJTypeOther,'')=:unit and isnull(MJType,'')=:grade"
+                               " and abs(isnull(MJLen,0)-:len)<=0.000000001 and abs(isnull(MJMaoZ,0)-:gross)<=0.000000001))")
+                    .arg(sets.join(QStringLiteral(", "))),
+                params);
+            if (n != 1) {
+                const db::RowSet now = conn.select(QStringLiteral("select MJID from WFB_MJJY where MJID=:MJID"),
+                                                   {{QStringLiteral("MJID"), mjid}});
+                return fail(now.rowCount() == 0 ? SaveResult::Status::RollGone : SaveResult::Status::Dispatched);
+            }
             // A stored roll's stock rows carry its length, weight, unit and grade.
             FinishedStockLedger ledger(conn, roll.operatorName.trimmed());
             ledger.propagateRollEdit(mjid, roll.unit, numberOf(roll.len), numberOf(roll.gross), roll.grade);
         }
 
+        // Saved defects are updated by key; new ones get their keys and go in with one insert.
+        // A saved defect that is no longer there goes in again with the new ones, as roll
+        // editing does.
         QStringList defectIds;
-        for (const DefectEntry& d : defects) {
+        QList<int> toInsert;
+        for (int i = 0; i < defects.size(); ++i) {
+            const DefectEntry& d = defects[i];
             QString mcid = d.mcid.trimmed();
-            const bool newDefect = mcid.isEmpty();
-            if (newDefect) {
+            if (mcid.isEmpty()) {
                 const KeySpec k = defectKey();
                 if (!GetNextNumber(keys, mcid, k.prefix, k.table, k.width, k.flag))
                     return fail(SaveResult::Status::DefectKeyFailed);
+                toInsert << i;
             }
-            db::Record cd(conn);
-            cd.openByKey(kDefectTable, QStringLiteral("MCID"), mcid);
-            if (!newDefect && !cd.isEmpty())
-                cd.edit();
-            else
-                cd.append();
-            cd.setValue(QStringLiteral("MJID"), mjid);
-            cd.setValue(QStringLiteral("MCID"), mcid);
-            cd.setValue(QStringLiteral("CDName"), textOrNull(d.name));
-            cd.setValue(QStringLiteral("CDBeg"), textOrNull(d.begin));
-            cd.setValue(QStringLiteral("CDEnd"), textOrNull(d.end));
-            cd.setValue(QStringLiteral("CDQty"), d.qty.isNull() ? QVariant() : QVariant(d.qty.toDouble()));
-            cd.setValue(QStringLiteral("KouFenQty"), d.points.isNull() ? QVariant() : QVariant(d.points.toDouble()));
-            cd.setValue(QStringLiteral("KouFenType"), d.sizeClass);
-            cd.post();
             defectIds.append(mcid);
+        }
+        const auto defectValues = [&](int i, const QString& suffix) {
+            const DefectEntry& d = defects[i];
+            return db::Params{
+                {QStringLiteral("MJID") + suffix, mjid},
+                {QStringLiteral("MCID") + suffix, defectIds[i]},
+                {QStringLiteral("CDName") + suffix, textOrNull(d.name)},
+                {QStringLiteral("CDBeg") + suffix, textOrNull(d.begin)},
+                {QStringLiteral("CDEnd") + suffix, textOrNull(d.end)},
+                {QStringLiteral("CDQty") + suffix, d.qty.isNull() ? QVariant() : QVariant(d.qty.toDouble())},
+                {QStringLiteral("KouFenQty") + suffix, d.points.isNull() ? QVariant() : QVariant(d.points.toDouble())},
+                {QStringLiteral("KouFenType") + suffix, d.sizeClass},
+            };
+        };
+        for (int i = 0; i < defects.size(); ++i) {
+            if (toInsert.contains(i))
+                continue;
+            const qint64 n = conn.execute(
+                QStringLiteral("update WFB_MJJY_CD set MJID=:MJID, CDName=:CDName, CDBeg=:CDBeg, CDEnd=:CDEnd,"
+                               " CDQty=:CDQty, KouFenQty=:KouFenQty, KouFenType=:KouFenType where MCID=:MCID"),
+                defectValues(i, {}));
+            if (n == 0)
+                toInsert << i;
+        }
+        std::sort(toInsert.begin(), toInsert.end());
+        // At most 100 rows a statement keeps within every server's limit of bound values.
+        constexpr int kRowsPerInsert = 100;
+        for (int from = 0; from < toInsert.size(); from += kRowsPerInsert) {
+            db::Params p;
+            QStringList rows;
+            for (int i : toInsert.mid(from, kRowsPerInsert)) {
+                const QString suffix = QStringLiteral("_%1").arg(i);
+                p += defectValues(i, suffix);
+                rows << QStringLiteral("(:MJID%1, :MCID%1, :CDName%1, :CDBeg%1, :CDEnd%1, :CDQty%1, :KouFenQty%1,"
+                                       " :KouFenType%1)")
+                            .arg(suffix);
+            }
+            conn.execute(QStringLiteral("insert into WFB_MJJY_CD (MJID, MCID, CDName, CDBeg, CDEnd, CDQty, KouFenQty,"
+                                        " KouFenType) values ")
+                             + rows.join(QStringLiteral(", ")),
+                         p);
         }
         tx->commit();
         result.status = SaveResult::Status::Saved;

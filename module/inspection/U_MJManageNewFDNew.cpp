@@ -942,6 +942,12 @@ void TfrmMJManageNewFDNewSF::LoadRollList()
 
 void TfrmMJManageNewFDNewSF::LoadDefects(const QString& mjid)
 {
+    if (mjid.isEmpty() && CDS_MJCD.isActive()) {
+        // A new roll has no defects yet: the grid's columns are already known.
+        db::DataSet::DisplaySuspender quiet(CDS_MJCD);
+        CDS_MJCD.emptyDataSet();
+        return;
+    }
     ADOQueryCD.close();
     ADOQueryCD.clearParams();
     ADOQueryCD.setSql(QStringLiteral("select * from WFB_MJJY_CD where MJID=:MJID order by MCID"));

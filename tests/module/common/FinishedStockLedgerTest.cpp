@@ -311,6 +311,42 @@ TEST_F(StockLedger, TwoStationsNeverMoveOneRollTwice)
     EXPECT_EQ(scalar("select count(*) from CK_BanCP_CR where CRType='正常出库'").toInt(), 1);
 }
 
+// The reads of the movements and corrections, on both databases: stock-row ids drawn in turn,
+// and a dispatched put-away neither cancelled nor corrected.
+class StockLedgerDrivers : public testing_support::DriverSuite {};
+
+TEST_P(StockLedgerDrivers, IdsRefusalsAndCorrections)
+{
+    ui::ScriptedDialogs dialogs;
+    for (const char* id : {"R1", "R2"})
+        conn().execute("insert into WFB_MJJY (MJID, MainId, SubId, MJStr2, MJStr4, MJLen, MJTypeOther, MJMaoZ)"
+                       " values (:id, 'M1', 'M1-1', '未入库', 'V0', 100, 'M', 18.5)",
+                       {{"id", QString::fromLatin1(id)}});
+    FinishedStockLedger l(conn(), kMe);
+    const QDate day{2026, 3, 5};
+    const auto run = [&](auto f) {
+        db::Transaction t(conn());
+        auto r = f();
+        t.commit();
+        return r;
+    };
+    const FinishedStockLedger::Movement a = run([&] { return l.putAway("R1", {day, "S1", {}, "V7"}); });
+    const FinishedStockLedger::Movement b = run([&] { return l.putAway("R2", {day, "S1", {}, {}}); });
+    ASSERT_TRUE(a.ok() && b.ok());
+    EXPECT_EQ(b.crId, a.crId + 1);
+    EXPECT_EQ(conn().select("select CRID from CK_BanCP_KC where MJID='R2'").toInt(0, 0), b.crId);
+    ASSERT_TRUE(run([&] { return l.dispatch(b.crId, {}); }).ok());
+    EXPECT_EQ(run([&] { return l.cancelPutAway(b.bcId); }), Outcome::Dispatched);
+    EXPECT_EQ(run([&] { return l.moveToPlace(b.bcId, "B区"); }), Outcome::NotInStock);
+    EXPECT_EQ(run([&] { return l.moveToPlace(a.bcId, "B区"); }), Outcome::Done);
+    EXPECT_EQ(run([&] { return l.cancelPutAway(a.bcId); }), Outcome::Done);
+    EXPECT_EQ(run([&] { return l.cancelPutAway(a.bcId); }), Outcome::Gone);
+    EXPECT_EQ(conn().select("select MJStr4 from WFB_MJJY where MJID='R1'").text(0, 0).trimmed(), "V0");
+    EXPECT_EQ(l.violations(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, StockLedgerDrivers, testing_support::allBackends(), testing_support::backendName);
+
 TEST(StockLedgerDemo, DemoLedgerKeepsTheInvariants)
 {
     QTemporaryDir dir;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QThread>
 
 #include <set>
@@ -289,6 +290,88 @@ TEST_P(RollResave, CarriesTheMeasuresIntoTheStockRowsAndRefusesADispatchedRoll)
     // Its other measures may still be corrected.
     ASSERT_TRUE(rolls::saveRoll(conn(), resave("R2", "100", "18", "M", "正品"), {}).ok());
     EXPECT_DOUBLE_EQ(value(QStringLiteral("select MJFK from WFB_MJJY where MJID='R2'")).toDouble(), 150);
+}
+
+// The station still shows a roll that another station voided or dispatched since: the re-save
+// is refused and writes nothing, the voided roll is not written again.
+TEST_P(RollResave, ARollVoidedOrDispatchedElsewhereIsRefused)
+{
+    db::Connection other;
+    other.open(db().connectionString());
+    other.execute(QStringLiteral("delete from WFB_MJJY where MJID='R1'"));
+    const rolls::SaveResult gone = rolls::saveRoll(conn(), resave("R1", "120", "18", "M", "正品"), {});
+    EXPECT_EQ(gone.status, rolls::SaveResult::Status::RollGone);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY where MJID='R1'")).toInt(), 0);
+
+    const QString bcId = value(QStringLiteral("select BCID from CK_BanCP_CR where MJID='R2' and CRType='正常出库'")).toString();
+    {
+        db::Transaction t(other);
+        FinishedStockLedger ledger(other, QStringLiteral("吴仓管"));
+        ASSERT_EQ(ledger.undoDispatch(bcId), FinishedStockLedger::Outcome::Done);
+        t.commit();
+    }
+    // In stock again: its length may change.
+    ASSERT_TRUE(rolls::saveRoll(conn(), resave("R2", "110", "18", "M", "正品"), {}).ok());
+    {
+        db::Transaction t(other);
+        FinishedStockLedger ledger(other, QStringLiteral("吴仓管"));
+        const int crId = other.select(QStringLiteral("select CRID from CK_BanCP_CR where MJID='R2'")).toInt(0, 0);
+        ASSERT_TRUE(ledger.dispatch(crId, {}).ok());
+        t.commit();
+    }
+    const rolls::SaveResult out = rolls::saveRoll(conn(), resave("R2", "120", "18", "M", "正品"), {});
+    EXPECT_EQ(out.status, rolls::SaveResult::Status::Dispatched);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select MJLen from WFB_MJJY where MJID='R2'")).toDouble(), 110);
+}
+
+// Saved defects are written back by key and new ones added, in the same save; a saved defect
+// deleted meanwhile in roll editing comes back with the grid's values, as roll editing does.
+TEST_P(RollResave, SavedDefectsAreUpdatedAndNewOnesAdded)
+{
+    conn().execute(QStringLiteral("insert into WFB_MJJY_CD (MCID, MJID, CDName, CDBeg, CDEnd, CDQty, KouFenQty, KouFenType)"
+                                  " values ('MC1', 'R1', '破洞', '1', '2', 1, 4, '破洞'),"
+                                  " ('MC2', 'R1', '色花', '5', '6', 1, 1, '0-3\"')"));
+    conn().execute(QStringLiteral("delete from WFB_MJJY_CD where MCID='MC2'"));
+    const QList<rolls::DefectEntry> defects = {
+        {QStringLiteral("MC1"), QStringLiteral("破洞"), QStringLiteral("1"), QStringLiteral("3"), 2.0, 4, QStringLiteral("破洞")},
+        {{}, QStringLiteral("污渍"), {}, {}, QVariant(), 2, QStringLiteral("3\"-6\"")},
+        {QStringLiteral("MC2"), QStringLiteral("色花"), QStringLiteral("5"), QStringLiteral("7"), 1.5, 1, QStringLiteral("0-3\"")},
+        {{}, QStringLiteral("断经"), QStringLiteral("9"), QStringLiteral("9"), 0.0, 3, QStringLiteral("6\"-9\"")},
+    };
+    const rolls::SaveResult r = rolls::saveRoll(conn(), resave("R1", "100", "18", "M", "正品"), defects);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    ASSERT_EQ(r.defectIds.size(), 4);
+    EXPECT_EQ(r.defectIds[0], QStringLiteral("MC1"));
+    EXPECT_EQ(r.defectIds[2], QStringLiteral("MC2"));
+    EXPECT_TRUE(r.defectIds[1].startsWith(QStringLiteral("MC")) && r.defectIds[1] != r.defectIds[3]);
+    for (int i = 0; i < defects.size(); ++i) {
+        const db::RowSet row = conn().select(
+            QStringLiteral("select MJID, CDName, CDEnd, CDQty, KouFenQty, KouFenType from WFB_MJJY_CD where MCID=:id"),
+            {{QStringLiteral("id"), r.defectIds[i]}});
+        ASSERT_EQ(row.rowCount(), 1) << i;
+        EXPECT_EQ(row.text(0, 0).trimmed(), QStringLiteral("R1"));
+        EXPECT_EQ(row.text(0, 1).trimmed(), defects[i].name);
+        EXPECT_EQ(row.value(0, 2).isNull(), defects[i].end.isEmpty()) << i;
+        EXPECT_EQ(row.value(0, 3).isNull(), defects[i].qty.isNull()) << i;
+        EXPECT_DOUBLE_EQ(row.value(0, 3).toDouble(), defects[i].qty.toDouble());
+        EXPECT_DOUBLE_EQ(row.value(0, 4).toDouble(), defects[i].points.toDouble());
+        EXPECT_EQ(row.text(0, 5).trimmed(), defects[i].sizeClass);
+    }
+    EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY_CD")).toInt(), 4);
+}
+
+// More defects than one insert statement takes: every one is stored under its own key.
+TEST_P(RollResave, ManyDefectsAreAllStored)
+{
+    QList<rolls::DefectEntry> defects;
+    for (int i = 0; i < 130; ++i)
+        defects.append({{}, QStringLiteral("色花"), QString::number(i), {}, 1.0, 1, QStringLiteral("0-3\"")});
+    const rolls::SaveResult r = rolls::saveRoll(conn(), resave("R1", "100", "18", "M", "正品"), defects);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(QSet<QString>(r.defectIds.begin(), r.defectIds.end()).size(), 130);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY_CD where MJID='R1'")).toInt(), 130);
+    EXPECT_EQ(value(QStringLiteral("select CDBeg from WFB_MJJY_CD where MCID=:id"), {{"id", r.defectIds[129]}}).toString(),
+              QStringLiteral("129"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RollResave, testing_support::allBackends(), testing_support::backendName);
