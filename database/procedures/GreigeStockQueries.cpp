@@ -25,7 +25,8 @@
 // P_View_HC begdate, enddate, WSQL -> one row per batch returned (ADefDate1) in the range,
 // the order aliased B. JY_PS/JY_Qty as above per batch; RK_RollNum/RK_Qty the rolls put
 // away ("检验入库") and CK_RollNum/CK_Qty those dispatched ("正常出库") from the batch, in
-// the rolls' own quantity. WSQL is empty or " and B.OrderNo like '<pattern>'" (quotes
+// the rolls' own quantity, RK_Unit/CK_Unit its unit; rolls of mixed units give no unit and
+// no quantity (NULL), none at all a quantity 0. WSQL is empty or " and B.OrderNo like '<pattern>'" (quotes
 // doubled), the one condition the screen sends; the pattern is bound as a parameter and
 // any other text is refused.
 #include "database/procedures/Procedures.h"
@@ -72,6 +73,12 @@ const char* const kWaitingSql =
     " inner join JYOrder_Sub S on S.SubId=G.SubId inner join JYOrder_Main O on O.MainId=S.MainId) W) Q"
     " where Q.KCPS>0 or Q.KCQty>0 order by Q.OrderNo, Q.PRTColor, Q.AOrddefstr2";
 
+// The quantity of stock rows R and its unit: none when they mix units (or lack one), and
+// then no quantity either, as metres and yards make no sum.
+const char* const kOneUnit = "min(isnull(R.QtyUnit,''))=max(isnull(R.QtyUnit,''))";
+const QString kRowsQty = QStringLiteral("case when count(*)=0 then 0.0 when %1 then sum(R.Qty) end").arg(QLatin1String(kOneUnit));
+const QString kRowsUnit = QStringLiteral("case when %1 then min(R.QtyUnit) end").arg(QLatin1String(kOneUnit));
+
 const char* const kReturnedSql =
     "select P.ADefDate1, P.APID, P.AOrddefstr4, B.OrderNo as OrderNoM, B.KHConNo as KHCOnNo, B.ConNo as conNo,"
     " B.MPRTCodeName as MprtCodeName, B.MPRTSpec as mprtspec, S.PRTColor, S.PRTKuanNO as prtkuanNo, P.GangNo,"
@@ -79,9 +86,11 @@ const char* const kReturnedSql =
     " (select count(*) from WFB_MJJY J where J.APId=P.APID) as JY_PS,"
     " isnull((select sum(%1) from WFB_MJJY J where J.APId=P.APID),0) as JY_Qty,"
     " (select count(*) from CK_BanCP_CR R where R.APID=P.APID and R.CRType=:pa) as RK_RollNum,"
-    " isnull((select sum(R.Qty) from CK_BanCP_CR R where R.APID=P.APID and R.CRType=:pa),0) as RK_Qty,"
+    " (select %3 from CK_BanCP_CR R where R.APID=P.APID and R.CRType=:pa) as RK_Qty,"
+    " (select %4 from CK_BanCP_CR R where R.APID=P.APID and R.CRType=:pa) as RK_Unit,"
     " (select count(*) from CK_BanCP_CR R where R.APID=P.APID and R.CRType=:ds) as CK_RollNum,"
-    " isnull((select sum(R.Qty) from CK_BanCP_CR R where R.APID=P.APID and R.CRType=:ds),0) as CK_Qty"
+    " (select %3 from CK_BanCP_CR R where R.APID=P.APID and R.CRType=:ds) as CK_Qty,"
+    " (select %4 from CK_BanCP_CR R where R.APID=P.APID and R.CRType=:ds) as CK_Unit"
     " from JYOrder_Sub_AnPai P left join JYOrder_Sub S on S.SubId=P.SubId"
     " left join JYOrder_Main B on B.MainId=P.MainId"
     " where P.ADefDate1>=:beg and P.ADefDate1<:end%2 order by P.ADefDate1 desc, P.APID";
@@ -111,7 +120,7 @@ void registerGreigeStockQueries()
             where = QStringLiteral(" and B.OrderNo like :ff");
         }
         return std::optional<db::RowSet>(
-            conn.select(QString::fromUtf8(kReturnedSql).arg(QString::fromUtf8(kRollQty), where), p));
+            conn.select(QString::fromUtf8(kReturnedSql).arg(QString::fromUtf8(kRollQty), where, kRowsQty, kRowsUnit), p));
     });
 }
 

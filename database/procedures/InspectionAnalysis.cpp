@@ -1,7 +1,7 @@
 // P_JYOrder_HZFX begdate, enddate, PState, FFsql: statistics of the rolls inspected (their
 // FillTime) from begdate up to, not including, enddate (texts "yyyy-MM-dd").
-//   PState 1 / 4: one row per order and colour; 2 / 5: one row per order, colour and own
-//   vat number (gangno). 1 and 2 sum the defects' quantities in CDQty, 4 and 5 count them.
+//   PState 1 / 4: one row per order, colour and length unit; 2 / 5: one row per order,
+//   colour, own vat number (gangno) and length unit. 1 and 2 sum the defects' quantities in CDQty, 4 and 5 count them.
 // Columns: OrderNo, gangno, MPRTCodeName, MPRTMF, PRTColor, MPRTKZ, GangQty (vats), JQty
 // (rolls), MJLen, ZPPS/ZPQty, CPPS/CPQty, LYPS/LYQty (rolls and length per grade "正品",
 // "次品", "多拼"), CDUnit (length unit), MJMaoZ (kilograms), CDQty; then one column per
@@ -66,8 +66,9 @@ std::optional<db::RowSet> inspectionAnalysis(db::Connection& conn, const db::Pro
     }
 
     const QString vat = byVat ? QStringLiteral("R.MJStr4") : QStringLiteral("''");
+    // Metres and yards of one line stay on rows of their own.
     const QString keys = QStringLiteral("C.OrderNo, C.MPRTCodeName, C.MPRTMF, S.PRTColor, C.MPRTKZ")
-                         + (byVat ? QStringLiteral(", R.MJStr4") : QString());
+                         + (byVat ? QStringLiteral(", R.MJStr4") : QString()) + QStringLiteral(", R.MJTypeOther");
     const QString sql =
         QStringLiteral("select C.OrderNo, ") + vat
         + QStringLiteral(" as gangno, C.MPRTCodeName, C.MPRTMF, S.PRTColor, C.MPRTKZ,"

@@ -32,6 +32,7 @@ struct StatColumn {
     Merge merge = Merge::Sample;
     bool sum = false;
     int width = 58;
+    bool money = false;  // its footer shows cents, as every money total does
 };
 
 // The bands' columns in order, with how each merges: head columns merge within one sample,
@@ -50,13 +51,13 @@ const StatColumn kColumns[] = {
     {"面料单价", "PRTPrice", BandHead, Merge::None},
     {"实际出货", "SOrdQty1", BandHead, Merge::None, true},
     {"成品寄出", "SOrdQty2", BandHead, Merge::None, true},
-    {"面料费", "MLF", BandHead, Merge::None, true},
+    {"面料费", "MLF", BandHead, Merge::None, true, 58, true},
     {"匹样费", "OrdQty5", BandHead},
     {"网数", "OrdQty2", BandScreens, Merge::Sample, false, 50},
     {"单价", "OrdQty1", BandScreens, Merge::Sample, false, 60},
     {"合计", "ZWF", BandScreens},
     {"单价", "OrdQty3", BandPrinting, Merge::None, false, 60},
-    {"合计", "SMPYF", BandPrinting, Merge::None, true},
+    {"合计", "SMPYF", BandPrinting, Merge::None, true, 58, true},
     {"快递费", "OrdQty6", BandCharges},
     {"扣款", "OrdQty7", BandCharges},
     {"币种", "OrdDefStr6", BandCharges, Merge::Sample, false, 50},
@@ -113,6 +114,8 @@ TFrmFanYangListHZ::TFrmFanYangListHZ(QWidget* owner)
         ui::ColumnSpec s = fanyang::listColumns("V1", {{c.caption, c.field, c.width, true, c.sum}}).first();
         s.band = c.band;
         s.merge = c.merge != Merge::None;
+        if (c.money)
+            s.footerFormat = QStringLiteral("#,0.00");
         if (c.band == BandCharges)
             s.style = kRed;
         ui::GridColumn* col = TV1->addColumn(s);

@@ -48,6 +48,8 @@ MovementDesign returnedDesign()
         {"出库数量", "CK_Qty", 72, EditorKind::Text, ReadOnly | Sum},
     });
     sumPerUnit(d.upperColumns, QStringLiteral("AOrddefstr2"), {QStringLiteral("AOrdQty1"), QStringLiteral("JY_Qty")});
+    sumPerUnit(d.upperColumns, QStringLiteral("RK_Unit"), {QStringLiteral("RK_Qty")});
+    sumPerUnit(d.upperColumns, QStringLiteral("CK_Unit"), {QStringLiteral("CK_Qty")});
     return d;
 }
 

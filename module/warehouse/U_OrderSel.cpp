@@ -10,12 +10,18 @@ const char* const kInStock = " from CK_BanCP_CR P inner join CK_BanCP_KC K on K.
                              " where P.SubId=S.SubId and P.MainId=S.MainId and P.CRType=:pa"
                              " and (K.KCQty>0 or K.KCKGQty>0)";
 
-// Count and length in stock of one grade of the line.
+// 1 when the line's stock rows share one unit (or all lack one), else 0.
+const QString kOneUnit = QStringLiteral("(select case when min(isnull(K.KCQtyUnit,''))=max(isnull(K.KCQtyUnit,''))"
+                                        " then 1 else 0 end")
+                         + QLatin1String(kInStock) + QStringLiteral(")");
+
+// Count and length in stock of one grade of the line; no length while the line's rows mix
+// units, as metres and yards make no sum.
 QString gradeColumns(const char* grade, const char* count, const char* length)
 {
     const QString from = QLatin1String(kInStock) + QStringLiteral(" and P.CPType=:%1)").arg(QLatin1String(grade));
-    return QStringLiteral(", (select count(*)%1 as %2, (select sum(K.KCQty)%1 as %3")
-        .arg(from, QLatin1String(count), QLatin1String(length));
+    return QStringLiteral(", (select count(*)%1 as %2, case when %4=1 then (select sum(K.KCQty)%1 end as %3")
+        .arg(from, QLatin1String(count), QLatin1String(length), kOneUnit);
 }
 
 OrderPickerDesign design()
@@ -27,7 +33,10 @@ OrderPickerDesign design()
                                " M.MPRTMF, M.MPRTKZ, S.*")
                 + gradeColumns("zp", "ZPPS", "ZPQty") + gradeColumns("cp", "CPPS", "CPQty")
                 + gradeColumns("ly", "LYPS", "LYQty")
-                + QStringLiteral(" from JYOrder_Main M inner join JYOrder_Sub S on S.MainId=M.MainId"
+                + QStringLiteral(", (select case when min(isnull(K.KCQtyUnit,''))=max(isnull(K.KCQtyUnit,''))"
+                                 " then min(K.KCQtyUnit) end")
+                + QLatin1String(kInStock)
+                + QStringLiteral(") as QtyUnit from JYOrder_Main M inner join JYOrder_Sub S on S.MainId=M.MainId"
                                  " where exists (select 1")
                 + QLatin1String(kInStock) + QStringLiteral(") order by M.OrderNo, S.SubId");
     d.listParams = {{QStringLiteral("pa"), FinishedStockLedger::kPutAwayType},
@@ -51,6 +60,9 @@ OrderPickerDesign design()
         {"多拼匹数", "LYPS", 60, C::Sum, "0", "FonePurple"},
         {"多拼数量", "LYQty", 70, C::Sum, nullptr, "FonePurple"},
     });
+    SumPerUnit(d.columns, QStringLiteral("ZPQty"), QStringLiteral("QtyUnit"));
+    SumPerUnit(d.columns, QStringLiteral("CPQty"), QStringLiteral("QtyUnit"));
+    SumPerUnit(d.columns, QStringLiteral("LYQty"), QStringLiteral("QtyUnit"));
     return d;
 }
 

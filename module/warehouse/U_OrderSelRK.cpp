@@ -5,14 +5,21 @@
 
 namespace {
 
-// Count and length of a line's waiting rolls of one grade.
+// The line's waiting rolls.
+const char* const kWaiting = " from WFB_MJJY R where R.SubId=S.SubId and isnull(R.MJStr2,'')=:waiting";
+
+// 1 when the line's waiting rolls share one length unit (or all lack one), else 0.
+const QString kOneUnit = QStringLiteral("(select case when min(isnull(R.MJTypeOther,''))=max(isnull(R.MJTypeOther,''))"
+                                        " then 1 else 0 end")
+                         + QLatin1String(kWaiting) + QStringLiteral(")");
+
+// Count and length of a line's waiting rolls of one grade; no length while the line's rolls
+// mix units, as metres and yards make no sum.
 QString gradeColumns(const char* grade, const char* count, const char* length)
 {
-    const QString from = QStringLiteral(" from WFB_MJJY R where R.SubId=S.SubId and isnull(R.MJStr2,'')=:waiting"
-                                        " and R.MJType=:%1)")
-                             .arg(QLatin1String(grade));
-    return QStringLiteral(", (select count(*)%1 as %2, (select sum(R.MJLen)%1 as %3")
-        .arg(from, QLatin1String(count), QLatin1String(length));
+    const QString from = QLatin1String(kWaiting) + QStringLiteral(" and R.MJType=:%1)").arg(QLatin1String(grade));
+    return QStringLiteral(", (select count(*)%1 as %2, case when %4=1 then (select sum(R.MJLen)%1 end as %3")
+        .arg(from, QLatin1String(count), QLatin1String(length), kOneUnit);
 }
 
 OrderPickerDesign design()
@@ -24,7 +31,10 @@ OrderPickerDesign design()
                                " M.MPRTKZ, S.SubId, S.PRTColor, S.OrderUnit, S.PRTOrderQty, S.PRTHX")
                 + gradeColumns("zp", "ZPPS", "ZPQty") + gradeColumns("cp", "CPPS", "CPQty")
                 + gradeColumns("ly", "LYPS", "LYQty")
-                + QStringLiteral(" from JYOrder_Main M inner join JYOrder_Sub S on S.MainId=M.MainId"
+                + QStringLiteral(", (select case when min(isnull(R.MJTypeOther,''))=max(isnull(R.MJTypeOther,''))"
+                                 " then min(R.MJTypeOther) end")
+                + QLatin1String(kWaiting)
+                + QStringLiteral(") as QtyUnit from JYOrder_Main M inner join JYOrder_Sub S on S.MainId=M.MainId"
                                  " where exists (select 1 from WFB_MJJY R where R.SubId=S.SubId and R.MainId=S.MainId"
                                  " and isnull(R.MJStr2,'')=:waiting)"
                                  " order by M.OrderNo, S.SubId");
@@ -49,6 +59,9 @@ OrderPickerDesign design()
         {"多拼匹数", "LYPS", 60, C::Sum, "0", "FonePurple"},
         {"多拼数量", "LYQty", 70, C::Sum, nullptr, "FonePurple"},
     });
+    SumPerUnit(d.columns, QStringLiteral("ZPQty"), QStringLiteral("QtyUnit"));
+    SumPerUnit(d.columns, QStringLiteral("CPQty"), QStringLiteral("QtyUnit"));
+    SumPerUnit(d.columns, QStringLiteral("LYQty"), QStringLiteral("QtyUnit"));
     return d;
 }
 

@@ -108,6 +108,13 @@ TEST_F(FanYangStats, FeesAndFooterSums)
     EXPECT_DOUBLE_EQ(footer("SOrdQty2"), 4);
     EXPECT_DOUBLE_EQ(footer("MLF"), 37 + 27.75 + 48.75 + 340);
     EXPECT_DOUBLE_EQ(footer("SMPYF"), 120);
+    // Money totals show cents; quantities only the decimals they have.
+    const auto footerText = [&f](const char* field) {
+        return f.TV1->footerText(f.TV1->columnByField(QString::fromLatin1(field)));
+    };
+    EXPECT_EQ(footerText("MLF"), "453.50");
+    EXPECT_EQ(footerText("SMPYF"), "120.00");
+    EXPECT_EQ(footerText("PRTOrderQty"), "120");
 }
 
 TEST_F(FanYangStats, CellsMergeWithinOneSample)

@@ -253,6 +253,44 @@ TEST_P(GreigeStockQueries, ReturnedBatchesInTheRangeOrByOrderNumber)
     EXPECT_DOUBLE_EQ(footer(hc, "AOrdQty2"), 8);
 }
 
+TEST_P(GreigeStockQueries, ReturnedRollQuantitiesAddOnlyRowsOfOneUnit)
+{
+    // Today's second batch put away one roll measured in yards.
+    batch("AP3", day(0), "G-03", "RG-3", 1, 80);
+    conn().execute("insert into CK_BanCP_CR (BCID, CRID, CRType, MainId, SubId, APID, MJID, Qty, QtyUnit)"
+                   " values ('B4', 4, '检验入库', 'JM1', 'OS1', 'AP3', 'R4', 70, 'Y')");
+    auto& hc = open<TfrmClothHCList>();
+    ASSERT_EQ(shown(hc), 2);
+    const auto row = [&hc](const char* apId) {
+        for (int r = 0; r < shown(hc); ++r)
+            if (cell(hc, r, "APID") == QLatin1String(apId))
+                return r;
+        return -1;
+    };
+    const auto footerShown = [&hc](const char* field) {
+        return hc.Tv1->footerValue(hc.Tv1->columnByField(QString::fromLatin1(field))).isValid();
+    };
+    EXPECT_EQ(cell(hc, row("AP1"), "RK_Unit"), "M");
+    EXPECT_EQ(cell(hc, row("AP3"), "RK_Unit"), "Y");
+    EXPECT_DOUBLE_EQ(value(hc, row("AP3"), "RK_Qty"), 70);
+    EXPECT_FALSE(footerShown("RK_Qty"));
+    EXPECT_TRUE(footerShown("CK_Qty"));  // only metres dispatched
+    EXPECT_DOUBLE_EQ(footer(hc, "CK_Qty"), 55);
+
+    // A yard roll put away from the metre batch too: that batch has no one quantity.
+    conn().execute("insert into CK_BanCP_CR (BCID, CRID, CRType, MainId, SubId, APID, MJID, Qty, QtyUnit)"
+                   " values ('B5', 5, '检验入库', 'JM1', 'OS1', 'AP1', 'R5', 20, 'Y')");
+    conn().execute("delete from CK_BanCP_CR where APID='AP3'");
+    hc.TBRafreshClick();
+    ASSERT_EQ(shown(hc), 2);
+    const int ap1 = row("AP1");
+    EXPECT_DOUBLE_EQ(value(hc, ap1, "RK_RollNum"), 3);
+    EXPECT_TRUE(hc.Order_Main.isNull(ap1, hc.Order_Main.indexOf(u"RK_Qty")));
+    EXPECT_EQ(cell(hc, ap1, "RK_Unit"), "");
+    EXPECT_FALSE(footerShown("RK_Qty"));
+    EXPECT_DOUBLE_EQ(value(hc, row("AP3"), "RK_Qty"), 0);  // nothing put away
+}
+
 TEST_P(GreigeStockQueries, PanelFiltersNarrowTheRowsAndOutliveARefresh)
 {
     batch("AP3", day(-1), "G-03", "RG-3", 2, 100);
