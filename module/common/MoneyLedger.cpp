@@ -51,8 +51,9 @@ QList<LedgerKindRule> buildRules()
     vat.amountRowsSql = QStringLiteral("select GangFee, 1 from Contract_Cloth_LLMx where DHId=:Key and GangFee>0");
     r.append(vat);
 
+    // Dyeing fees are spelled as the batch fees of the same dye houses.
     r.append(rule(LedgerKind::DyeingMove, "RF", {QStringLiteral("染费")}, LedgerSide::Payable,
-                  LedgerAmount::PriceTimesQty, kLedgerBaseCurrency, dyeNoNumber));
+                  LedgerAmount::PriceTimesQty, QStringLiteral("人民币"), dyeNoNumber));
 
     LedgerKindRule weaving =
         rule(LedgerKind::YarnWeaving, "PJ", {QStringLiteral("纱线后加工费")}, LedgerSide::Payable,

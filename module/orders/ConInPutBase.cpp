@@ -631,7 +631,8 @@ bool TfrmConInPutBase::SaveSalesContract()
 
         const auto written = orderentry::WriteLines(
             tx, ADOTemp, Tv1, Order_Sub, key,
-            {QStringLiteral("JYOrderCon_Sub"), QStringLiteral("JYOrderCon_Sub"), QStringLiteral("JB"), {}},
+            {QStringLiteral("JYOrderCon_Sub"), QStringLiteral("JYOrderCon_Sub"), QStringLiteral("JB"), {}, 4,
+             QStringLiteral("该合同明细已被删除，不能保存！")},
             [this](db::Record& line) {
                 line.setValue(QStringLiteral("PRTCode"), Order_Sub.field(QStringLiteral("PRTCode")).value());
             });

@@ -99,8 +99,8 @@ std::optional<QStringList> WriteLines(SaveTransaction& tx, db::Query& counterQue
         db::Record line(tx.connection());
         line.open(table.table, QStringLiteral("MainId=:m and SubId=:s"),
                   {{QStringLiteral("m"), mainKey}, {QStringLiteral("s"), subId}});
-        if (!newLine && line.isEmpty() && !table.goneMessage.isEmpty()) {
-            tx.fail(table.goneMessage);
+        if (!newLine && line.isEmpty()) {
+            tx.fail(table.goneMessage.isEmpty() ? kLineGone : table.goneMessage);
             return std::nullopt;
         }
         // A freshly drawn key never takes over a row that is there already.

@@ -60,6 +60,9 @@ private:
     bool ended_ = false;
 };
 
+// The refusal of a line deleted meanwhile, for an entry that names none of its own.
+inline const QString kLineGone = QStringLiteral("数据已被删除，请刷新！");
+
 // Where an entry's lines go.
 struct LineTable {
     QString table;    // keyed by MainId and SubId
@@ -67,9 +70,9 @@ struct LineTable {
     QString prefix;   // of a new line's key
     QString copyFailedMessage;  // when a cell cannot be written; empty: the copy has said why
     int length = 4;             // digits of a new line's number
-    // A saved line whose row another station deleted meanwhile is refused with this text;
-    // empty: it is written again.
-    QString goneMessage;
+    // A saved line whose row another station deleted meanwhile is refused with this text:
+    // writing it again would bring back a line that station let go.
+    QString goneMessage = kLineGone;
 };
 
 // Writes every row of lines (shown in view) under mainKey inside tx: a row without a key

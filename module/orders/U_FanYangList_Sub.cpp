@@ -463,7 +463,11 @@ bool TFrmFanYangListSub::SaveSample()
 
         db::Record main(link());
         main.openByKey(kMain, QStringLiteral("MainId"), key);
-        if (main.isEmpty()) {
+        // Deleted by another station while open here: writing it again would bring back a
+        // sample the list already let go.
+        if (!isNew && main.isEmpty())
+            return tx.fail(kFYDeleted);
+        if (isNew) {
             main.append();
             main.setValue(QStringLiteral("Filler"), DName.trimmed());
             main.setValue(QStringLiteral("Filltime"), now);
@@ -487,7 +491,8 @@ bool TFrmFanYangListSub::SaveSample()
 
         const auto written = orderentry::WriteLines(
             tx, ADOQueryTemp, Tv1, Order_Sub, key,
-            {kSub, QStringLiteral("JYOrderfy_Sub"), QStringLiteral("FY"), kFYSaveFailed}, [this](db::Record& line) {
+            {kSub, QStringLiteral("JYOrderfy_Sub"), QStringLiteral("FY"), kFYSaveFailed, 4, kFYLineDeleted},
+            [this](db::Record& line) {
                 for (const char* f : {"PRTOrderQty", "PRTPrice", "SOrdQty1", "SOrdQty2"}) {
                     const db::DataField v = Order_Sub.field(QString::fromLatin1(f));
                     line.setValue(QString::fromLatin1(f), v.trimmed().isEmpty() ? 0.0 : v.asFloat());

@@ -20,6 +20,8 @@ inline const QString kFYSaved = QStringLiteral("保存成功");
 inline const QString kFYSaveFailed = QStringLiteral("保存失败！");
 inline const QString kFYAudited = QStringLiteral("已审核不能修改");
 inline const QString kFYNoNumber = QStringLiteral("取最大号失败!");
+inline const QString kFYDeleted = QStringLiteral("该放样单已被删除，不能保存！");
+inline const QString kFYLineDeleted = QStringLiteral("该放样单明细已被删除，不能保存！");
 inline const QString kFYAutoNumber = QStringLiteral("自动产生");
 
 class TFrmFanYangListSub : public ui::Form {

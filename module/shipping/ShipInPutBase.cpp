@@ -581,7 +581,7 @@ bool TfrmShipInPutBase::SaveDocument()
         // A line that cannot be copied fails the whole save: its message has been shown.
         const auto written = orderentry::WriteLines(
             tx, ADOTemp, Tv1, Order_Sub, key,
-            {design_.subTable, design_.subTable, design_.subPrefix, {}, design_.subLength},
+            {design_.subTable, design_.subTable, design_.subPrefix, {}, design_.subLength, design_.lineDeletedMeanwhile},
             [this](db::Record& line) { WriteLine(line); });
         if (!written)
             return false;

@@ -87,6 +87,7 @@ struct ShipInPutDesign {
     QString numberField;       // the document number, unique among the headers
     QString numberTaken;       // its refusal
     QString deletedMeanwhile;  // editing a header another station deleted
+    QString lineDeletedMeanwhile;  // saving a line another station deleted
     QString customerField = QStringLiteral("CustomerNoName");
     QString customerShortField;  // takes the customer's short name from the picker
     QString focusOnSave = QStringLiteral("OrdDate");  // the entry date: a new one gets the time too

@@ -20,6 +20,7 @@ ShipInPutDesign planDesign()
     d.numberField = QStringLiteral("CYNO");
     d.numberTaken = kPlanNumberTaken;
     d.deletedMeanwhile = kPlanDeleted;
+    d.lineDeletedMeanwhile = kPlanLineDeleted;
     d.customerShortField = QStringLiteral("orddefstr10");
     d.header = {
         {"CYNO", "出运单号："},

@@ -13,6 +13,7 @@ inline const QString kPlanNoPrice = QStringLiteral("单价不能为空!");
 inline const QString kPlanNoPriceTerm = QStringLiteral("价格术语不能为空");
 inline const QString kPlanNumberTaken = QStringLiteral("出运单号重复!");
 inline const QString kPlanDeleted = QStringLiteral("该出运计划已被删除，不能保存！");
+inline const QString kPlanLineDeleted = QStringLiteral("该出运计划明细已被删除，不能保存！");
 
 class TfrmOrderInPut_CY : public TfrmShipInPutBase {
     Q_OBJECT

@@ -46,6 +46,7 @@ ShipInPutDesign invoiceDesign()
     d.numberField = QStringLiteral("InvoiceNo");
     d.numberTaken = kInvoiceNumberTaken;
     d.deletedMeanwhile = kInvoiceDeleted;
+    d.lineDeletedMeanwhile = kInvoiceLineDeleted;
     d.customerShortField = QStringLiteral("OrdDefStr10");
     d.addLines = true;
     d.header = {

@@ -22,6 +22,7 @@ inline const QString kInvoiceZeroAmount = QStringLiteral("第%1行金额为0，�
 inline const QString kInvoiceNoRate = QStringLiteral("币种%1没有汇率，请先在价格单位中登记汇率！");
 inline const QString kInvoiceNumberTaken = QStringLiteral("发票号已存在，不能保存！");
 inline const QString kInvoiceDeleted = QStringLiteral("该发票已被删除，不能保存！");
+inline const QString kInvoiceLineDeleted = QStringLiteral("该发票明细已被删除，不能保存！");
 inline const QString kInvoiceVoided = QStringLiteral("该发票已作废，不能修改！");
 inline const QString kInvoiceNotVoid = QStringLiteral("该发票已不是作废状态，请刷新后再操作！");
 inline const QString kInvoiceAutoNumber = QStringLiteral("自动生成");

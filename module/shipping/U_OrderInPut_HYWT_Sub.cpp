@@ -26,6 +26,7 @@ ShipInPutDesign freightDesign()
     d.numberField = QStringLiteral("WTNo");
     d.numberTaken = kFreightNumberTaken;
     d.deletedMeanwhile = kFreightDeleted;
+    d.lineDeletedMeanwhile = kFreightLineDeleted;
     d.customerField.clear();  // the business unit comes from its dictionary list
     d.focusOnSave = QStringLiteral("WTNo");
     d.addLines = true;

@@ -13,6 +13,7 @@ inline const QString kFreightNoNumber = QStringLiteral("委托单号不能为空
 inline const QString kFreightNoLines = QStringLiteral("明细不能为空!");
 inline const QString kFreightNumberTaken = QStringLiteral("委托单号重复!");
 inline const QString kFreightDeleted = QStringLiteral("该货运委托已被删除，不能保存！");
+inline const QString kFreightLineDeleted = QStringLiteral("该货运委托明细已被删除，不能保存！");
 inline const QString kFreightAudited = QStringLiteral("该货运委托已审核，不能修改！");
 
 class TFrmOrderInPut_HYWT_Sub : public TfrmShipInPutBase {

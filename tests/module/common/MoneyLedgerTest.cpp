@@ -68,7 +68,7 @@ const KindCase kKinds[] = {
     {LedgerKind::GreigeArrival, "PF", "坯布费用", "￥", {}, {}, 100, 12.5, 0, 100, 1250, 120, 0, 120, 1500, "应付付"},
     {LedgerKind::YarnArrival, "PF", "纱线费用", "￥", {}, {}, 10, 3, 0, 10, 30, 20, 0, 20, 60, "应付付"},
     {LedgerKind::YarnSentOn, "SQ", "染纱费", "￥", {}, {}, 8, 2.5, 0, 8, 20, 4, 0, 4, 10, "应付付"},
-    {LedgerKind::DyeingMove, "RF", "染费", "￥", {}, {}, 50, 1.2, 0, 50, 60, 60, 0, 60, 72, "应付付"},
+    {LedgerKind::DyeingMove, "RF", "染费", "人民币", {}, {}, 50, 1.2, 0, 50, 60, 60, 0, 60, 72, "应付付"},
     {LedgerKind::BatchFee, "RJ", "染费", "人民币", {}, {}, 30, 2, 0, 30, 60, 35, 0, 35, 70, "应付付"},
     {LedgerKind::InvoiceReceivable, "YS", "销售金额", "USD", {}, {}, 40, 2, 85, 40, 85, 40, 95, 40, 95, "应收收"},
     {LedgerKind::VatFee, "GF", "缸费", "￥",
