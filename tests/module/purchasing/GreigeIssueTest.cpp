@@ -1,4 +1,3 @@
-#include "module/orders/U_ProductOrderListSel.h"
 #include "module/purchasing/U_ClothContractListDH.h"
 #include "module/purchasing/U_ClothContractListLL.h"
 #include "tests/module/purchasing/MovementFixture.h"
@@ -10,21 +9,7 @@ protected:
     void SetUp() override
     {
         MovementFixture::SetUp();
-        dialogs.onModal = [this](ui::Form& form) {
-            auto* picker = dynamic_cast<TfrmProductOrderListSel*>(&form);
-            if (!picker)
-                return;
-            db::DataSet& lines = picker->Order_Main;
-            for (int r = 0; r < lines.recordCount(); ++r) {
-                lines.moveTo(r);
-                if (pick.contains(lines.field("SubId").trimmed())) {
-                    lines.edit();
-                    lines.field("Ssel").setValue(true);
-                    lines.post();
-                }
-            }
-            picker->setModalResult(ui::mrOk);
-        };
+        tickPickedLines();
     }
     // Greige of the line arrived at one dye house through the arrival screen.
     QString arrive(const QString& subId, double qty, double pieces, const QString& place = "华丰染厂")
@@ -50,8 +35,6 @@ protected:
         setRow(f, row, {{field, v}});
         emit f.RowsView->editCommitted(f.RowsView->columnByField(field), row);
     }
-
-    QStringList pick;
 };
 
 TEST_F(GreigeIssues, IssuesKeepOneLedgerRowPerOrderLineAndTheRecordsIssuedTotals)

@@ -2,6 +2,7 @@
 // A small greige chain for the movement screens: one purchase contract line, production
 // order lines, suppliers; screens opened on a fresh database with scripted dialogs.
 #include "module/host/U_DataLink.h"
+#include "module/orders/U_ProductOrderListSel.h"
 #include "module/purchasing/MovementScreenBase.h"
 #include "platform/ui/Host.h"
 #include "platform/ui/ScriptedDialogs.h"
@@ -104,9 +105,29 @@ protected:
     {
         return f.RowText(row, field);
     }
+    // The order-line picker of the issue screens ticks the lines in pick.
+    void tickPickedLines()
+    {
+        dialogs.onModal = [this](ui::Form& form) {
+            auto* picker = dynamic_cast<TfrmProductOrderListSel*>(&form);
+            if (!picker)
+                return;
+            db::DataSet& lines = picker->Order_Main;
+            for (int r = 0; r < lines.recordCount(); ++r) {
+                lines.moveTo(r);
+                if (pick.contains(lines.field("SubId").trimmed())) {
+                    lines.edit();
+                    lines.field("Ssel").setValue(true);
+                    lines.post();
+                }
+            }
+            picker->setModalResult(ui::mrOk);
+        };
+    }
 
     testing_support::TestDb db;
     QTemporaryDir host;
     ui::ScriptedDialogs dialogs;
     std::vector<std::unique_ptr<TfrmMovementBase>> screens;
+    QStringList pick;
 };

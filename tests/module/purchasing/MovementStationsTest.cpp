@@ -1,7 +1,6 @@
 // Movement screens against what other stations did since the screen was loaded: rows deleted
 // meanwhile, contract terms changed meanwhile, two stations confirming at once; and rows
 // that no movement can stand for (negative quantities).
-#include "module/orders/U_ProductOrderListSel.h"
 #include "module/purchasing/GreigeStock.h"
 #include "module/purchasing/U_ClothContractListDH.h"
 #include "module/purchasing/U_ClothContractListDHSX.h"
@@ -26,22 +25,7 @@ protected:
         MovementFixture::SetUp();
         if (IsSkipped())
             return;
-        // The order-line picker of the issue screen ticks the lines in pick.
-        dialogs.onModal = [this](ui::Form& form) {
-            auto* picker = dynamic_cast<TfrmProductOrderListSel*>(&form);
-            if (!picker)
-                return;
-            db::DataSet& lines = picker->Order_Main;
-            for (int r = 0; r < lines.recordCount(); ++r) {
-                lines.moveTo(r);
-                if (pick.contains(lines.field("SubId").trimmed())) {
-                    lines.edit();
-                    lines.field("Ssel").setValue(true);
-                    lines.post();
-                }
-            }
-            picker->setModalResult(ui::mrOk);
-        };
+        tickPickedLines();
     }
 
     void yarnLine(const QString& subId, double price, const QString& supplier)
@@ -99,8 +83,6 @@ protected:
         return QString::number(count("select count(*) from YF_Money_CR")) + "/"
                + QString::number(number("select isnull(sum(Money),0) from YF_Money_CR"));
     }
-
-    QStringList pick;
 };
 
 // Station A deletes a confirmed row; station B, loaded before, edits the row and confirms.
