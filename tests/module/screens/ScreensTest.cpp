@@ -39,68 +39,75 @@ bool pressOwnCloseButton(ui::Form& form)
     return false;
 }
 
-TEST(Screens, EachClosedByItsOwnButtonLeavesNoFrame)
-{
+// Every screen type opened through GetDllForm into a host main window, as the host does.
+class Screens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::setHostFolder(folder.path());
+        main.setCentralWidget(area);
+        main.resize(1000, 700);
+        main.show();
+        ui::setHostMainWindow(&main);
+        registerAllScreens();
+        ASSERT_FALSE(screenTypes().isEmpty());
+    }
+    void TearDown() override
+    {
+        clearScreenTypes();
+        FinalizeModule();
+        ui::setHostMainWindow(nullptr);
+        ui::setHostFolder({});
+    }
+    // The open screen of the type, or null after a failed call.
+    ui::Form* open(int type)
+    {
+        const QByteArray caption = QStringLiteral("画面%1").arg(type).toUtf8();
+        const QByteArray conn = db.connectionString().toUtf8();
+        if (GetDllForm(qApp, 0, type, 0, 0, "u01", "张三", "", caption.constData(), "高权限", "", "", "", "", "",
+                       "", "", "", "", conn.constData())
+            == 0u)
+            return nullptr;
+        return screenInstance(type);
+    }
+    // Whatever a failure left, so the next type starts clean.
+    void clearArea()
+    {
+        for (QMdiSubWindow* w : area->subWindowList())
+            delete w;
+    }
+
     testing_support::TestDb db;
     QTemporaryDir folder;
-    ui::setHostFolder(folder.path());
     QMainWindow main;
-    auto* area = new QMdiArea;
-    main.setCentralWidget(area);
-    main.resize(1000, 700);
-    main.show();
-    ui::setHostMainWindow(&main);
+    QMdiArea* area = new QMdiArea;
     ui::ScriptedDialogs dialogs;
-    registerAllScreens();
-    const QByteArray conn = db.connectionString().toUtf8();
+};
 
-    ASSERT_FALSE(screenTypes().isEmpty());
+TEST_F(Screens, EachClosedByItsOwnButtonLeavesNoFrame)
+{
     for (int type : screenTypes()) {
         SCOPED_TRACE(type);
-        const QByteArray caption = QStringLiteral("画面%1").arg(type).toUtf8();
-        ASSERT_NE(GetDllForm(qApp, 0, type, 0, 0, "u01", "张三", "", caption.constData(), "高权限", "", "", "", "",
-                             "", "", "", "", "", conn.constData()),
-                  0u);
-        ui::Form* form = screenInstance(type);
+        ui::Form* form = open(type);
         ASSERT_NE(form, nullptr);
         ASSERT_EQ(area->subWindowList().size(), 1);
         EXPECT_TRUE(pressOwnCloseButton(*form)) << "no 关闭 button";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(screenInstance(type), nullptr);
         EXPECT_TRUE(area->subWindowList().isEmpty());
-        for (QMdiSubWindow* w : area->subWindowList())  // what a failure left, so the next type starts clean
-            delete w;
+        clearArea();
     }
-    clearScreenTypes();
-    FinalizeModule();
-    ui::setHostMainWindow(nullptr);
-    ui::setHostFolder({});
 }
 
 // Every toolbar button of every screen shows a picture of the theme that its caption or its
 // index names; none falls to the picture of the indexes no screen uses.
-TEST(Screens, EveryToolbarButtonHasAPictureForItsCaption)
+TEST_F(Screens, EveryToolbarButtonHasAPictureForItsCaption)
 {
-    testing_support::TestDb db;
-    QTemporaryDir folder;
-    ui::setHostFolder(folder.path());
-    QMainWindow main;
-    auto* area = new QMdiArea;
-    main.setCentralWidget(area);
-    main.show();
-    ui::setHostMainWindow(&main);
-    ui::ScriptedDialogs dialogs;
-    registerAllScreens();
-    const QByteArray conn = db.connectionString().toUtf8();
     const QString unused = ui::toolIconName(ui::kToolImageCount - 1);
     int buttons = 0;
     for (int type : screenTypes()) {
         SCOPED_TRACE(type);
-        const QByteArray caption = QStringLiteral("画面%1").arg(type).toUtf8();
-        ASSERT_NE(GetDllForm(qApp, 0, type, 0, 0, "u01", "张三", "", caption.constData(), "高权限", "", "", "", "",
-                             "", "", "", "", "", conn.constData()),
-                  0u);
-        ui::Form* form = screenInstance(type);
+        ui::Form* form = open(type);
         ASSERT_NE(form, nullptr);
         for (QAction* a : form->findChildren<QAction*>()) {
             const int index = a->property("ImageIndex").isValid() ? a->property("ImageIndex").toInt() : -1;
@@ -113,14 +120,9 @@ TEST(Screens, EveryToolbarButtonHasAPictureForItsCaption)
         }
         pressOwnCloseButton(*form);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QMdiSubWindow* w : area->subWindowList())
-            delete w;
+        clearArea();
     }
     EXPECT_GT(buttons, 100);
-    clearScreenTypes();
-    FinalizeModule();
-    ui::setHostMainWindow(nullptr);
-    ui::setHostFolder({});
 }
 
 }  // namespace
