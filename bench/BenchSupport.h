@@ -364,6 +364,14 @@ inline RoundTrips countRoundTrips(db::Connection& station, const QString& connec
     return out;
 }
 
+// On the server, the round trips of one operation beside their target.
+inline void printRoundTrips(const char* what, const char* part, const RoundTrips& trips, const char* target)
+{
+    if (options().server)
+        std::printf("  round trips of %s: %d, %s: %d (target %s)\n", what, trips.total, part, trips.inTransaction,
+                    target);
+}
+
 // The median and the 99th percentile of per-iteration times (0 and 0 for none).
 inline std::pair<double, double> medianAndP99(std::vector<double> ms)
 {

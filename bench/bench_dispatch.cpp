@@ -64,8 +64,6 @@ int main(int argc, char** argv)
     std::printf("%s, %d rolls in stock: roll scan dispatched with receivable: median %.2f ms (target <= 10 ms),"
                 " p99 %.2f ms (target <= 30 ms)\n",
                 bench::backendName(), stockRolls(), median, p99);
-    if (bench::options().server)
-        std::printf("  round trips of one scan: %d, in its last transaction (begin to commit): %d (target <= 8 x 1.3)\n",
-                    trips.total, trips.inTransaction);
+    bench::printRoundTrips("one scan", "in its last transaction (begin to commit)", trips, "<= 8 x 1.3");
     return rc;
 }

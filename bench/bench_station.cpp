@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -175,12 +176,9 @@ void stationRoll(benchmark::State& state)
     devices::setHostFolder({});
     if (ms.empty())
         return;
-    std::sort(ms.begin(), ms.end());
-    gMedian = ms[ms.size() / 2];
-    gP99 = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99))];
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99))];
-    state.counters["max_ms"] = ms.back();
+    std::tie(gMedian, gP99) = bench::medianAndP99(ms);
+    bench::setPercentiles(state, ms);
+    state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());
 }
 BENCHMARK(stationRoll)->Iterations(300)->Unit(benchmark::kMillisecond);
 
@@ -192,8 +190,6 @@ int main(int argc, char** argv)
     std::printf("%s, %d rolls stored: station roll with 5 defects and its label: median %.2f ms (target <= 20 ms),"
                 " p99 %.2f ms (target <= 50 ms)\n",
                 bench::backendName(), rollCount(), gMedian, gP99);
-    if (bench::options().server)
-        std::printf("  round trips of one roll: %d, of its save (begin to commit): %d (target <= 12)\n", trips.total,
-                    trips.inTransaction);
+    bench::printRoundTrips("one roll", "of its save", trips, "<= 12");
     return rc;
 }
