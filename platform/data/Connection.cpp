@@ -4,9 +4,12 @@
 #include "platform/data/PgDriver.h"
 #include "platform/data/SqliteDriver.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <ctime>
+#include <mutex>
 
 namespace db {
 
@@ -283,8 +286,35 @@ void registerDriver(const QString& provider, DriverFactory factory)
 Connection::Connection() = default;
 Connection::~Connection() = default;
 
+namespace {
+
+// With TZ unset, the C library looks at the zone file again (a stat each time) on every
+// conversion of a local date, and every date read is one. Naming the zone the system names
+// makes it read once per process, whichever database the program uses; a zone changed while the program runs is seen at its next
+// start. Left alone when TZ is set or the system's zone has no name.
+void nameTimeZoneOnce()
+{
+#ifdef Q_OS_UNIX
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (qEnvironmentVariableIsSet("TZ"))
+            return;
+        const QString target = QFileInfo(QStringLiteral("/etc/localtime")).symLinkTarget();
+        const qsizetype at = target.indexOf(QLatin1String("/zoneinfo/"));
+        const QString name = at < 0 ? QString() : target.mid(at + 10);
+        if (name.isEmpty() || !QFileInfo(target).isFile())
+            return;
+        qputenv("TZ", name.toUtf8());
+        tzset();
+    });
+#endif
+}
+
+}  // namespace
+
 void Connection::open(const QString& connectionString)
 {
+    nameTimeZoneOnce();
     close();
     // Drivers quote the data source and the provider in their messages; whatever they say
     // leaves here without the password.

@@ -11,8 +11,6 @@
 #include <QTimer>
 
 #include <cstring>
-#include <ctime>
-#include <mutex>
 #include <unordered_map>
 
 namespace db {
@@ -175,30 +173,6 @@ void fnRegistered(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
 }
 
-// ---- the time zone
-
-// With TZ unset, the C library looks at the zone file again (a stat each time) on every
-// conversion of a local date, and every date read is one. Naming the zone the system names
-// makes it read once per process; a zone changed while the program runs is seen at its next
-// start. Left alone when TZ is set or the system's zone has no name.
-void nameTimeZoneOnce()
-{
-#ifdef Q_OS_UNIX
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (qEnvironmentVariableIsSet("TZ"))
-            return;
-        const QString target = QFileInfo(QStringLiteral("/etc/localtime")).symLinkTarget();
-        const qsizetype at = target.indexOf(QLatin1String("/zoneinfo/"));
-        const QString name = at < 0 ? QString() : target.mid(at + 10);
-        if (name.isEmpty() || !QFileInfo(target).isFile())
-            return;
-        qputenv("TZ", name.toUtf8());
-        tzset();
-    });
-#endif
-}
-
 // ---- the driver
 
 // The write-ahead log is copied into the database file when the station is idle, not inside
@@ -224,7 +198,6 @@ public:
         if (source.isEmpty())
             throw DbError(QStringLiteral("The connection string names no Data Source"));
         const bool memory = source == u":memory:";
-        nameTimeZoneOnce();
         const bool create = cs.value(QStringLiteral("Mode")).compare(u"ReadWriteCreate", Qt::CaseInsensitive) == 0;
         // Nothing is written to a file before it is known to be ours and writable.
         bool fresh = memory || checkPath(source, create);
