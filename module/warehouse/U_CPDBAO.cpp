@@ -385,14 +385,19 @@ void TfrmCPDBao::Button3Click()
         db::Transaction t(c);
         for (int r : ticked) {
             const db::Params key{{QStringLiteral("MJID"), CDSSEL.text(r, CDSSEL.indexOf(u"MJID")).trimmed()},
-                                 {QStringLiteral("bao"), CDSSEL.text(r, CDSSEL.indexOf(u"BaoID")).trimmed()}};
-            const db::RowSet now = c.select(
-                QStringLiteral("select MJStr2 from WFB_MJJY where MJID=:MJID and BaoID=:bao"), key);
-            if (now.rowCount() && now.text(0, 0).trimmed() != FinishedStockLedger::kStateWaiting) {
+                                 {QStringLiteral("bao"), CDSSEL.text(r, CDSSEL.indexOf(u"BaoID")).trimmed()},
+                                 {QStringLiteral("waiting"), FinishedStockLedger::kStateWaiting}};
+            // The state is tested by the update itself; a roll it left alone and still in the
+            // bale has been put away.
+            if (c.execute(QStringLiteral("update WFB_MJJY set BaoID='', BaoNo='' where MJID=:MJID and BaoID=:bao"
+                                         " and MJStr2=:waiting"),
+                          key)
+                    == 0
+                && c.select(QStringLiteral("select 1 from WFB_MJJY where MJID=:MJID and BaoID=:bao"), key).rowCount()
+                       > 0) {
                 stored = true;
                 break;
             }
-            c.execute(QStringLiteral("update WFB_MJJY set BaoID='', BaoNo='' where MJID=:MJID and BaoID=:bao"), key);
         }
         if (stored)
             t.rollback();
