@@ -308,14 +308,17 @@ void TfrmJYOrderCDOne::FormShow()
     RestoreGridLayout(kLayoutName, Tv1, kLayoutFolder);
     {
         const QSignalBlocker quiet(Filler);
+        // Each name found through the index, one step per name: the time follows the
+        // operators, not the rolls stored. T-SQL has no such query; there the plain form.
         FillComboFromSql(ADOQueryTemp, Filler, false,
-                         // Each name found through the index, one step per name: the
-                         // time follows the operators, not the rolls stored.
-                         QStringLiteral("with recursive F(Name) as ("
-                                        " select min(Filler) from WFB_MJJY where Filler > ''"
-                                        " union all select (select min(W.Filler) from WFB_MJJY W"
-                                        " where W.Filler > F.Name) from F where F.Name is not null)"
-                                        " select Name from F where Name is not null order by Name"));
+                         ADOQueryTemp.connection().driver().passesSqlThrough()
+                             ? QStringLiteral("select distinct Filler as Name from WFB_MJJY where Filler > ''"
+                                              " order by Filler")
+                             : QStringLiteral("with recursive F(Name) as ("
+                                              " select min(Filler) from WFB_MJJY where Filler > ''"
+                                              " union all select (select min(W.Filler) from WFB_MJJY W"
+                                              " where W.Filler > F.Name) from F where F.Name is not null)"
+                                              " select Name from F where Name is not null order by Name"));
         Filler->setCurrentIndex(Filler->findText(QString()));
     }
     const QDate today = GetServerDate(ADOQueryTemp);

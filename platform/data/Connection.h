@@ -77,6 +77,9 @@ public:
     virtual QVariant lastInsertId() = 0;
     // True when INSERT and UPDATE take "returning *" and hand back the rows they wrote.
     virtual bool returnsWrittenRows() const { return false; }
+    // True when statements reach the database unchanged, as T-SQL (the ODBC driver): none of
+    // the embedded or server driver's own forms (recursive queries among them) are there.
+    virtual bool passesSqlThrough() const { return false; }
 };
 
 class Connection {

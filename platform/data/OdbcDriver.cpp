@@ -228,6 +228,8 @@ public:
         return out;
     }
 
+    bool passesSqlThrough() const override { return true; }
+
     QVariant lastInsertId() override
     {
         const BatchResult r = run(QStringLiteral("select @@IDENTITY"), {});
