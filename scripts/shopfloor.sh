@@ -27,14 +27,8 @@ done
 bin="$build/bin/textile-shopfloor"
 [ -x "$bin" ] || { echo "$bin not found: build first (cmake --build $build)" >&2; exit 2; }
 
-# The free port found can be taken by another server before ours binds it: a few tries, each
-# on a new port.
-for try in 1 2 3; do
-  start_pg_cluster && break
-  stop_pg_cluster
-  [ "$try" -lt 3 ] || exit 2
-  echo "starting the server failed; trying again on another port" >&2
-done
+# start_pg_cluster tries a few ports itself.
+start_pg_cluster || exit 2
 logs=$(mktemp -d /tmp/textile-shopfloor.XXXXXX)
 restart="$PG_BIN/pg_ctl -D $PG_TEST_DIR/data -l $PG_TEST_DIR/server.log -m fast -w -t 60 restart"
 [ "$(id -u)" -eq 0 ] && restart="runuser -u $PG_OWNER -- $restart"

@@ -47,7 +47,7 @@ static QVariant convertForField(const FieldDef& def, const QVariant& v)
         if (t == QMetaType::Bool)
             return qint64(v.toBool() ? 1 : 0);
         if (t == QMetaType::Double || t == QMetaType::Float) {
-            if (!std::isfinite(v.toDouble()))
+            if (!std::isfinite(v.toDouble()) || std::fabs(v.toDouble()) >= 9.2e18)
                 throw notValid(v.toString(), "integer");
             return qint64(std::llround(v.toDouble()));
         }

@@ -484,7 +484,10 @@ private:
                 case Read::Float: {
                     // The server writes numbers in the C form whatever our locale is.
                     double d = 0;
-                    std::from_chars(v, v + PQgetlength(r, row, c), d);
+                    const char* end = v + PQgetlength(r, row, c);
+                    if (std::from_chars(v, end, d).ec != std::errc())
+                        throw DbError(QStringLiteral("Unreadable number '%1' in column %2")
+                                          .arg(QString::fromLatin1(v), QString::fromUtf8(PQfname(r, c))));
                     rs.putFloat(d);
                     break;
                 }

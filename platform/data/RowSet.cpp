@@ -2,6 +2,7 @@
 
 #include "platform/data/Number.h"
 
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -391,7 +392,8 @@ qint64 RowSet::toInt(int row, int col) const
             return 0;
         if (const std::optional<qint64> v = parseInteger(t))
             return *v;
-        if (const std::optional<double> d = parseNumber(t))
+        // A whole number beyond the integer range is no integer, not a wrapped one.
+        if (const std::optional<double> d = parseNumber(t); d && std::fabs(*d) < 9.2e18)
             return qint64(*d);
         throw conversionError(t, "integer");
     }
