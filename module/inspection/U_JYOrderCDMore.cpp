@@ -39,11 +39,9 @@ QList<ui::ColumnSpec> resultColumns()
     });
     specs[1].visible = false;  // the vat number shows when grouped by it
     // Lengths are in each row's unit: metres and yards make no total.
-    for (ui::ColumnSpec& s : specs)
-        if (QStringList{QStringLiteral("MJLen"), QStringLiteral("ZPQty"), QStringLiteral("CPQty"), QStringLiteral("LYQty"),
-                        QStringLiteral("CDQty")}
-                .contains(s.field))
-            s.footerUnitField = QStringLiteral("CDUnit");
+    ui::sumPerUnit(specs, QStringLiteral("CDUnit"),
+                   {QStringLiteral("MJLen"), QStringLiteral("ZPQty"), QStringLiteral("CPQty"), QStringLiteral("LYQty"),
+                    QStringLiteral("CDQty")});
     return specs;
 }
 

@@ -57,14 +57,6 @@ const QString kPickedRows = QStringLiteral(
     " then L.DHID else L.DHIDHelp end) order by L.LLID");
 const QString kRefreshedRows = QStringLiteral("coalesce(L.JXJGFlag,0)=0 order by L.LLID");
 
-// Quantities are in their row's unit: metres and kilograms make no total.
-void sumPerUnit(QList<ui::ColumnSpec>& specs, const QString& unitField, const QStringList& fields)
-{
-    for (ui::ColumnSpec& s : specs)
-        if (fields.contains(s.field))
-            s.footerUnitField = unitField;
-}
-
 QList<ui::ColumnSpec> issueColumns()
 {
     QList<ui::ColumnSpec> specs = InspectionColumns("v1", {
@@ -77,8 +69,8 @@ QList<ui::ColumnSpec> issueColumns()
         {"订单单位", "OrderUnit", 56},       {"回仓匹数", "HCPS", 64, true},   {"回仓数量", "HCQty", 72, true},
         {"回修匹数", "HXPS", 64, true},      {"回修数量", "HXQty", 72, true},  {"款号", "prtkuanNo", 70},
     });
-    sumPerUnit(specs, QStringLiteral("TPUnit"), {QStringLiteral("TPQty"), QStringLiteral("HCQty"), QStringLiteral("HXQty")});
-    sumPerUnit(specs, QStringLiteral("OrderUnit"), {QStringLiteral("PRTOrderQty")});
+    ui::sumPerUnit(specs, QStringLiteral("TPUnit"), {QStringLiteral("TPQty"), QStringLiteral("HCQty"), QStringLiteral("HXQty")});
+    ui::sumPerUnit(specs, QStringLiteral("OrderUnit"), {QStringLiteral("PRTOrderQty")});
     return specs;
 }
 
@@ -111,7 +103,7 @@ QList<ui::ColumnSpec> batchColumns()
         {.name = "v2JYKZ", .caption = "检验克重(g/㎡)", .field = "JYKZ", .width = 90, .editor = EditorKind::Number},
         {.name = "v2AOrdDefNote1", .caption = "备注", .field = "AOrdDefNote1", .width = 140},
     };
-    sumPerUnit(specs, QStringLiteral("AOrddefstr2"), {QStringLiteral("AOrdQty1")});
+    ui::sumPerUnit(specs, QStringLiteral("AOrddefstr2"), {QStringLiteral("AOrdQty1")});
     return specs;
 }
 

@@ -55,12 +55,4 @@ inline QList<ui::ColumnSpec> columns(const char* namePrefix, std::initializer_li
     return specs;
 }
 
-// The footers of these columns sum only while every row shows one same unit in unitField.
-inline void sumPerUnit(QList<ui::ColumnSpec>& specs, const QString& unitField, const QStringList& fields)
-{
-    for (ui::ColumnSpec& s : specs)
-        if (fields.contains(s.field, Qt::CaseInsensitive))
-            s.footerUnitField = unitField;
-}
-
 }  // namespace movecolumns

@@ -34,7 +34,7 @@ MovementDesign stockDesign()
         {"库存匹数", "KCPS", 70, EditorKind::Text, ReadOnly | Sum | Red},
         {"库存数量", "KCQty", 80, EditorKind::Text, ReadOnly | Sum | Red},
     });
-    sumPerUnit(d.upperColumns, QStringLiteral("C_unit"), {QStringLiteral("DHQty"), QStringLiteral("TPQty"), QStringLiteral("KCQty")});
+    ui::sumPerUnit(d.upperColumns, QStringLiteral("C_unit"), {QStringLiteral("DHQty"), QStringLiteral("TPQty"), QStringLiteral("KCQty")});
     return d;
 }
 

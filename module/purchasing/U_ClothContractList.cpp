@@ -43,8 +43,8 @@ ClothContractListDesign purchaseListDesign()
     });
     d.priceFields = {QStringLiteral("Price"), QStringLiteral("PriceUnit"), QStringLiteral("Money")};
     d.createEntry = [](QWidget* owner) -> TfrmClothConInPutBase* { return new TfrmClothContractInPutPB(owner); };
-    movecolumns::sumPerUnit(d.columns, QStringLiteral("C_Unit"), {QStringLiteral("C_Qty")});
-    movecolumns::sumPerUnit(d.columns, QStringLiteral("PriceUnit"), {QStringLiteral("Price"), QStringLiteral("Money")});
+    ui::sumPerUnit(d.columns, QStringLiteral("C_Unit"), {QStringLiteral("C_Qty")});
+    ui::sumPerUnit(d.columns, QStringLiteral("PriceUnit"), {QStringLiteral("Price"), QStringLiteral("Money")});
     return d;
 }
 

@@ -62,8 +62,8 @@ MovementDesign arrivalDesign()
     d.confirmCaption = QStringLiteral("到坯确定");
     d.confirmError = QStringLiteral("操作异常！");
     d.deleteError = QStringLiteral("删除异常!");
-    movecolumns::sumPerUnit(d.upperColumns, QStringLiteral("C_Unit"), {QStringLiteral("C_Qty")});
-    movecolumns::sumPerUnit(d.lowerColumns, QStringLiteral("MXUnit"), {QStringLiteral("MxQty")});
+    ui::sumPerUnit(d.upperColumns, QStringLiteral("C_Unit"), {QStringLiteral("C_Qty")});
+    ui::sumPerUnit(d.lowerColumns, QStringLiteral("MXUnit"), {QStringLiteral("MxQty")});
     return d;
 }
 

@@ -46,8 +46,8 @@ MovementDesign arrivalDesign()
     d.confirmName = QStringLiteral("ToolButton10");
     d.confirmCaption = QStringLiteral("到货确定");
     d.deleteError = QStringLiteral("删除异常!");
-    movecolumns::sumPerUnit(d.upperColumns, QStringLiteral("C_Unit"), {QStringLiteral("C_Qty")});
-    movecolumns::sumPerUnit(d.lowerColumns, QStringLiteral("MXUnit"), {QStringLiteral("MxQty")});
+    ui::sumPerUnit(d.upperColumns, QStringLiteral("C_Unit"), {QStringLiteral("C_Qty")});
+    ui::sumPerUnit(d.lowerColumns, QStringLiteral("MXUnit"), {QStringLiteral("MxQty")});
     return d;
 }
 

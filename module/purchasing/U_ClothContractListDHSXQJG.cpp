@@ -43,8 +43,8 @@ MovementDesign preProcessingDesign()
     d.confirmCaption = QStringLiteral("保存");
     d.askKeylessDelete = false;
     d.deleteError = QStringLiteral("删除异常!");
-    movecolumns::sumPerUnit(d.upperColumns, QStringLiteral("DHUnit"), {QStringLiteral("DHQty"), QStringLiteral("ClothQty")});
-    movecolumns::sumPerUnit(d.lowerColumns, QStringLiteral("MXUnit"), {QStringLiteral("MxQty")});
+    ui::sumPerUnit(d.upperColumns, QStringLiteral("DHUnit"), {QStringLiteral("DHQty"), QStringLiteral("ClothQty")});
+    ui::sumPerUnit(d.lowerColumns, QStringLiteral("MXUnit"), {QStringLiteral("MxQty")});
     return d;
 }
 

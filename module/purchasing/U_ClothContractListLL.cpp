@@ -79,8 +79,8 @@ MovementDesign issueDesign()
     d.askKeylessDelete = false;
     d.confirmError = QStringLiteral("操作异常！");
     d.deleteError = QStringLiteral("操作异常!");
-    movecolumns::sumPerUnit(d.upperColumns, QStringLiteral("DHUnit"), {QStringLiteral("DHQty"), QStringLiteral("ClothQty")});
-    movecolumns::sumPerUnit(d.lowerColumns, QStringLiteral("TPUnit"), {QStringLiteral("TPQty"), QStringLiteral("Qty2")});
+    ui::sumPerUnit(d.upperColumns, QStringLiteral("DHUnit"), {QStringLiteral("DHQty"), QStringLiteral("ClothQty")});
+    ui::sumPerUnit(d.lowerColumns, QStringLiteral("TPUnit"), {QStringLiteral("TPQty"), QStringLiteral("Qty2")});
     return d;
 }
 

@@ -70,8 +70,8 @@ MovementDesign weavingDesign()
     d.fillDown = true;
     d.askKeylessDelete = false;
     d.deleteError = QStringLiteral("操作异常!");
-    movecolumns::sumPerUnit(d.upperColumns, QStringLiteral("DHUnit"), {QStringLiteral("DHQty"), QStringLiteral("ClothQty")});
-    movecolumns::sumPerUnit(d.lowerColumns, QStringLiteral("SXUnit"), {QStringLiteral("SXQty")});
+    ui::sumPerUnit(d.upperColumns, QStringLiteral("DHUnit"), {QStringLiteral("DHQty"), QStringLiteral("ClothQty")});
+    ui::sumPerUnit(d.lowerColumns, QStringLiteral("SXUnit"), {QStringLiteral("SXQty")});
     return d;
 }
 

@@ -76,8 +76,8 @@ MovementDesign moveDesign()
     d.askKeylessDelete = false;
     d.confirmError = QStringLiteral("操作异常！");
     d.deleteError = QStringLiteral("操作失败!");
-    movecolumns::sumPerUnit(d.upperColumns, QStringLiteral("TPUnit"), {QStringLiteral("BCPQty"), QStringLiteral("HCQty"), QStringLiteral("KCQty")});
-    movecolumns::sumPerUnit(d.lowerColumns, QStringLiteral("TPUnit"), {QStringLiteral("TPQty")});
+    ui::sumPerUnit(d.upperColumns, QStringLiteral("TPUnit"), {QStringLiteral("BCPQty"), QStringLiteral("HCQty"), QStringLiteral("KCQty")});
+    ui::sumPerUnit(d.lowerColumns, QStringLiteral("TPUnit"), {QStringLiteral("TPQty")});
     return d;
 }
 

@@ -47,9 +47,9 @@ MovementDesign returnedDesign()
         {"出库匹数", "CK_RollNum", 64, EditorKind::Text, ReadOnly | Sum},
         {"出库数量", "CK_Qty", 72, EditorKind::Text, ReadOnly | Sum},
     });
-    sumPerUnit(d.upperColumns, QStringLiteral("AOrddefstr2"), {QStringLiteral("AOrdQty1"), QStringLiteral("JY_Qty")});
-    sumPerUnit(d.upperColumns, QStringLiteral("RK_Unit"), {QStringLiteral("RK_Qty")});
-    sumPerUnit(d.upperColumns, QStringLiteral("CK_Unit"), {QStringLiteral("CK_Qty")});
+    ui::sumPerUnit(d.upperColumns, QStringLiteral("AOrddefstr2"), {QStringLiteral("AOrdQty1"), QStringLiteral("JY_Qty")});
+    ui::sumPerUnit(d.upperColumns, QStringLiteral("RK_Unit"), {QStringLiteral("RK_Qty")});
+    ui::sumPerUnit(d.upperColumns, QStringLiteral("CK_Unit"), {QStringLiteral("CK_Qty")});
     return d;
 }
 

@@ -33,7 +33,7 @@ ClothContractListDesign processingListDesign()
         {"备注", "C_Note", 150},
     });
     d.createEntry = [](QWidget* owner) -> TfrmClothConInPutBase* { return new TfrmContract_Sub(owner); };
-    movecolumns::sumPerUnit(d.columns, QStringLiteral("C_Unit"), {QStringLiteral("C_Qty")});
+    ui::sumPerUnit(d.columns, QStringLiteral("C_Unit"), {QStringLiteral("C_Qty")});
     return d;
 }
 

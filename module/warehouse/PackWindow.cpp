@@ -56,7 +56,7 @@ QList<ui::ColumnSpec> PackListColumns(const char* prefix, const PackRollColumns&
     cols.append({"毛重", "MJMaoZ", 60, C::Sum});
     cols.append({"净重", "MJQty4", 60, C::Sum});
     QList<ui::ColumnSpec> specs = WarehouseColumns(prefix, cols);
-    SumPerUnit(specs, QStringLiteral("MJLen"), QStringLiteral("MJTypeOther"));
+    ui::sumPerUnit(specs, QStringLiteral("MJTypeOther"), {QStringLiteral("MJLen")});
     return specs;
 }
 

@@ -47,7 +47,7 @@ SummaryListDesign DailyMovementSummaryDesign(const QString& formName, const QStr
                 .arg(FirstContractPoSql(QStringLiteral("M.ConNo")), condition);
     d.params = {{QStringLiteral("kind"), kind}};
     d.columns = columns;
-    SumPerUnit(d.columns, QStringLiteral("Qty"), QStringLiteral("QtyUnit"));
+    ui::sumPerUnit(d.columns, QStringLiteral("QtyUnit"), {QStringLiteral("Qty")});
     d.filters = {
         {"orderNo", "订 单 号", 300, 8},
         {"MPRTCodeName", "中文名称", 472, 8},

@@ -40,7 +40,7 @@ SummaryListDesign inspectionSummaryDesign()
         {"毛重", "KGQty", 65, C::Sum},
         {"净重", "MJQty4", 65, C::Sum},
     });
-    SumPerUnit(d.columns, QStringLiteral("Qty"), QStringLiteral("MjTypeOther"));
+    ui::sumPerUnit(d.columns, QStringLiteral("MjTypeOther"), {QStringLiteral("Qty")});
     d.filters = {
         {"orderNo", "订 单 号", 300, 8},
         {"MPRTCodeName", "中文名称", 472, 8},

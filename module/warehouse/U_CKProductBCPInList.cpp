@@ -49,7 +49,7 @@ MovementListDesign putAwayListDesign()
         {"操作员", "Filler", 60},
         {"款号", "PRTKuanNO", 70},
     });
-    SumPerUnit(d.columns, QStringLiteral("Qty"), QStringLiteral("QtyUnit"));
+    ui::sumPerUnit(d.columns, QStringLiteral("QtyUnit"), {QStringLiteral("Qty")});
     d.filters = {
         {"orderNo", "订 单 号", 420, 8},       {"MJID", "条    码", 600, 8},
         {"MPRTCodeName", "中文名称", 780, 8},  {"MPRTKZ", "克    重", 960, 8},

@@ -45,7 +45,7 @@ SummaryListDesign stockSummaryDesign()
         {"库存数量", "KCQty", 80, C::Sum},
         {"数量单位", "KCQtyUnit", 55},
     });
-    SumPerUnit(d.columns, QStringLiteral("KCQty"), QStringLiteral("KCQtyUnit"));
+    ui::sumPerUnit(d.columns, QStringLiteral("KCQtyUnit"), {QStringLiteral("KCQty")});
     d.filters = {
         {"orderNo", "订 单 号", 8, 8},
         {"MPRTCodeName", "中文名称", 180, 8},

@@ -48,7 +48,7 @@ QList<ui::ColumnSpec> listColumns()
         {"款号", "PRTKuanNO", 70},
         {"库位", "RKplace", 70},
     });
-    SumPerUnit(cols, QStringLiteral("KCQty"), QStringLiteral("QtyUnit"));
+    ui::sumPerUnit(cols, QStringLiteral("QtyUnit"), {QStringLiteral("KCQty")});
     for (ui::ColumnSpec& c : cols) {
         // The bale number is typed in the grid and saved with 保存.
         if (c.field == u"baoNO")

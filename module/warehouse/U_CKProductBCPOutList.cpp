@@ -58,7 +58,7 @@ MovementListDesign dispatchListDesign()
         {"款号", "PRTKuanNO", 70},
         {"库位", "rkplace", 60},
     });
-    SumPerUnit(d.columns, QStringLiteral("Qty"), QStringLiteral("QtyUnit"));
+    ui::sumPerUnit(d.columns, QStringLiteral("QtyUnit"), {QStringLiteral("Qty")});
     d.filters = {
         {"MPRTCodeName", "中文名称", 420, 8},  {"orderNo", "订 单 号", 600, 8},
         {"MJID", "条    码", 780, 8},          {"MPRTKZ", "克    重", 960, 8},

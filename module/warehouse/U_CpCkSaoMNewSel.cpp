@@ -66,8 +66,8 @@ ScanStationDesign dispatchDesign()
         {"包号", "BaoNo", 45},
         {"卷号", "MJID", 110},
     });
-    SumPerUnit(d.pendingColumns, QStringLiteral("Qty"), QStringLiteral("QtyUnit"));
-    SumPerUnit(d.doneColumns, QStringLiteral("Qty"), QStringLiteral("QtyUnit"));
+    ui::sumPerUnit(d.pendingColumns, QStringLiteral("QtyUnit"), {QStringLiteral("Qty")});
+    ui::sumPerUnit(d.doneColumns, QStringLiteral("QtyUnit"), {QStringLiteral("Qty")});
     auto text = [](const char* n, int size = 50) { return db::FieldDef{QString::fromLatin1(n), db::FieldType::Text, size}; };
     d.rollFields = {text("MainId"), text("SubId"), text("APID"), text("OrderNo"), text("KHName", 200),
                     text("PRTColor", 100), text("AOrdDefstr1", 100), {QStringLiteral("MJXH"), db::FieldType::Integer, 0},

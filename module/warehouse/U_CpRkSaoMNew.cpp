@@ -71,8 +71,8 @@ ScanStationDesign putAwayDesign()
         {"入库单号", "RKOrdID", 110},
         {"包条码", "baoID", 90},
     });
-    SumPerUnit(d.pendingColumns, QStringLiteral("Qty"), QStringLiteral("QtyUnit"));
-    SumPerUnit(d.doneColumns, QStringLiteral("Qty"), QStringLiteral("QtyUnit"));
+    ui::sumPerUnit(d.pendingColumns, QStringLiteral("QtyUnit"), {QStringLiteral("Qty")});
+    ui::sumPerUnit(d.doneColumns, QStringLiteral("QtyUnit"), {QStringLiteral("Qty")});
     auto text = [](const char* n, int size = 50) { return db::FieldDef{QString::fromLatin1(n), db::FieldType::Text, size}; };
     d.rollFields = {text("MainId"), text("SubId"), text("APID"), text("OrderNo"), text("PRTColor", 100),
                     text("AOrdDefstr1", 100), {QStringLiteral("MJXH"), db::FieldType::Integer, 0}, text("MJID"),

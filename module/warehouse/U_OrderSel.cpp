@@ -60,9 +60,8 @@ OrderPickerDesign design()
         {"多拼匹数", "LYPS", 60, C::Sum, "0", "FonePurple"},
         {"多拼数量", "LYQty", 70, C::Sum, nullptr, "FonePurple"},
     });
-    SumPerUnit(d.columns, QStringLiteral("ZPQty"), QStringLiteral("QtyUnit"));
-    SumPerUnit(d.columns, QStringLiteral("CPQty"), QStringLiteral("QtyUnit"));
-    SumPerUnit(d.columns, QStringLiteral("LYQty"), QStringLiteral("QtyUnit"));
+    ui::sumPerUnit(d.columns, QStringLiteral("QtyUnit"),
+                   {QStringLiteral("ZPQty"), QStringLiteral("CPQty"), QStringLiteral("LYQty")});
     return d;
 }
 

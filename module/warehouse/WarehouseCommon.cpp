@@ -47,13 +47,6 @@ QList<ui::ColumnSpec> WarehouseColumns(const char* prefix, const QList<Warehouse
     return specs;
 }
 
-void SumPerUnit(QList<ui::ColumnSpec>& cols, const QString& field, const QString& unitField)
-{
-    for (ui::ColumnSpec& c : cols)
-        if (c.field.compare(field, Qt::CaseInsensitive) == 0)
-            c.footerUnitField = unitField;
-}
-
 void AddListFilters(QWidget* panel, const QList<ListFilterSpec>& filters)
 {
     ui::Builder p(panel);

@@ -31,9 +31,6 @@ struct WarehouseCol {
 // editable one, every other column is read-only.
 QList<ui::ColumnSpec> WarehouseColumns(const char* prefix, std::initializer_list<WarehouseCol> cols);
 QList<ui::ColumnSpec> WarehouseColumns(const char* prefix, const QList<WarehouseCol>& cols);
-// The footer of the column of `field` shows its sum only while every row has one same unit
-// in `unitField` (metres and yards make no total).
-void SumPerUnit(QList<ui::ColumnSpec>& cols, const QString& field, const QString& unitField);
 
 // One box of a search panel that filters the loaded rows (BuildPanelWhere): named after the
 // column it filters, its label left of it.

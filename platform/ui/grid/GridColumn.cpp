@@ -4,6 +4,13 @@
 
 namespace ui {
 
+void sumPerUnit(QList<ColumnSpec>& specs, const QString& unitField, const QStringList& fields)
+{
+    for (ColumnSpec& s : specs)
+        if (fields.contains(s.field, Qt::CaseInsensitive))
+            s.footerUnitField = unitField;
+}
+
 GridColumn::GridColumn(GridTableView* view, const ColumnSpec& spec) : QObject(view), view_(view), spec_(spec)
 {
     setObjectName(spec.name);

@@ -64,6 +64,10 @@ struct ColumnSpec {
     QString style{};       // named content style (ui::styles())
 };
 
+// The footers of these columns (fields in any case) sum only while every row shows one same
+// unit in unitField: metres and yards, or dollars and euros, make no total.
+void sumPerUnit(QList<ColumnSpec>& specs, const QString& unitField, const QStringList& fields);
+
 class GridColumn : public QObject {
     Q_OBJECT
 public:
