@@ -72,13 +72,9 @@ QList<LedgerKindRule> buildRules()
     LedgerKindRule dispatch =
         rule(LedgerKind::DispatchReceivable, "CS", {QStringLiteral("销售金额")}, LedgerSide::Receivable,
              LedgerAmount::Aggregate, QString(), QStringLiteral("取成品应收最大号失败!"));
-    // First-grade rolls dispatched normally, on lines the order still has: all of them, and
-    // those on lines of one unit (lengths of unlike units are never added up). A scan moves the
+    // First-grade rolls dispatched normally, on lines of one unit the order still has (lengths
+    // of unlike units are never added up). A scan moves the
     // entries by its own rolls (ReceivableChange); these sums create, repair and check them.
-    dispatch.aggregateSql =
-        QStringLiteral("select isnull(sum(case when :ByWeight=1 then C.KGQty else C.Qty end),0) as Qty, count(*) as PS,"
-                       " 0 as Money from CK_BanCP_CR C where C.MainId=:Key and C.CRType='正常出库' and C.CPType='正品'"
-                       " and exists(select 1 from JYOrder_Sub S where S.SubId=C.SubId)");
     dispatch.aggregateByUnitSql =
         QStringLiteral("select isnull(sum(case when :ByWeight=1 then C.KGQty else C.Qty end),0) as Qty, count(*) as PS,"
                        " 0 as Money from CK_BanCP_CR C where C.MainId=:Key and C.CRType='正常出库' and C.CPType='正品'"

@@ -93,7 +93,6 @@ struct LedgerKindRule {
     // amount is set elsewhere and stays).
     QString amountRowsSql;
     // Entries are told apart by QtyUnit too; aggregateByUnitSql sums the rows of :Unit only.
-    // aggregateSql still gives the source's whole sum (all units) for readers that want it.
     bool perUnit = false;
     QString aggregateByUnitSql;
     // Filler only when the entry is created; Editer and EditTime when it is saved again.

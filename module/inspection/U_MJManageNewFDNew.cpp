@@ -1019,23 +1019,16 @@ bool TfrmMJManageNewFDNewSF::CheckEntries(bool viewingCheck)
         ui::showMessage(QStringLiteral("长度单位不能为空!"));
         return false;
     }
+    // Length and net weight too: they are what the roll is sold by.
     const QList<QPair<ui::Edit*, const char*>> numeric = {
-        {MJQty1, "原码录入错误!"}, {MJFK, "幅宽录入错误!"},   {MJMaoZ, "重量录入错误!"},
-        {MJSJKZ, "克重录入错误!"}, {MJQty2, "赠送米数录入错误!"},
+        {MJQty1, "原码录入错误!"}, {MJFK, "幅宽录入错误!"},         {MJMaoZ, "重量录入错误!"},
+        {MJSJKZ, "克重录入错误!"}, {MJQty2, "赠送米数录入错误!"}, {MJLen, "长度录入错误!"},
+        {MJQty4, "重量录入错误!"},
     };
     for (const auto& [edit, message] : numeric) {
         const QString t = edit->text().trimmed();
         if (!t.isEmpty() && !MJEntryRules::isNumber(t)) {
             ui::showMessage(QString::fromUtf8(message));
-            return false;
-        }
-    }
-    // Length and net weight are what the roll is sold by: each must be a number when given,
-    // and a roll without either is no roll.
-    for (ui::Edit* edit : {MJLen, MJQty4}) {
-        const QString t = edit->text().trimmed();
-        if (!t.isEmpty() && !MJEntryRules::isNumber(t)) {
-            ui::showMessage(edit == MJLen ? QStringLiteral("长度录入错误!") : QStringLiteral("重量录入错误!"));
             return false;
         }
     }

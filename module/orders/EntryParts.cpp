@@ -100,14 +100,14 @@ std::optional<QStringList> WriteLines(SaveTransaction& tx, db::Query& counterQue
         line.open(table.table, QStringLiteral("MainId=:m and SubId=:s"),
                   {{QStringLiteral("m"), mainKey}, {QStringLiteral("s"), subId}});
         if (!newLine && line.isEmpty()) {
-            tx.fail(table.goneMessage.isEmpty() ? kLineGone : table.goneMessage);
+            tx.fail(table.goneMessage.isEmpty() ? ui::kRowGone : table.goneMessage);
             return std::nullopt;
         }
         // A freshly drawn key never takes over a row that is there already.
-        if (!newLine && !line.isEmpty())
-            line.edit();
-        else
+        if (newLine)
             line.append();
+        else
+            line.edit();
         line.setValue(QStringLiteral("MainId"), mainKey);
         line.setValue(QStringLiteral("SubId"), subId);
         if (!CopyGridRowToRecordZeroDefault(line, view, lines, table.table, 0)) {

@@ -3,6 +3,7 @@
 // sample orders) do alike: find a bound header control, load and copy the lines, and save
 // in one transaction that hands keys to the screen only once committed.
 #include "platform/data/Connection.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QString>
 #include <QStringList>
@@ -60,8 +61,6 @@ private:
     bool ended_ = false;
 };
 
-// The refusal of a line deleted meanwhile, for an entry that names none of its own.
-inline const QString kLineGone = QStringLiteral("数据已被删除，请刷新！");
 
 // Where an entry's lines go.
 struct LineTable {
@@ -72,7 +71,7 @@ struct LineTable {
     int length = 4;             // digits of a new line's number
     // A saved line whose row another station deleted meanwhile is refused with this text:
     // writing it again would bring back a line that station let go.
-    QString goneMessage = kLineGone;
+    QString goneMessage = ui::kRowGone;
 };
 
 // Writes every row of lines (shown in view) under mainKey inside tx: a row without a key

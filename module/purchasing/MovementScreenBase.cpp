@@ -61,7 +61,7 @@ bool MovementRun::OpenRow(db::Record& rec, int row, const QString& table, const 
     // Keys reach the grid only with a commit: a keyed row that is gone was deleted by another
     // station, and writing it again would bring back its stock and its ledger entry.
     if (saved)
-        return Fail(kMoveRowGone);
+        return Fail(ui::kRowGone);
     rec.append();
     return true;
 }

@@ -18,6 +18,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Record.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/grid/Grid.h"
 
@@ -66,7 +67,6 @@ struct MovementDesign {
 
 inline const QString kMoveAskDelete = QStringLiteral("确定要删除数据吗？");
 inline const QString kMoveDone = QStringLiteral("操作成功！");
-inline const QString kMoveRowGone = QStringLiteral("数据已被删除，请刷新！");
 inline const QString kMoveAskDrop = QStringLiteral("明细有未确定的修改，放弃这些修改吗？");
 
 class TfrmMovementBase;

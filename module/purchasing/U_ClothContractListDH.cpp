@@ -164,7 +164,7 @@ bool TfrmClothContractListDH::ConfirmRows(MovementRun& run)
     greige::LockLine(run.conn, subId);
     const auto terms = readTerms(run.conn, subId);
     if (!terms)
-        return run.Fail(kMoveRowGone);
+        return run.Fail(ui::kRowGone);
     const QString unit = terms->unit;
     const double width = terms->width;
     const double weight = terms->weight;

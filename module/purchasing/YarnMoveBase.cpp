@@ -67,18 +67,20 @@ bool TfrmYarnMoveBase::ConfirmRows(MovementRun& run)
     QString unit = Source(rules_.unitField);
     double linePrice = SourceNumber(QStringLiteral("Price"));
     QString party = Source(rules_.partyField);
+    QString conNo = Source(QStringLiteral("ConNo"));
     if (!rules_.sentOn) {
         // Arrivals are booked on the line's terms as stored now, not as the list showed them.
         yarn::LockLine(run.conn, subId);
         const db::RowSet line = run.conn.select(
-            QStringLiteral("select S.C_Unit, isnull(S.Price,0), M.FactoryNoName from ContractSX_Sub S"
+            QStringLiteral("select S.C_Unit, isnull(S.Price,0), M.FactoryNoName, M.ConNo from ContractSX_Sub S"
                            " inner join ContractSX_Main M on M.MainId=S.MainId where S.SubId=:SubId"),
             {{QStringLiteral("SubId"), subId}});
         if (line.rowCount() == 0)
-            return run.Fail(kMoveRowGone);
+            return run.Fail(ui::kRowGone);
         unit = line.text(0, 0).trimmed();
         linePrice = line.toFloat(0, 1);
         party = line.text(0, 2).trimmed();
+        conNo = line.text(0, 3).trimmed();
     }
     for (int r = 0; r < MoveRows.recordCount(); ++r) {
         QString mxId;
@@ -108,7 +110,7 @@ bool TfrmYarnMoveBase::ConfirmRows(MovementRun& run)
         p.kind = rules_.ledger;
         p.sourceKey = mxId;
         p.party = party;
-        p.orderNo = Source(QStringLiteral("ConNo"));
+        p.orderNo = conNo;
         p.date = MoveRows.value(r, MoveRows.indexOf(QStringLiteral("ComeDate")));
         p.qty = RowNumber(r, QStringLiteral("MxQty"));
         p.price = price;

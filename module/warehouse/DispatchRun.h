@@ -13,7 +13,6 @@ struct DispatchRoll {
     QString mjId;
     int crId = 0;    // dispatch: the stock row of the roll's put-away
     QString bcId;    // undo: the key of the roll's dispatch row
-    QString mainId;  // the roll's order (the receivables follow the dispatch rows' own order)
 };
 
 // The refusal texts of the runs, followed by the roll barcode.

@@ -5,6 +5,7 @@
 #include "module/warehouse/DispatchRun.h"
 #include "module/warehouse/U_OrderSel.h"
 #include "module/warehouse/WarehouseCommon.h"
+#include "platform/data/Number.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Guard.h"
 
@@ -198,8 +199,7 @@ QHash<QString, DispatchRoll> TfrmCpCkSaoMNewSel::RollsOf(db::DataSet& rows, cons
     QHash<QString, DispatchRoll> out;
     for (const QString& id : mjIds) {
         const int r = FindRow(rows, QStringLiteral("MJID"), id);
-        out.insert(id, {id, rows.text(r, rows.indexOf(u"CRID")).trimmed().toInt(),
-                        rows.text(r, rows.indexOf(u"BCID")).trimmed(), rows.text(r, rows.indexOf(u"MainId")).trimmed()});
+        out.insert(id, {id, db::intOr(rows.text(r, rows.indexOf(u"CRID"))), rows.text(r, rows.indexOf(u"BCID")).trimmed()});
     }
     return out;
 }

@@ -51,6 +51,8 @@ inline const QString kTitleInfo = QStringLiteral("提示信息");
 inline const QString kTitleError = QStringLiteral("错误");
 // What an operator is told when the database cannot be reached or the connection broke.
 inline const QString kConnectionFailed = QStringLiteral("数据库连接失败！");
+// A row another station deleted while this screen showed it.
+inline const QString kRowGone = QStringLiteral("数据已被删除，请刷新！");
 
 int messageBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons);
 // "提示", OK, no icon unless given.

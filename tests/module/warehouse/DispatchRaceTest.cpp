@@ -31,7 +31,7 @@ protected:
         const FinishedStockLedger::Movement m = ledger.putAway("R1", {QDate::currentDate(), "9S1", "A区", {}});
         ASSERT_TRUE(m.ok());
         t.commit();
-        roll = {"R1", m.crId, {}, "M1"};
+        roll = {"R1", m.crId, {}};
     }
     void TearDown() override { DName.clear(); }
 

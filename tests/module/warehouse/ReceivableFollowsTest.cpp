@@ -42,11 +42,11 @@ protected:
 
     DispatchRoll rollOf(const QString& id)
     {
-        const db::RowSet rs = conn().select("select P.CRID, D.BCID, P.MainId from CK_BanCP_CR P left join CK_BanCP_CR D"
+        const db::RowSet rs = conn().select("select P.CRID, D.BCID from CK_BanCP_CR P left join CK_BanCP_CR D"
                                             " on D.CRID=P.CRID and D.CRType='正常出库' where P.MJID=:id and"
                                             " P.CRType='检验入库'",
                                             {{"id", id}});
-        return {id, int(rs.toInt(0, 0)), rs.text(0, 1).trimmed(), rs.text(0, 2).trimmed()};
+        return {id, int(rs.toInt(0, 0)), rs.text(0, 1).trimmed()};
     }
     void stationRun(bool undo, const QStringList& ids)
     {
