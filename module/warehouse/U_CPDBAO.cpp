@@ -11,6 +11,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kPacked = QStringLiteral("打包成功");
@@ -46,10 +48,26 @@ const PackWindowDesign& packingDesign()
     return d;
 }
 
-// The whole number a text holds; 0 for none.
-int wholeNumber(const QString& text)
+// Bale numbers run per order, over its rolls in every state: the numbers its bales hold (but
+// the bale `except`).
+QStringList baleNumbers(db::Connection& c, const QString& mainId, const QString& except = {})
 {
-    return db::intOr(text, 0);
+    const db::RowSet rs = c.select(QStringLiteral("select BaoNo from WFB_MJJY where MainId=:m and isnull(BaoNo,'')<>''"
+                                                  " and isnull(BaoID,'')<>:bao"),
+                                   {{QStringLiteral("m"), mainId}, {QStringLiteral("bao"), except}});
+    QStringList out;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        out.append(rs.text(r, 0).trimmed());
+    return out;
+}
+
+// The highest whole number among them; one that is no whole number does not count.
+int highestOf(const QStringList& numbers)
+{
+    int highest = 0;
+    for (const QString& n : numbers)
+        highest = qMax(highest, db::intOr(n));
+    return highest;
 }
 
 }  // namespace
@@ -116,15 +134,8 @@ void TfrmCPDBao::LoadOrder()
         FocusScan();
         return;
     }
-    // Bale numbers run per order, over its rolls in every state; a stored bale number that
-    // is no whole number does not count.
-    const db::RowSet bales = ADOQueryTemp.connection().select(
-        QStringLiteral("select BaoNo from WFB_MJJY where MainId=:m and isnull(BaoNo,'')<>''"),
-        {{QStringLiteral("m"), CDSTM.text(0, CDSTM.indexOf(u"MainId")).trimmed()}});
-    int highest = 0;
-    for (int r = 0; r < bales.rowCount(); ++r)
-        highest = qMax(highest, wholeNumber(bales.text(r, 0)));
-    baoNo->setText(QString::number(highest + 1));
+    baoNo->setText(QString::number(
+        highestOf(baleNumbers(ADOQueryTemp.connection(), CDSTM.text(0, CDSTM.indexOf(u"MainId")).trimmed())) + 1));
     if (DrawBaleBarcode())
         FocusScan();
 }
@@ -201,7 +212,7 @@ void TfrmCPDBao::AddScannedRoll(const QString& code)
     if (!note.isEmpty())
         ShowMessage(code, note);
     RemoveRow(CDSTM, FindRoll(CDSTM, code));
-    const int n = wholeNumber(ComboBox2->currentText());
+    const int n = db::intOr(ComboBox2->currentText());
     if (CheckBox2->isChecked() && n >= 1 && ScanCount == n)
         FileNameClick();
 }
@@ -263,20 +274,16 @@ void TfrmCPDBao::FileNameClick()
         db::Transaction t(c);
         // The number was proposed when the order loaded; another packing window on the same
         // order may have closed a bale under it since. Taken: the next free one of the order.
+        // The order head's row lock keeps two windows of one order from reading the same
+        // numbers at once, whatever else the database locks.
         const QString mainId = CDSMJID.text(0, CDSMJID.indexOf(u"MainId")).trimmed();
-        const db::RowSet others = c.select(
-            QStringLiteral("select BaoNo from WFB_MJJY where MainId=:m and isnull(BaoNo,'')<>''"
-                           " and isnull(BaoID,'')<>:bao"),
-            {{QStringLiteral("m"), mainId}, {QStringLiteral("bao"), bao}});
-        int highest = 0;
-        bool taken = false;
-        for (int r = 0; r < others.rowCount(); ++r) {
-            const int n = wholeNumber(others.text(r, 0));
-            highest = qMax(highest, n);
-            taken = taken || others.text(r, 0).trimmed() == number || (n > 0 && n == wholeNumber(number));
-        }
-        if (taken)
-            number = QString::number(highest + 1);
+        c.execute(QStringLiteral("update JYOrder_Main set MainId=MainId where MainId=:m"), {{QStringLiteral("m"), mainId}});
+        const QStringList others = baleNumbers(c, mainId, bao);
+        const int wanted = db::intOr(number);
+        if (others.contains(number.trimmed())
+            || (wanted > 0 && std::any_of(others.begin(), others.end(),
+                                          [&](const QString& o) { return db::intOr(o) == wanted; })))
+            number = QString::number(highestOf(others) + 1);
         for (int r = 0; r < CDSMJID.recordCount() && refused.isEmpty(); ++r) {
             // Only a roll still waiting and in no other bale is packed: another station may
             // have packed, put away or dispatched it since it was scanned.
@@ -332,7 +339,7 @@ void TfrmCPDBao::FileNameClick()
         ui::showMessage(devices::kQrFailedText, ui::kTitleInfo, ui::MsgIcon::Error);
         return;
     }
-    baoNo->setText(QString::number(wholeNumber(number) + 1));
+    baoNo->setText(QString::number(db::intOr(number) + 1));
     if (!DrawBaleBarcode())
         return;
     {

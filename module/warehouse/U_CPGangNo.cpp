@@ -175,6 +175,9 @@ QHash<QString, int> TfrmCPGangNo::RenumberOntoVat(db::Connection& c, const QStri
     }
     QHash<QString, int> numbers;
     for (const QString& line : lines) {
+        // The line's row lock keeps two vat changes of one line from reading the same last
+        // number at once, whatever else the database locks.
+        c.execute(QStringLiteral("update JYOrder_Sub set SubId=SubId where SubId=:s"), {{QStringLiteral("s"), line}});
         const db::RowSet onVat = c.select(
             QStringLiteral("select MJID, MJXH from WFB_MJJY where SubId=:s and MJStr4=:vat"),
             {{QStringLiteral("s"), line}, {QStringLiteral("vat"), vat}});
