@@ -53,7 +53,7 @@ QList<LedgerKindRule> buildRules()
 
     // Dyeing fees are spelled as the batch fees of the same dye houses.
     r.append(rule(LedgerKind::DyeingMove, "RF", {QStringLiteral("染费")}, LedgerSide::Payable,
-                  LedgerAmount::PriceTimesQty, QStringLiteral("人民币"), dyeNoNumber));
+                  LedgerAmount::PriceTimesQty, kLedgerBaseCurrencyWord, dyeNoNumber));
 
     LedgerKindRule weaving =
         rule(LedgerKind::YarnWeaving, "PJ", {QStringLiteral("纱线后加工费")}, LedgerSide::Payable,
@@ -65,7 +65,7 @@ QList<LedgerKindRule> buildRules()
     r.append(weaving);
 
     LedgerKindRule batch = rule(LedgerKind::BatchFee, "RJ", {QStringLiteral("染费"), QStringLiteral("加工费")},
-                                LedgerSide::Payable, LedgerAmount::PriceTimesQty, QStringLiteral("人民币"), dyeNoNumber);
+                                LedgerSide::Payable, LedgerAmount::PriceTimesQty, kLedgerBaseCurrencyWord, dyeNoNumber);
     batch.stampEditor = true;
     r.append(batch);
 
@@ -109,7 +109,7 @@ bool given(const QVariant& v)
 bool IsBaseCurrency(const QString& currency)
 {
     static const QStringList base{QString(), kLedgerBaseCurrency, QStringLiteral("¥"), QStringLiteral("RMB"),
-                                  QStringLiteral("CNY"), QStringLiteral("人民币")};
+                                  QStringLiteral("CNY"), kLedgerBaseCurrencyWord};
     return base.contains(currency.trimmed(), Qt::CaseInsensitive);
 }
 

@@ -52,6 +52,8 @@
 #include <optional>
 
 inline const QString kLedgerBaseCurrency = QStringLiteral("￥");
+// The base currency as the dye houses' fees (RF, RJ) spell it.
+inline const QString kLedgerBaseCurrencyWord = QStringLiteral("人民币");
 // Spellings of the base currency in documents and the currency list.
 bool IsBaseCurrency(const QString& currency);
 

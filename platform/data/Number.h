@@ -1,7 +1,8 @@
 #pragma once
 // Text typed by the operator or read from a file, as a number. Every place where such text
 // becomes a number reads it here, so the grid's cells, the number edits, the filters and the
-// stations agree on what a number is. A wrong value stored is worse than a refusal, so the
+// stations agree on what a number is (the edits and number cells also refuse an exponent:
+// they show plain decimals and take them back so). A wrong value stored is worse than a refusal, so the
 // rule is narrow:
 // - blanks around the text are ignored (also the full-width blank); an empty text is no number;
 // - plain decimal notation only: an optional sign, ASCII digits, one '.', an optional exponent

@@ -14,9 +14,6 @@ class GridTableView;
 
 enum class SummaryKind { None, Sum, Count, Average, Min, Max };
 
-// What a number cell says to text that is no number (%1: the text).
-inline const QString kNotANumberText = QStringLiteral("“%1”不是有效的数字！");
-
 enum class EditorKind {
     Text,          // single-line text
     CheckBox,      // a Boolean field; NULL shows unticked

@@ -728,9 +728,10 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         if (text.isEmpty()) {
             v = QVariant();
         } else {
-            const std::optional<double> d = db::parseNumber(text);
+            // The number edits' rule: what they take, a number cell takes.
+            const std::optional<double> d = readNumber(text);
             if (!d) {
-                showMessage(kNotANumberText.arg(text));
+                showMessage(notANumberMessage(text));
                 return false;
             }
             v = *d;
