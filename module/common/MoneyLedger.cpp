@@ -141,6 +141,24 @@ QString MoneyLedger::kindCondition(const LedgerKindRule& rule) const
         .arg(db::quoted(rule.prefix + QStringLiteral("%")), names.join(u','));
 }
 
+QHash<QString, double> MoneyLedger::SavedRates(LedgerKind kind, const QString& sourceKey)
+{
+    QHash<QString, double> rates;
+    if (sourceKey.trimmed().isEmpty())
+        return rates;
+    const db::RowSet saved =
+        conn_.select(QStringLiteral("select BZType, HuiLv from YF_Money_CR where YFTypeId=:Key and ")
+                         + kindCondition(LedgerRuleOf(kind)) + QStringLiteral(" order by SubId, YFID"),
+                     {{QStringLiteral("Key"), sourceKey.trimmed()}});
+    for (int r = 0; r < saved.rowCount(); ++r) {
+        const QString currency = saved.isNull(r, 0) ? QString() : saved.text(r, 0).trimmed().toUpper();
+        const double rate = saved.isNull(r, 1) ? 0.0 : saved.toFloat(r, 1);
+        if (rate > 0 && std::isfinite(rate) && !rates.contains(currency))
+            rates.insert(currency, rate);
+    }
+    return rates;
+}
+
 int MoneyLedger::AccountOf(const QString& party)
 {
     const db::RowSet rs = conn_.select(QStringLiteral("select CRID from YF_Money_KC where FactoryName=:Name"),

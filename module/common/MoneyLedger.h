@@ -44,6 +44,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -147,6 +148,9 @@ public:
     // Deletes the source's entries of a kind whatever their party (a batch or an invoice
     // going away) and recomputes every account they were in.
     void RemoveSourceEntries(LedgerKind kind, const QString& sourceKey);
+    // The rate each currency (by its upper-case name) was booked at in the source's entries of
+    // the kind, the first entry's where several differ.
+    QHash<QString, double> SavedRates(LedgerKind kind, const QString& sourceKey);
     // The same, except the entries of party whose line is one of keepLines (a document
     // re-saved: its lines that stay keep their entries, and with them their numbers).
     void RemoveSourceEntriesExcept(LedgerKind kind, const QString& sourceKey, const QString& party,

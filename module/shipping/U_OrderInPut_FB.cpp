@@ -446,7 +446,9 @@ QString TfrmOrderInPut_FB::CheckBeforeSave()
     // A line without an amount would post an empty receivable.
     MoneyLedger ledger(ADOTemp.connection(), DName);
     const bool resave = EditState == 1 && CopyMode != 99;
-    const QHash<QString, double> saved = resave ? SavedRates(ADOTemp.connection(), EditMainId) : QHash<QString, double>();
+    const QHash<QString, double> saved =
+        resave ? MoneyLedger(ADOTemp.connection(), DName).SavedRates(LedgerKind::InvoiceReceivable, EditMainId)
+               : QHash<QString, double>();
     for (int r = 0; r < Order_Sub.recordCount(); ++r) {
         Order_Sub.moveTo(r);
         if (RoundMoney(lineNumber(QStringLiteral("Prtmoney"))) == 0.0)
@@ -510,26 +512,6 @@ void TfrmOrderInPut_FB::WriteLine(db::Record& line)
         line.setValue(QString::fromUtf8(f), Order_Sub.field(QString::fromUtf8(f)).value());
 }
 
-// The rate of each currency (by its upper-case name) as the invoice's receivables were saved
-// with it: a re-save keeps it, only a currency the invoice did not have takes today's rate.
-QHash<QString, double> TfrmOrderInPut_FB::SavedRates(db::Connection& conn, const QString& mainId)
-{
-    QHash<QString, double> rates;
-    if (mainId.trimmed().isEmpty())
-        return rates;
-    const db::RowSet saved = conn.select(QStringLiteral("select BZType, HuiLv from YF_Money_CR where YFTypeId=:MainId"
-                                                        " and YFID like 'YS%' and YFName=:Name order by SubId, YFID"),
-                                         {{QStringLiteral("MainId"), mainId.trimmed()},
-                                          {QStringLiteral("Name"), LedgerRuleOf(LedgerKind::InvoiceReceivable).names.first()}});
-    for (int r = 0; r < saved.rowCount(); ++r) {
-        const QString currency = saved.isNull(r, 0) ? QString() : saved.text(r, 0).trimmed().toUpper();
-        const double rate = saved.isNull(r, 1) ? 0.0 : saved.value(r, 1).toDouble();
-        if (rate > 0 && std::isfinite(rate) && !rates.contains(currency))
-            rates.insert(currency, rate);
-    }
-    return rates;
-}
-
 bool TfrmOrderInPut_FB::AfterLinesSaved(db::Connection& conn, const QString& mainId)
 {
     MoneyLedger ledger(conn, DName);
@@ -540,7 +522,7 @@ bool TfrmOrderInPut_FB::AfterLinesSaved(db::Connection& conn, const QString& mai
     QStringList keys;
     for (int r = 0; r < lines.rowCount(); ++r)
         keys << lines.text(r, 0).trimmed();
-    const QHash<QString, double> savedRates = SavedRates(conn, mainId);
+    const QHash<QString, double> savedRates = ledger.SavedRates(LedgerKind::InvoiceReceivable, mainId);
     // Entries of lines gone, or of the customer before a change, leave their accounts.
     ledger.RemoveSourceEntriesExcept(LedgerKind::InvoiceReceivable, mainId, party, keys);
     ui::DatePicker* date = datePicker(QStringLiteral("OrdDate"));

@@ -68,7 +68,6 @@ protected:
     void AppendLine() override;
 
 private:
-    static QHash<QString, double> SavedRates(db::Connection& conn, const QString& mainId);
     void lockType(bool locked);
     void recomputeLines();
     QString numberBefore_;
