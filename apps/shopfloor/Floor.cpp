@@ -244,11 +244,15 @@ private:
                 .arg(stored()));
     }
 
+    // Progress of the scanning stations only: the office is the slowest, and faults timed on
+    // its share could come after every scanning station has ended.
     double progress()
     {
         int done = 0, planned = 0;
         for (Proc& p : procs_) {
             p.read();
+            if (p.role == u"office")
+                continue;
             done += std::min<int>(int(p.lines.size()), p.ops);
             planned += p.ops;
         }
@@ -297,15 +301,18 @@ private:
         return true;
     }
 
-    // The running stations (not the office), those furthest from their end first, so the one
-    // that loses its connection has work left afterwards.
+    // The running stations, those furthest from their end first, so the one that loses its
+    // connection has work left afterwards; the office only when no scanning station runs.
     QStringList leastDone()
     {
         std::vector<const Proc*> running;
         for (const Proc& p : procs_)
-            if (p.role != u"office" && !p.killed && p.process->state() != QProcess::NotRunning)
+            if (!p.killed && p.process->state() != QProcess::NotRunning)
                 running.push_back(&p);
         std::sort(running.begin(), running.end(), [](const Proc* a, const Proc* b) {
+            const bool aOffice = a->role == u"office", bOffice = b->role == u"office";
+            if (aOffice != bOffice)
+                return bOffice;
             return double(a->lines.size()) / a->ops < double(b->lines.size()) / b->ops;
         });
         QStringList names;
