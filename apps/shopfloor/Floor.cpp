@@ -280,7 +280,7 @@ private:
                     p.process->waitForFinished(5000);
                 return false;
             }
-            QThread::msleep(100);
+            QThread::msleep(25);
             if (!a_.faults)
                 continue;
             const double done = progress();
