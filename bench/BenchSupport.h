@@ -7,6 +7,7 @@
 #include "platform/data/Query.h"
 #include "tests/support/TestDb.h"
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -349,6 +352,9 @@ inline RoundTrips countRoundTrips(db::Connection& station, const QString& connec
             if (line.contains(QLatin1String("set log_statement")))
                 continue;
             ++out.total;
+            // BENCH_STATEMENTS=1 shows what the round trips were.
+            if (qEnvironmentVariableIsSet("BENCH_STATEMENTS"))
+                std::fprintf(stderr, "  > %s\n", qPrintable(line.section(QLatin1String("LOG:  "), 1).left(300)));
             if (line.contains(QLatin1String("statement: begin")))
                 open = 0;
             if (open >= 0)
@@ -363,6 +369,55 @@ inline RoundTrips countRoundTrips(db::Connection& station, const QString& connec
     }
     return out;
 }
+
+// A bare libpq connection for the hand-written limits: statements prepared once by name,
+// parameters as text, nothing in between.
+class RawPg {
+public:
+    using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+    explicit RawPg(const QString& connectionString)
+    {
+        const db::ConnectionString cs(connectionString);
+        const QByteArray info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
+                                    .arg(cs.value("Host"), cs.value("Port"), cs.value("Database"),
+                                         cs.value("User ID"), cs.value("Password"))
+                                    .toUtf8();
+        conn_ = PQconnectdb(info.constData());
+        if (PQstatus(conn_) != CONNECTION_OK)
+            throw std::runtime_error(PQerrorMessage(conn_));
+    }
+    ~RawPg() { PQfinish(conn_); }
+    RawPg(const RawPg&) = delete;
+    RawPg& operator=(const RawPg&) = delete;
+
+    PGconn* get() const { return conn_; }
+    void prepare(const char* name, const char* sql, int params)
+    {
+        check(Result(PQprepare(conn_, name, sql, params, nullptr), &PQclear));
+    }
+    // A simple query (several statements in one round trip).
+    Result exec(const char* sql) { return check(Result(PQexec(conn_, sql), &PQclear)); }
+    // A prepared statement; a null pointer is SQL NULL.
+    Result run(const char* name, std::initializer_list<const char*> params)
+    {
+        const std::vector<const char*> values(params);
+        return check(Result(PQexecPrepared(conn_, name, int(values.size()), values.data(), nullptr, nullptr, 0),
+                            &PQclear));
+    }
+    // The text of row 0, column c, or a null pointer for NULL.
+    static const char* cell(const Result& r, int c) { return PQgetisnull(r.get(), 0, c) ? nullptr : PQgetvalue(r.get(), 0, c); }
+
+private:
+    Result check(Result r)
+    {
+        const ExecStatusType s = PQresultStatus(r.get());
+        if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK)
+            throw std::runtime_error(PQerrorMessage(conn_));
+        return r;
+    }
+    PGconn* conn_ = nullptr;
+};
 
 // On the server, the round trips of one operation beside their target.
 inline void printRoundTrips(const char* what, const char* part, const RoundTrips& trips, const char* target)

@@ -27,7 +27,7 @@ void BM_RollScanDispatched(benchmark::State& state)
         // Rolls all over the store and over all orders, each once (7919 is prime to stockRolls()).
         const int i = int((qint64(next++) * 7919) % stockRolls());
         const QString id = QStringLiteral("R%1").arg(i);
-        const QHash<QString, DispatchRoll> rolls{{id, {id, i + 1, {}, QStringLiteral("M%1").arg(i % kLines / 10)}}};
+        const QHash<QString, DispatchRoll> rolls{{id, {id, i + 1, {}}}};
         QHash<QString, QString> keys;
         QElapsedTimer timer;
         timer.start();
@@ -43,7 +43,7 @@ void BM_RollScanDispatched(benchmark::State& state)
     if (bench::options().server) {
         const int i = int((qint64(next++) * 7919) % stockRolls());
         const QString id = QStringLiteral("R%1").arg(i);
-        const QHash<QString, DispatchRoll> rolls{{id, {id, i + 1, {}, QStringLiteral("M%1").arg(i % kLines / 10)}}};
+        const QHash<QString, DispatchRoll> rolls{{id, {id, i + 1, {}}}};
         QHash<QString, QString> keys;
         trips = bench::countRoundTrips(c, bench::stockedWarehouse(stockRolls(), 0, kLines, kMonthRows).connectionString(),
                                        [&] {

@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <memory>
+
 
 namespace {
 
@@ -27,9 +29,62 @@ testing_support::TestDb& warehouse()
 }
 
 int nextWaiting = -1;
-std::vector<double> scanMs;
+std::vector<double> scanMs, limitMs;
 bench::RoundTrips trips;
 int nextBale = 0;
+
+// The hand-written limit on the server: the same writes (state, stock row number, slip
+// number, movement and stock rows) and the slip's one-order test, through bare libpq with
+// prepared statements, under the same lock: 8 round trips.
+class HandWrittenPutAway {
+public:
+    explicit HandWrittenPutAway(const QString& connectionString) : pg_(connectionString)
+    {
+        pg_.prepare("state",
+                    "update WFB_MJJY set MJStr2='已入库' where MJID=$1 and coalesce(MJStr2,'')='未入库'"
+                    " returning MJID, MainId, SubId, APId, MJMaoZ, MJLen, MJTypeOther, MJType, BaoNo, BaoID",
+                    1);
+        pg_.prepare("stockrow", "update CK_BanCP_CRID set CRID=CRID+1 returning CRID", 0);
+        pg_.prepare("number",
+                    "insert into SY_MaxBH (Prefix, BHDate, MaxNo) values ('JR', to_char(localtimestamp, 'YYMMDD'), 1)"
+                    " on conflict (Prefix, BHDate) do update set MaxNo = SY_MaxBH.MaxNo + 1 returning MaxNo, BHDate",
+                    0);
+        pg_.prepare("movement",
+                    "insert into CK_BanCP_CR (BCID, CRID, CRFlag, CRType, MainId, SubId, APID, MJID, CRTime, KGQty,"
+                    " Qty, QtyUnit, CPType, Filler, FillTime, RKOrdId, BaoNo, BaoID, RKPlace)"
+                    " values ($1, $2, '入库', '检验入库', $3, $4, $5, $6, $7, $8, $9, $10, $11, 'bench', localtimestamp,"
+                    " $12, $13, $14, 'A区')",
+                    14);
+        pg_.prepare("stock", "insert into CK_BanCP_KC (CRID, BCID, MJID, KCKGQty, KCQty, KCQtyUnit)"
+                             " values ($1, $2, $3, $4, $5, $6)", 6);
+        pg_.prepare("orders", "select count(distinct MainId) from CK_BanCP_CR where RKOrdId=$1", 1);
+    }
+
+    bool scan(const QByteArray& mjId, const QByteArray& slip, const QByteArray& date)
+    {
+        using R = bench::RawPg;
+        pg_.exec("begin isolation level read committed; select pg_advisory_xact_lock(5391724026)");
+        const auto roll = pg_.run("state", {mjId.constData()});
+        if (PQntuples(roll.get()) != 1) {
+            pg_.exec("rollback");
+            return false;
+        }
+        const auto crid = pg_.run("stockrow", {});
+        const auto number = pg_.run("number", {});
+        const QByteArray bcId = "JR" + QByteArray(R::cell(number, 1)) + QByteArray(R::cell(number, 0)).rightJustified(4, '0');
+        pg_.run("movement", {bcId.constData(), R::cell(crid, 0), R::cell(roll, 1), R::cell(roll, 2), R::cell(roll, 3),
+                             R::cell(roll, 0), date.constData(), R::cell(roll, 4), R::cell(roll, 5), R::cell(roll, 6),
+                             R::cell(roll, 7), slip.constData(), R::cell(roll, 8), R::cell(roll, 9)});
+        pg_.run("stock", {R::cell(crid, 0), bcId.constData(), R::cell(roll, 0), R::cell(roll, 4), R::cell(roll, 5),
+                          R::cell(roll, 6)});
+        benchmark::DoNotOptimize(pg_.run("orders", {slip.constData()}));
+        pg_.exec("commit");
+        return true;
+    }
+
+private:
+    bench::RawPg pg_;
+};
 
 // One scanned roll: the movement, the one-order test of its slip and the commit.
 void BM_RollScanCommitted(benchmark::State& state)
@@ -53,13 +108,30 @@ void BM_RollScanCommitted(benchmark::State& state)
             std::fprintf(stderr, "put-away of %s refused: outcome %d\n", qPrintable(id), int(m.outcome));
         return m.ok();
     };
+    // On the server the limit scans its own waiting rolls, the product's and its scans taking
+    // turns in alternating order, so neither runs colder than the other.
+    std::unique_ptr<HandWrittenPutAway> limit;
+    if (bench::options().server)
+        limit = std::make_unique<HandWrittenPutAway>(warehouse().connectionString());
+    const QByteArray today = QDate::currentDate().toString(Qt::ISODate).toLatin1();
+    int iteration = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        const bool ok = scan();
-        ms.push_back(timer.nsecsElapsed() / 1e6);
-        if (!ok)
-            state.SkipWithError("put-away refused");
+        for (int turn = 0; turn < (limit ? 2 : 1); ++turn) {
+            QElapsedTimer timer;
+            timer.start();
+            if (limit && (turn + iteration) % 2 == 1) {
+                const QByteArray id = "R" + QByteArray::number(stockRolls() + 5000 + iteration);
+                if (!limit->scan(id, "9LIMIT" + QByteArray::number(iteration / 40), today))
+                    state.SkipWithError("hand-written put-away refused");
+                limitMs.push_back(timer.nsecsElapsed() / 1e6);
+                continue;
+            }
+            const bool ok = scan();
+            ms.push_back(timer.nsecsElapsed() / 1e6);
+            if (!ok)
+                state.SkipWithError("put-away refused");
+        }
+        ++iteration;
     }
     bench::setPercentiles(state, ms);
     scanMs = ms;
@@ -119,5 +191,11 @@ int main(int argc, char** argv)
                 " (target <= 30 ms)\n",
                 bench::backendName(), stockRolls(), median, p99);
     bench::printRoundTrips("one scan", "from its begin to its commit", trips, "<= 8 x 1.3");
+    if (!limitMs.empty()) {
+        const double limit = bench::medianAndP99(limitMs).first;
+        std::printf("put-away scan / hand-written limit (libpq, prepared, 8 round trips): %.2f / %.2f ms = %.2fx"
+                    " (target <= 1.3x)\n",
+                    median, limit, limit > 0 ? median / limit : 0.0);
+    }
     return rc;
 }

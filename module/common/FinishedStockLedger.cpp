@@ -56,28 +56,45 @@ FinishedStockLedger::Movement FinishedStockLedger::putAway(const QString& mjId, 
     Movement m;
     const QString id = mjId.trimmed();
     // Only a waiting roll moves; the state is taken here, so a second station's put-away of
-    // the same roll finds it taken (its own update counts no row).
-    if (conn_.execute(QStringLiteral("update WFB_MJJY set MJStr2=:stored where MJID=:MJID"
-                                     " and isnull(MJStr2,'')=:waiting"),
-                      db::Params({{QStringLiteral("stored"), kStateStored},
-                              {QStringLiteral("MJID"), id},
-                              {QStringLiteral("waiting"), kStateWaiting}}))
-        != 1) {
-        m.outcome = Outcome::NotPending;
-        return m;
+    // the same roll finds it taken (its own update counts no row). Where the database hands
+    // back what it wrote, the update also hands back the roll and the counter its new value,
+    // one round trip each.
+    static const QString rollColumns =
+        QStringLiteral("MJID, MainId, SubId, APId, MJMaoZ, MJLen, MJTypeOther, MJType, BaoNo, BaoID, MJStr4");
+    const db::Params take{{QStringLiteral("stored"), kStateStored},
+                          {QStringLiteral("MJID"), id},
+                          {QStringLiteral("waiting"), kStateWaiting}};
+    static const QString takeSql =
+        QStringLiteral("update WFB_MJJY set MJStr2=:stored where MJID=:MJID and isnull(MJStr2,'')=:waiting");
+    const bool returning = conn_.driver().returnsWrittenRows();
+    db::RowSet roll;
+    if (returning) {
+        roll = conn_.select(takeSql + QStringLiteral(" returning ") + rollColumns, take);
+        if (roll.rowCount() != 1) {
+            m.outcome = Outcome::NotPending;
+            return m;
+        }
+        // The counter row is locked by its update until the transaction ends.
+        const db::RowSet counter = conn_.select(QStringLiteral("update CK_BanCP_CRID set CRID=CRID+1 returning CRID"));
+        if (counter.rowCount() != 1)
+            throw db::DbError(QStringLiteral("CK_BanCP_CRID holds no counter row"));
+        m.crId = int(counter.toInt(0, 0));
+    } else {
+        if (conn_.execute(takeSql, take) != 1) {
+            m.outcome = Outcome::NotPending;
+            return m;
+        }
+        if (conn_.execute(QStringLiteral("update CK_BanCP_CRID set CRID=CRID+1")) != 1)
+            throw db::DbError(QStringLiteral("CK_BanCP_CRID holds no counter row"));
+        roll = conn_.select(QStringLiteral("select ") + rollColumns
+                                + QStringLiteral(", (select CRID from CK_BanCP_CRID) as NextCRID from WFB_MJJY"
+                                                 " where MJID=:MJID"),
+                            db::Params({{QStringLiteral("MJID"), id}}));
+        m.crId = int(roll.toInt(0, roll.indexOf(QStringLiteral("NextCRID"))));
     }
-    // The counter row is locked by its update until the transaction ends; its new value is
-    // read with the roll's, in one statement.
-    if (conn_.execute(QStringLiteral("update CK_BanCP_CRID set CRID=CRID+1")) != 1)
-        throw db::DbError(QStringLiteral("CK_BanCP_CRID holds no counter row"));
-    const db::RowSet roll = conn_.select(
-        QStringLiteral("select MJID, MainId, SubId, APId, MJMaoZ, MJLen, MJTypeOther, MJType, BaoNo, BaoID, MJStr4,"
-                       " (select CRID from CK_BanCP_CRID) as NextCRID from WFB_MJJY where MJID=:MJID"),
-        db::Params({{QStringLiteral("MJID"), id}}));
     auto text = [&roll](const char* col) { return roll.value(0, roll.indexOf(QString::fromLatin1(col))).toString().trimmed(); };
     auto value = [&roll](const char* col) { return quantity(roll.value(0, roll.indexOf(QString::fromLatin1(col)))); };
 
-    m.crId = int(roll.toInt(0, roll.indexOf(QStringLiteral("NextCRID"))));
     if (!GetNextNumber(numbers_, m.bcId, QStringLiteral("JR"), kTable, 4, 1)) {
         m.outcome = Outcome::NoNumber;
         return m;

@@ -257,6 +257,17 @@ private:
         QByteArray name;
         bool preparable = false;
         int runs = 0;
+        // What the last result's columns were read as; a statement repeated gives the same
+        // columns, so their names and types are looked up once.
+        struct Column {
+            QByteArray serverName;
+            Oid type = 0;
+            Oid table = 0;
+            int tableColumn = 0;
+        };
+        std::vector<Column> columns;
+        std::vector<FieldDef> fields;
+        std::vector<Read> reads;
     };
 
     // The server's message without the password, should a message ever echo it.
@@ -439,28 +450,54 @@ private:
         result.rows = readRows(r.r, p);
     }
 
-    RowSet readRows(PGresult* r, const Prepared& p)
+    static bool sameColumns(PGresult* r, const Prepared& p)
+    {
+        const int cols = PQnfields(r);
+        if (size_t(cols) != p.columns.size())
+            return false;
+        for (int c = 0; c < cols; ++c) {
+            const Prepared::Column& k = p.columns[size_t(c)];
+            if (PQftype(r, c) != k.type || PQftable(r, c) != k.table || PQftablecol(r, c) != k.tableColumn
+                || k.serverName != PQfname(r, c))
+                return false;
+        }
+        return true;
+    }
+
+    void describeColumns(PGresult* r, Prepared& p)
+    {
+        const int cols = PQnfields(r);
+        p.columns.assign(size_t(cols), {});
+        p.fields.assign(size_t(cols), {});
+        p.reads.assign(size_t(cols), Read::Text);
+        for (int c = 0; c < cols; ++c) {
+            Prepared::Column& k = p.columns[size_t(c)];
+            k = {PQfname(r, c), PQftype(r, c), PQftable(r, c), PQftablecol(r, c)};
+            const QString lower = QString::fromUtf8(k.serverName);
+            FieldDef& def = p.fields[size_t(c)];
+            def.name = p.spellings.value(lower);
+            if (def.name.isEmpty())
+                def.name = sqltext::spelling(lower);
+            p.reads[size_t(c)] = readFor(k.type);
+            def.type = typeFor(p.reads[size_t(c)]);
+            if (k.table != InvalidOid) {
+                const ColumnType t = tableTypes(k.table).value(k.tableColumn, ColumnType{def.type, 0});
+                def.type = t.type;
+                def.size = t.size;
+            }
+        }
+    }
+
+    RowSet readRows(PGresult* r, Prepared& p)
     {
         RowSet rs;
         const int cols = PQnfields(r);
         const int rows = PQntuples(r);
-        std::vector<Read> reads(static_cast<size_t>(cols));
-        for (int c = 0; c < cols; ++c) {
-            const QString lower = QString::fromUtf8(PQfname(r, c));
-            FieldDef def;
-            def.name = p.spellings.value(lower);
-            if (def.name.isEmpty())
-                def.name = sqltext::spelling(lower);
-            reads[size_t(c)] = readFor(PQftype(r, c));
-            def.type = typeFor(reads[size_t(c)]);
-            const Oid table = PQftable(r, c);
-            if (table != InvalidOid) {
-                const ColumnType t = tableTypes(table).value(PQftablecol(r, c), ColumnType{def.type, 0});
-                def.type = t.type;
-                def.size = t.size;
-            }
+        if (!sameColumns(r, p))
+            describeColumns(r, p);
+        const std::vector<Read>& reads = p.reads;
+        for (const FieldDef& def : p.fields)
             rs.addField(def);
-        }
         rs.reserveRows(rows);
         QByteArray bytes;
         for (int row = 0; row < rows; ++row) {

@@ -6,6 +6,11 @@ namespace db::sqltext {
 
 QStringList splitBatch(const QString& sql)
 {
+    // Nearly every statement comes alone.
+    if (!sql.contains(u';')) {
+        QString s = sql.trimmed();
+        return s.isEmpty() ? QStringList() : QStringList{std::move(s)};
+    }
     QStringList out;
     qsizetype start = 0;
     const qsizetype n = sql.size();
