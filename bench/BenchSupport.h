@@ -379,7 +379,9 @@ public:
     explicit RawPg(const QString& connectionString)
     {
         const db::ConnectionString cs(connectionString);
-        const QByteArray info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
+        // The module's connections put the schema's operators (LIKE without case) first.
+        const QByteArray info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5"
+                                               " options='-c search_path=public,pg_catalog'")
                                     .arg(cs.value("Host"), cs.value("Port"), cs.value("Database"),
                                          cs.value("User ID"), cs.value("Password"))
                                     .toUtf8();
