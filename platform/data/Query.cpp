@@ -36,6 +36,7 @@ void Query::setParam(const QString& name, const QVariant& value)
 void Query::setRows(RowSet rows)
 {
     rows_ = std::move(rows);
+    lookups_.clear();
     open_ = true;
     row_ = 0;
     atBof_ = true;
@@ -60,6 +61,7 @@ void Query::close()
 {
     open_ = false;
     rows_ = RowSet();
+    lookups_.clear();
     row_ = 0;
     atBof_ = true;
 }
@@ -124,9 +126,17 @@ bool Query::locate(const QStringList& fields, const QVariantList& values)
 
 Field Query::field(const QString& name) const
 {
+    // Readers ask for the same few names row after row, mostly through the same texts: a
+    // text seen before is known by its identity. The kept copy holds that text alive and
+    // unchanged, so the same address and length are the same name.
+    for (const auto& [known, index] : lookups_)
+        if (known.constData() == name.constData() && known.size() == name.size())
+            return Field(this, index);
     const int i = rows_.indexOf(name);
     if (i < 0)
         throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+    if (lookups_.size() < 64)
+        lookups_.emplace_back(name, i);
     return Field(this, i);
 }
 

@@ -3,6 +3,9 @@
 // open or execute, a cursor over the result, fields read by name.
 #include "platform/data/Connection.h"
 
+#include <utility>
+#include <vector>
+
 namespace db {
 
 class Query;
@@ -92,6 +95,8 @@ protected:
     bool open_ = false;
     int row_ = 0;
     bool atBof_ = true;
+    // Names asked for and their columns in rows_, by the text's identity (see field()).
+    mutable std::vector<std::pair<QString, int>> lookups_;
 };
 
 }  // namespace db

@@ -303,6 +303,19 @@ TEST_P(DataLayer, CursorAndLocate)
     EXPECT_FALSE(q.locate({"Id"}, {"z"}));
     EXPECT_EQ(q.recNo(), 1);
     EXPECT_THROW(q.field("Nope"), DbError);
+
+    // One name text asked of the same query over results of other shapes: each result's own
+    // column, also after a repeated statement on the server.
+    const QString cnt = QStringLiteral("cnt");
+    for (const char* sql : {"select Cnt, Id from T where Id='a'", "select Id, Cnt from T where Id='b'",
+                            "select Id, Cnt from T where Id='b'", "select Id from T where Id='b'"}) {
+        q.setSql(sql);
+        q.open();
+        if (q.fieldCount() == 1)
+            EXPECT_THROW(q.field(cnt), DbError) << sql;
+        else
+            EXPECT_EQ(q.field(cnt).asInt(), q["Id"].asString() == "a" ? 1 : 2) << sql;
+    }
 }
 
 TEST(RowStore, LargeResultsSpanStorageBlocks)
