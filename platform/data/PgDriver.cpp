@@ -266,7 +266,7 @@ private:
             int tableColumn = 0;
         };
         std::vector<Column> columns;
-        std::vector<FieldDef> fields;
+        RowSet shape;  // no rows, the columns as read
         std::vector<Read> reads;
     };
 
@@ -425,11 +425,15 @@ private:
             case StorageKind::Null:
                 continue;
             case StorageKind::Int:
-                b = QByteArray::number(v.toLongLong());
+            case StorageKind::Float: {
+                // The shortest text that reads back as the same number, in the C form.
+                char digits[40];
+                const auto end = storageKind(v) == StorageKind::Int
+                                     ? std::to_chars(digits, digits + sizeof digits, v.toLongLong()).ptr
+                                     : std::to_chars(digits, digits + sizeof digits, v.toDouble()).ptr;
+                b = QByteArray(digits, int(end - digits));
                 break;
-            case StorageKind::Float:
-                b = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-                break;
+            }
             case StorageKind::Blob:
                 b = "\\x" + v.toByteArray().toHex();
                 break;
@@ -468,13 +472,13 @@ private:
     {
         const int cols = PQnfields(r);
         p.columns.assign(size_t(cols), {});
-        p.fields.assign(size_t(cols), {});
+        p.shape = RowSet();
         p.reads.assign(size_t(cols), Read::Text);
         for (int c = 0; c < cols; ++c) {
             Prepared::Column& k = p.columns[size_t(c)];
             k = {PQfname(r, c), PQftype(r, c), PQftable(r, c), PQftablecol(r, c)};
             const QString lower = QString::fromUtf8(k.serverName);
-            FieldDef& def = p.fields[size_t(c)];
+            FieldDef def;
             def.name = p.spellings.value(lower);
             if (def.name.isEmpty())
                 def.name = sqltext::spelling(lower);
@@ -485,19 +489,18 @@ private:
                 def.type = t.type;
                 def.size = t.size;
             }
+            p.shape.addField(def);
         }
     }
 
     RowSet readRows(PGresult* r, Prepared& p)
     {
-        RowSet rs;
         const int cols = PQnfields(r);
         const int rows = PQntuples(r);
         if (!sameColumns(r, p))
             describeColumns(r, p);
         const std::vector<Read>& reads = p.reads;
-        for (const FieldDef& def : p.fields)
-            rs.addField(def);
+        RowSet rs(p.shape);
         rs.reserveRows(rows);
         QByteArray bytes;
         for (int row = 0; row < rows; ++row) {

@@ -271,7 +271,7 @@ QString spelling(const QString& lowerName)
 QVariant paramValue(const Params& params, QStringView name)
 {
     for (const auto& kv : params)
-        if (QStringView(kv.first).compare(name, Qt::CaseInsensitive) == 0)
+        if (kv.first.size() == name.size() && QStringView(kv.first).compare(name, Qt::CaseInsensitive) == 0)
             return kv.second;
     throw DbError(QStringLiteral("Parameter :%1 has no value").arg(name));
 }
@@ -291,14 +291,15 @@ struct Reader {
         skipSpace();
         return i >= s.size();
     }
-    QString word()
+    QStringView wordView()
     {
         skipSpace();
         const qsizetype b = i;
         while (i < s.size() && (s[i].isLetterOrNumber() || s[i] == u'_' || s[i] == u'.' || s[i] == u'@' || s[i] == u'#'))
             ++i;
-        return s.mid(b, i - b);
+        return QStringView(s).mid(b, i - b);
     }
+    QString word() { return wordView().toString(); }
 };
 
 [[noreturn]] void malformed(const QString& stmt)
@@ -358,7 +359,7 @@ QVariant readValue(Reader& r, const Params& params, const QString& stmt)
 bool parseExec(const QString& statement, const Params& params, ExecCall* out)
 {
     Reader r{statement};
-    const QString verb = r.word();
+    const QStringView verb = r.wordView();
     if (verb.compare(u"exec", Qt::CaseInsensitive) != 0 && verb.compare(u"execute", Qt::CaseInsensitive) != 0)
         return false;
     QString name = r.word();

@@ -7,13 +7,51 @@ DbError::DbError(const QString& message, Kind kind)
 {
 }
 
+namespace {
+
+// "yyyy-MM-dd HH:mm:ss.zzz" written directly: every saved row formats dates, and the
+// general formatter parses its pattern each time. Years outside 1..9999 go the general way.
+QString dbText(const QDate& d, const QTime& t)
+{
+    char16_t out[23];
+    const auto put = [&out](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            out[at + i] = char16_t(u'0' + value % 10);
+    };
+    put(0, d.year(), 4);
+    out[4] = u'-';
+    put(5, d.month(), 2);
+    out[7] = u'-';
+    put(8, d.day(), 2);
+    out[10] = u' ';
+    put(11, t.hour(), 2);
+    out[13] = u':';
+    put(14, t.minute(), 2);
+    out[16] = u':';
+    put(17, t.second(), 2);
+    out[19] = u'.';
+    put(20, t.msec(), 3);
+    return QString(reinterpret_cast<const QChar*>(out), 23);
+}
+
+bool plainYear(const QDate& d)
+{
+    return d.isValid() && d.year() >= 1 && d.year() <= 9999;
+}
+
+}  // namespace
+
 QString toDbDateTime(const QDateTime& dt)
 {
+    if (dt.isValid() && plainYear(dt.date()))
+        return dbText(dt.date(), dt.time());
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
 QString toDbDateTime(const QDate& d)
 {
+    if (plainYear(d))
+        return dbText(d, QTime(0, 0));
     return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.000");
 }
 
@@ -113,9 +151,16 @@ QString storageText(const QVariant& v)
 
 QString quoted(const QString& value)
 {
-    QString v = value;
-    v.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
+    QString out;
+    out.reserve(value.size() + 2);
+    out += u'\'';
+    for (const QChar c : value) {
+        if (c == u'\'')
+            out += u'\'';
+        out += c;
+    }
+    out += u'\'';
+    return out;
 }
 
 QString likeLiteral(const QString& text)
