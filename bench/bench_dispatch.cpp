@@ -108,7 +108,19 @@ void BM_RollScanDispatched(benchmark::State& state)
     // colder than the other.
     for (auto _ : state) {
         const int n = next++;
-        const int i = pick(n);
+        int i = pick(n);
+        // On the server the limit takes a roll of the same line (so of an order the product
+        // has posted) that no scan takes; the two swap their rolls every other pair of turns,
+        // as rolls first touched cost the server more than their neighbours.
+        int j = i;
+        if (limit) {
+            do
+                j = (j + kLines) % stockRolls();
+            while (taken.contains(j));
+            taken.insert(j);
+            if (n % 4 >= 2)
+                std::swap(i, j);
+        }
         const auto product = [&] {
             const QString id = QStringLiteral("R%1").arg(i);
             const QHash<QString, DispatchRoll> rolls{{id, {id, i + 1, {}}}};
@@ -127,12 +139,6 @@ void BM_RollScanDispatched(benchmark::State& state)
             product();
             continue;
         }
-        // A roll of the same line (so of an order the product has posted) that no scan takes.
-        int j = i;
-        do
-            j = (j + kLines) % stockRolls();
-        while (taken.contains(j));
-        taken.insert(j);
         const auto handWritten = [&] {
             QElapsedTimer timer;
             timer.start();
