@@ -145,11 +145,12 @@ ReceivableChange& ReceivableChange::operator+=(const ReceivableChange& other)
 
 QString ReceivableChange::post(db::Connection& conn, const QDate& date) const
 {
-    const QString name = LedgerRuleOf(LedgerKind::DispatchReceivable).names.first();
+    static const QString name = LedgerRuleOf(LedgerKind::DispatchReceivable).names.first();
     // Only while the order's party holds an entry of the unit: else the re-sum creates it.
-    const QString adjust = QStringLiteral("update YF_Money_CR set Qty=Qty+:q, PS=PS+:r where ") + receivableEntries()
-                           + QStringLiteral(" and exists (select 1 from YF_Money_CR E where E.FactoryName=:p and ")
-                           + receivableEntries(QStringLiteral("E.")) + QStringLiteral(")");
+    static const QString adjust = QStringLiteral("update YF_Money_CR set Qty=Qty+:q, PS=PS+:r where ")
+                                  + receivableEntries()
+                                  + QStringLiteral(" and exists (select 1 from YF_Money_CR E where E.FactoryName=:p and ")
+                                  + receivableEntries(QStringLiteral("E.")) + QStringLiteral(")");
     QStringList resummed;
     for (const Sum& s : sums_) {
         if ((s.rolls == 0 && s.qty == 0) || resummed.contains(s.mainId, Qt::CaseInsensitive))

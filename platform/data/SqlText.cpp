@@ -316,6 +316,13 @@ QVariant readValue(Reader& r, const Params& params, const QString& stmt)
     if (c == u'N' && r.i + 1 < r.s.size() && r.s[r.i + 1] == u'\'')
         ++r.i;  // N'unicode text'
     if (r.s[r.i] == u'\'') {
+        // Mostly a plain text: taken whole up to its closing quote.
+        const qsizetype close = r.s.indexOf(u'\'', r.i + 1);
+        if (close > r.i && (close + 1 >= r.s.size() || r.s[close + 1] != u'\'')) {
+            const QString plain = r.s.mid(r.i + 1, close - r.i - 1);
+            r.i = close + 1;
+            return plain;
+        }
         QString v;
         for (++r.i; r.i < r.s.size(); ++r.i) {
             if (r.s[r.i] == u'\'') {

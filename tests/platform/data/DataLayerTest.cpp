@@ -270,6 +270,7 @@ TEST_P(DataLayer, ProceduresWithLiteralNamedAndBoundArguments)
         const char* c;
     } cases[] = {
         {"exec P_Echo_Test 'x''y','b',3", "x'y", "b", "3"},
+        {"exec P_Echo_Test '', 'a''', ''''", "", "a'", "'"},
         {"EXECUTE dbo.p_echo_test @c=NULL, @b = N'府绸', @a=1.5", "1.5", "府绸", ""},
         {"exec P_Echo_Test :w, 'lit'", "status='1' and a like '%;%'", "lit", ""},
     };
