@@ -91,7 +91,10 @@ private:
 
 void BM_RollScanDispatched(benchmark::State& state)
 {
-    db::Connection& c = bench::stockedWarehouse(stockRolls(), 0, kLines, kMonthRows).conn();
+    // A station's own connection, as at the dispatch station (not the one that filled the
+    // database).
+    db::Connection c;
+    c.open(bench::stockedWarehouse(stockRolls(), 0, kLines, kMonthRows).connectionString());
     DName = QStringLiteral("bench");
     int next = 0;
     // Rolls all over the store and over all orders, each once (7919 is prime to stockRolls()).

@@ -28,7 +28,7 @@ testing_support::TestDb& warehouse()
     return bench::stockedWarehouse(stockRolls(), kWaiting, kLines, kMonthRows);
 }
 
-int nextWaiting = -1;
+int nextWaiting = 0;  // single rolls taken from the back so far
 std::vector<double> scanMs, limitMs;
 bench::RoundTrips trips;
 int nextBale = 0;
@@ -89,16 +89,19 @@ private:
 // One scanned roll: the movement, the one-order test of its slip and the commit.
 void BM_RollScanCommitted(benchmark::State& state)
 {
-    db::Connection& c = warehouse().conn();
+    // A station's own connection, as at the put-away station (not the one that filled the
+    // database).
+    db::Connection c;
+    c.open(warehouse().connectionString());
     FinishedStockLedger ledger(c, "bench");
     std::vector<double> ms;
-    if (nextWaiting < 0)
-        nextWaiting = stockRolls();
-    // Single rolls are taken from the back of the waiting rolls, bales from the front.
-    const auto scan = [&] {
-        const int n = nextWaiting++ - stockRolls();
-        const QString id = QStringLiteral("R%1").arg(stockRolls() + kWaiting - 1 - n);
-        const QString slip = QStringLiteral("9SCAN%1").arg(n / 40);
+    // Single rolls are taken from two runs of the waiting rolls, one down from the back and
+    // one up from the middle (bales are taken from the front).
+    const auto fromBack = [] { return stockRolls() + kWaiting - 1 - nextWaiting++; };
+    int fromMiddle = stockRolls() + 5000;
+    const auto scan = [&](int roll) {
+        const QString id = QStringLiteral("R%1").arg(roll);
+        const QString slip = QStringLiteral("9SCAN%1").arg(int(ms.size()) / 40);
         db::Transaction t(c);
         const auto m = ledger.putAway(id, {QDate::currentDate(), slip, "A区", {}});
         const bool one = ledger.slipHoldsOneOrder(slip);
@@ -108,25 +111,29 @@ void BM_RollScanCommitted(benchmark::State& state)
             std::fprintf(stderr, "put-away of %s refused: outcome %d\n", qPrintable(id), int(m.outcome));
         return m.ok();
     };
-    // On the server the limit scans its own waiting rolls, the product's and its scans taking
-    // turns in alternating order, so neither runs colder than the other.
+    // On the server the limit scans beside the product: the two take turns in alternating
+    // order, so neither runs colder than the other, and swap their runs of rolls every other
+    // pair of turns, as the server does not put every roll away equally fast.
     std::unique_ptr<HandWrittenPutAway> limit;
     if (bench::options().server)
         limit = std::make_unique<HandWrittenPutAway>(warehouse().connectionString());
     const QByteArray today = QDate::currentDate().toString(Qt::ISODate).toLatin1();
     int iteration = 0;
     for (auto _ : state) {
+        int mine = fromBack(), limits = limit ? fromMiddle++ : 0;
+        if (iteration % 4 >= 2)
+            std::swap(mine, limits);
         for (int turn = 0; turn < (limit ? 2 : 1); ++turn) {
             QElapsedTimer timer;
             timer.start();
             if (limit && (turn + iteration) % 2 == 1) {
-                const QByteArray id = "R" + QByteArray::number(stockRolls() + 5000 + iteration);
+                const QByteArray id = "R" + QByteArray::number(limits);
                 if (!limit->scan(id, "9LIMIT" + QByteArray::number(iteration / 40), today))
                     state.SkipWithError("hand-written put-away refused");
                 limitMs.push_back(timer.nsecsElapsed() / 1e6);
                 continue;
             }
-            const bool ok = scan();
+            const bool ok = scan(mine);
             ms.push_back(timer.nsecsElapsed() / 1e6);
             if (!ok)
                 state.SkipWithError("put-away refused");
@@ -136,7 +143,7 @@ void BM_RollScanCommitted(benchmark::State& state)
     bench::setPercentiles(state, ms);
     scanMs = ms;
     if (bench::options().server)
-        trips = bench::countRoundTrips(c, warehouse().connectionString(), [&] { scan(); });
+        trips = bench::countRoundTrips(c, warehouse().connectionString(), [&] { scan(fromBack()); });
 }
 BENCHMARK(BM_RollScanCommitted)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
