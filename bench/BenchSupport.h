@@ -4,6 +4,7 @@
 
 #include "database/Database.h"
 #include "platform/data/Connection.h"
+#include "platform/data/PgDriver.h"
 #include "platform/data/Query.h"
 #include "tests/support/TestDb.h"
 
@@ -400,6 +401,8 @@ public:
     }
     // A simple query (several statements in one round trip).
     Result exec(const char* sql) { return check(Result(PQexec(conn_, sql), &PQclear)); }
+    // A transaction as the module's server connections begin it, with the database's lock.
+    void begin() { exec(db::kPgBeginAndLock); }
     // A prepared statement; a null pointer is SQL NULL.
     Result run(const char* name, std::initializer_list<const char*> params)
     {
@@ -436,6 +439,16 @@ inline std::pair<double, double> medianAndP99(std::vector<double> ms)
         return {0, 0};
     std::sort(ms.begin(), ms.end());
     return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)]};
+}
+
+// On the server, a scan's median beside the hand-written limit's, and their ratio.
+inline void printLimitRatio(const char* what, double median, const std::vector<double>& limitMs)
+{
+    if (limitMs.empty())
+        return;
+    const double limit = medianAndP99(limitMs).first;
+    std::printf("%s / hand-written limit (libpq, prepared, 8 round trips): %.2f / %.2f ms = %.2fx (target <= 1.3x)\n",
+                what, median, limit, limit > 0 ? median / limit : 0.0);
 }
 
 // The median and the 99th percentile as the run's counters.

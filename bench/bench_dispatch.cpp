@@ -67,7 +67,7 @@ public:
     {
         using R = bench::RawPg;
         const QByteArray cr = QByteArray::number(crId);
-        pg_.exec("begin isolation level read committed; select pg_advisory_xact_lock(5391724026)");
+        pg_.begin();
         const auto number = pg_.run("number", {});
         const QByteArray bcId = "CC" + QByteArray(R::cell(number, 1)) + QByteArray(R::cell(number, 0)).rightJustified(4, '0');
         if (std::atoi(PQcmdTuples(pg_.run("stock", {cr.constData()}).get())) != 1) {
@@ -185,11 +185,6 @@ int main(int argc, char** argv)
                 " p99 %.2f ms (target <= 30 ms)\n",
                 bench::backendName(), stockRolls(), median, p99);
     bench::printRoundTrips("one scan", "in its last transaction (begin to commit)", trips, "<= 8 x 1.3");
-    if (!limitMs.empty()) {
-        const double limit = bench::medianAndP99(limitMs).first;
-        std::printf("dispatch scan / hand-written limit (libpq, prepared, 8 round trips): %.2f / %.2f ms = %.2fx"
-                    " (target <= 1.3x)\n",
-                    median, limit, limit > 0 ? median / limit : 0.0);
-    }
+    bench::printLimitRatio("dispatch scan", median, limitMs);
     return rc;
 }

@@ -63,7 +63,7 @@ public:
     bool scan(const QByteArray& mjId, const QByteArray& slip, const QByteArray& date)
     {
         using R = bench::RawPg;
-        pg_.exec("begin isolation level read committed; select pg_advisory_xact_lock(5391724026)");
+        pg_.begin();
         const auto roll = pg_.run("state", {mjId.constData()});
         if (PQntuples(roll.get()) != 1) {
             pg_.exec("rollback");
@@ -120,9 +120,12 @@ void BM_RollScanCommitted(benchmark::State& state)
     const QByteArray today = QDate::currentDate().toString(Qt::ISODate).toLatin1();
     int iteration = 0;
     for (auto _ : state) {
-        int mine = fromBack(), limits = limit ? fromMiddle++ : 0;
-        if (iteration % 4 >= 2)
-            std::swap(mine, limits);
+        int mine = fromBack(), limits = 0;
+        if (limit) {
+            limits = fromMiddle++;
+            if (iteration % 4 >= 2)
+                std::swap(mine, limits);
+        }
         for (int turn = 0; turn < (limit ? 2 : 1); ++turn) {
             QElapsedTimer timer;
             timer.start();
@@ -198,11 +201,6 @@ int main(int argc, char** argv)
                 " (target <= 30 ms)\n",
                 bench::backendName(), stockRolls(), median, p99);
     bench::printRoundTrips("one scan", "from its begin to its commit", trips, "<= 8 x 1.3");
-    if (!limitMs.empty()) {
-        const double limit = bench::medianAndP99(limitMs).first;
-        std::printf("put-away scan / hand-written limit (libpq, prepared, 8 round trips): %.2f / %.2f ms = %.2fx"
-                    " (target <= 1.3x)\n",
-                    median, limit, limit > 0 ? median / limit : 0.0);
-    }
+    bench::printLimitRatio("put-away scan", median, limitMs);
     return rc;
 }

@@ -69,12 +69,8 @@ double gReadMs = 0, gRawMs = 0;
 void BM_ServerReadAgainstRawLibpq(benchmark::State& state)
 {
     auto& t = serverTable();
-    const db::ConnectionString cs(t.connectionString());
-    const QByteArray info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
-                                .arg(cs.value("Host"), cs.value("Port"), cs.value("Database"), cs.value("User ID"),
-                                     cs.value("Password"))
-                                .toUtf8();
-    PGconn* conn = PQconnectdb(info.constData());
+    const bench::RawPg pg(t.connectionString());
+    PGconn* conn = pg.get();
     benchmark::DoNotOptimize(rawLibpqRead(conn));
     benchmark::DoNotOptimize(bench::readBigByName(t.conn()));
     std::vector<double> product, raw;
@@ -94,7 +90,6 @@ void BM_ServerReadAgainstRawLibpq(benchmark::State& state)
         }
         ++iteration;
     }
-    PQfinish(conn);
     gReadMs = bench::medianAndP99(product).first;
     gRawMs = bench::medianAndP99(raw).first;
     state.counters["product_ms"] = gReadMs;

@@ -15,10 +15,6 @@ namespace db {
 
 namespace {
 
-// Any constant: the one lock every transaction of a database takes first.
-constexpr const char* kBeginAndLock =
-    "begin isolation level read committed; select pg_advisory_xact_lock(5391724026)";
-
 // Statements kept prepared on one connection; past this the server's copies are dropped.
 constexpr int kCacheLimit = 512;
 
@@ -186,7 +182,7 @@ public:
         // The begin and the lock in one round trip; a lock that times out ends the transaction.
         open_ = true;
         try {
-            command(kBeginAndLock);
+            command(kPgBeginAndLock);
         } catch (...) {
             rollback();
             throw;
@@ -421,14 +417,15 @@ private:
         for (int i = 0; i < n; ++i) {
             const QVariant v = sqltext::paramValue(params, p.params[i]);
             QByteArray& b = storage[size_t(i)];
-            switch (storageKind(v)) {
+            const StorageKind kind = storageKind(v);
+            switch (kind) {
             case StorageKind::Null:
                 continue;
             case StorageKind::Int:
             case StorageKind::Float: {
                 // The shortest text that reads back as the same number, in the C form.
                 char digits[40];
-                const auto end = storageKind(v) == StorageKind::Int
+                const auto end = kind == StorageKind::Int
                                      ? std::to_chars(digits, digits + sizeof digits, v.toLongLong()).ptr
                                      : std::to_chars(digits, digits + sizeof digits, v.toDouble()).ptr;
                 b = QByteArray(digits, int(end - digits));

@@ -26,6 +26,11 @@ namespace db {
 
 std::unique_ptr<Driver> makePgDriver(Connection& owner, const ConnectionString& cs);
 
+// How every transaction on the server begins: with the one lock of the database (any
+// constant), taken in the same round trip.
+inline constexpr const char* kPgBeginAndLock =
+    "begin isolation level read committed; select pg_advisory_xact_lock(5391724026)";
+
 // The schema types of a CREATE/ALTER TABLE statement written for the embedded database,
 // as the server declares them (see above).
 QString serverDdl(const QString& statement);
