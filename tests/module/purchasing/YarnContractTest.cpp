@@ -337,6 +337,28 @@ TEST_F(YarnContracts, ListDatesSearchEntryAndDelete)
     EXPECT_EQ(listed(), QStringList{"SS2"});
 }
 
+TEST_F(YarnContracts, TheListKeepsItsRowsUntilRefreshAfterAnEntry)
+{
+    contract("SM1", "M-01", "江阴华西");
+    line("SS1", "SM1", 1000, 26);
+    auto& f = openList();
+    operate = [this](TfrmClothConInPutBase& entry) {  // a save that went through
+        if (shown.size() == 1) {
+            contract("SM9", "M-09", "无锡一棉");
+            line("SS9", "SM9", 10, 1);
+        }
+        entry.setModalResult(ui::mrOk);
+    };
+    f.TBAddClick();
+    ASSERT_TRUE(f.Order_Main.locate({"SubId"}, {"SS1"}));
+    f.TBEditClick();
+    f.ToolButton1Click();
+    EXPECT_EQ(shown.size(), 3);
+    EXPECT_EQ(listed(), QStringList{"SS1"});
+    f.TBRafreshClick();
+    EXPECT_EQ(listed(), (QStringList{"SS1", "SS9"}));
+}
+
 TEST_F(YarnContracts, RightsWordOneHidesPricesAndPrinting)
 {
     ASSERT_TRUE(QDir(host.path()).mkpath("Report"));
