@@ -1,5 +1,6 @@
 #include "module/common/MoneyLedger.h"
 
+#include "module/common/DispatchReceivable.h"
 #include "module/common/MoneyMath.h"
 #include "module/common/U_Fun.h"
 #include "platform/data/Number.h"
@@ -72,14 +73,11 @@ QList<LedgerKindRule> buildRules()
     LedgerKindRule dispatch =
         rule(LedgerKind::DispatchReceivable, "CS", {QStringLiteral("销售金额")}, LedgerSide::Receivable,
              LedgerAmount::Aggregate, QString(), QStringLiteral("取成品应收最大号失败!"));
-    // First-grade rolls dispatched normally, on lines of one unit the order still has (lengths
-    // of unlike units are never added up). A scan moves the
-    // entries by its own rolls (ReceivableChange); these sums create, repair and check them.
-    dispatch.aggregateByUnitSql =
-        QStringLiteral("select isnull(sum(case when :ByWeight=1 then C.KGQty else C.Qty end),0) as Qty, count(*) as PS,"
-                       " 0 as Money from CK_BanCP_CR C where C.MainId=:Key and C.CRType='正常出库' and C.CPType='正品'"
-                       " and exists(select 1 from JYOrder_Sub S where S.SubId=C.SubId"
-                       " and (S.OrderUnit=:Unit or (S.OrderUnit is null and :Unit='')))");
+    // The rows of the order's re-sum (PostOrderReceivables) that count in the entry of :Unit;
+    // the ledger creates an entry with them and the checks compare with them.
+    dispatch.aggregateByUnitSql = QStringLiteral("select round(isnull(sum(D.Q),0),2) as Qty, count(*) as PS, 0 as Money"
+                                                 " from (")
+                                  + ReceivableRowsSql(QStringLiteral("Key")) + QStringLiteral(") D where D.U=:Unit");
     dispatch.perUnit = true;
     dispatch.fillerOnCreate = true;
     dispatch.goneAtZeroQty = true;

@@ -37,7 +37,7 @@
 // | PJ   | 纱线后加工费  | ContractSX_Cloth_DH.DHId        | stock record's FirstName  | Σ TPQty, -, JGPrice at hand     | Σ TPQty × JGPrice; gone at 0 |
 // | RJ   | 染费, 加工费  | JYOrder_Sub_AnPai.APId, batch   | the batch's works         | as the batch gives them         | Price × Qty             |
 // | CS   | 销售金额 (receivable) | JYOrder_Main.MainId, dispatch | the customer       | Σ first-grade dispatch, count,  | none written; gone at   |
-// |      |               | one entry per order and unit    |                           | per line unit (QtyUnit)         | Qty 0                   |
+// |      |               | one entry per order and unit    |                           | per unit, Y↔M converted         | Qty 0                   |
 // | YS   | 销售金额 (receivable) | invoice MainId, line in SubId | the customer       | line's quantity, -, line's price | the line's amount      |
 //
 // The same table is kept as data in LedgerKindRules(); the service reads nothing else.
