@@ -72,8 +72,8 @@ insert into YF_Money_CR (YFID, YFTypeId, CRID, MainId, SubId, FactoryName, CRTyp
 
 -- The invoice customers' accounts hold the sums of their entries.
 update YF_Money_KC set
-  KCMoney = (select coalesce(sum(A.Money*A.QtyFlag), 0) from YF_Money_CR A where A.CRID = YF_Money_KC.CRID),
-  KCBBMoney = (select coalesce(sum(A.BBMoney*A.QtyFlag), 0) from YF_Money_CR A where A.CRID = YF_Money_KC.CRID)
+  KCMoney = round((select coalesce(sum(A.Money*A.QtyFlag), 0) from YF_Money_CR A where A.CRID = YF_Money_KC.CRID), 2),
+  KCBBMoney = round((select coalesce(sum(A.BBMoney*A.QtyFlag), 0) from YF_Money_CR A where A.CRID = YF_Money_KC.CRID), 2)
   where FactoryName in ('GLOBAL FABRICS INC.', 'EURO TEX GMBH', '上海锦华服饰有限公司');
 
 -- Invoice numbers continue per type, customer short name and year.

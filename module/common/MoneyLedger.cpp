@@ -204,11 +204,15 @@ std::optional<double> MoneyLedger::ExchangeRate(const QString& currency)
 
 void MoneyLedger::RecomputeAccountTotals(int crid)
 {
-    conn_.execute(QStringLiteral("Update YF_Money_KC Set KCMoney=(select isnull(Sum(Money*QtyFlag),0)"
-                                 " from YF_Money_CR A where A.CRID=YF_Money_KC.CRID),"
-                                 "KCBBMoney=(select isnull(Sum(BBMoney*QtyFlag),0)"
-                                 " from YF_Money_CR A where A.CRID=YF_Money_KC.CRID) where CRID=:CRID"),
-                  {{QStringLiteral("CRID"), crid}});
+    // The entries are in cents; their float sum is not, until rounded once.
+    const db::Params key{{QStringLiteral("CRID"), crid}};
+    const db::RowSet sums = conn_.select(QStringLiteral("select isnull(Sum(Money*QtyFlag),0), isnull(Sum(BBMoney*QtyFlag),0)"
+                                                        " from YF_Money_CR where CRID=:CRID"),
+                                         key);
+    conn_.execute(QStringLiteral("Update YF_Money_KC Set KCMoney=:Money, KCBBMoney=:Base where CRID=:CRID"),
+                  {{QStringLiteral("Money"), RoundMoney(number(sums.value(0, 0)))},
+                   {QStringLiteral("Base"), RoundMoney(number(sums.value(0, 1)))},
+                   {QStringLiteral("CRID"), crid}});
 }
 
 QString MoneyLedger::orderMainId(const LedgerPosting& p)

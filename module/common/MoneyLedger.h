@@ -8,7 +8,8 @@
 // Rules every kind keeps:
 // - An entry is found by its kind (YFID prefix and YFName), party (FactoryName) and source
 //   key (YFTypeId; per-line kinds also SubId), so keys of different tables never meet.
-// - Account totals are recomputed from the entries after every change, never added to.
+// - Account totals are recomputed from the entries after every change, never added to, and
+//   rounded to cents, so an account equals the sum of its entries exactly.
 // - One account per party name: the database holds a unique index on the name, and the
 //   name is looked up again once the counter row is locked, so two stations opening an
 //   account for one new name end with one account.
@@ -155,7 +156,7 @@ public:
     // re-saved: its lines that stay keep their entries, and with them their numbers).
     void RemoveSourceEntriesExcept(LedgerKind kind, const QString& sourceKey, const QString& party,
                                    const QStringList& keepLines);
-    // KCMoney and KCBBMoney of the account become the sums of its entries.
+    // KCMoney and KCBBMoney of the account become the sums of its entries, rounded to cents.
     void RecomputeAccountTotals(int crid);
 
     // The account of a party; -1 when there is none.
