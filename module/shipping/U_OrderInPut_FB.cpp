@@ -33,6 +33,26 @@ ui::ColumnSpec money(const char* name, const char* caption, const char* field, c
     return c;
 }
 
+// The rate each currency (upper case) of a saved invoice was booked at: kept on its lines, so
+// that a void keeps it; from its receivables for lines saved before they kept one.
+QHash<QString, double> savedInvoiceRates(db::Connection& conn, const QString& mainId)
+{
+    QHash<QString, double> rates;
+    const db::RowSet lines = conn.select(QStringLiteral("select PriceUnit, HuiLv from JYOrderFB_Sub"
+                                                        " where MainId=:m and HuiLv>0 order by SubId"),
+                                         {{QStringLiteral("m"), mainId}});
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        const QString currency = lines.isNull(r, 0) ? QString() : lines.text(r, 0).trimmed().toUpper();
+        if (!rates.contains(currency))
+            rates.insert(currency, lines.toFloat(r, 1));
+    }
+    const QHash<QString, double> booked = MoneyLedger(conn, DName).SavedRates(LedgerKind::InvoiceReceivable, mainId);
+    for (auto it = booked.cbegin(); it != booked.cend(); ++it)
+        if (!rates.contains(it.key()))
+            rates.insert(it.key(), it.value());
+    return rates;
+}
+
 ShipInPutDesign invoiceDesign()
 {
     ShipInPutDesign d;
@@ -447,8 +467,7 @@ QString TfrmOrderInPut_FB::CheckBeforeSave()
     MoneyLedger ledger(ADOTemp.connection(), DName);
     const bool resave = EditState == 1 && CopyMode != 99;
     const QHash<QString, double> saved =
-        resave ? MoneyLedger(ADOTemp.connection(), DName).SavedRates(LedgerKind::InvoiceReceivable, EditMainId)
-               : QHash<QString, double>();
+        resave ? savedInvoiceRates(ADOTemp.connection(), EditMainId) : QHash<QString, double>();
     for (int r = 0; r < Order_Sub.recordCount(); ++r) {
         Order_Sub.moveTo(r);
         if (RoundMoney(lineNumber(QStringLiteral("Prtmoney"))) == 0.0)
@@ -506,6 +525,15 @@ void TfrmOrderInPut_FB::WriteLine(db::Record& line)
         line.setValue(QString::fromUtf8(f), lineNumber(QString::fromUtf8(f)));
     // The amount as shown, in cents: the receivable posts this same value.
     line.setValue(QStringLiteral("Prtmoney"), RoundMoney(lineNumber(QStringLiteral("Prtmoney"))));
+    // A line's rate is its currency's: a line in another currency now is booked at the day's.
+    if (line.state() == db::Record::State::Edit) {
+        const db::RowSet stored = line.connection().select(
+            QStringLiteral("select PriceUnit from JYOrderFB_Sub where SubId=:s"),
+            {{QStringLiteral("s"), line.field(QStringLiteral("SubId")).value()}});
+        if (stored.rowCount() > 0
+            && stored.text(0, 0).trimmed().compare(lineText(QStringLiteral("PriceUnit")).trimmed(), Qt::CaseInsensitive) != 0)
+            line.setNull(QStringLiteral("HuiLv"));
+    }
     for (const char* f : {"PriceUnit", "Sorddefstr10"})
         line.setValue(QString::fromUtf8(f), lineText(QString::fromUtf8(f)));
     for (const char* f : {"PRTCode", "Sorddefstr1", "Sorddefstr2"})
@@ -522,7 +550,7 @@ bool TfrmOrderInPut_FB::AfterLinesSaved(db::Connection& conn, const QString& mai
     QStringList keys;
     for (int r = 0; r < lines.rowCount(); ++r)
         keys << lines.text(r, 0).trimmed();
-    const QHash<QString, double> savedRates = ledger.SavedRates(LedgerKind::InvoiceReceivable, mainId);
+    const QHash<QString, double> savedRates = savedInvoiceRates(conn, mainId);
     // Entries of lines gone, or of the customer before a change, leave their accounts.
     ledger.RemoveSourceEntriesExcept(LedgerKind::InvoiceReceivable, mainId, party, keys);
     ui::DatePicker* date = datePicker(QStringLiteral("OrdDate"));
@@ -550,6 +578,8 @@ bool TfrmOrderInPut_FB::AfterLinesSaved(db::Connection& conn, const QString& mai
         p.rate = *rate;
         if (!ledger.PostLedgerEntry(p))
             return false;
+        conn.execute(QStringLiteral("update JYOrderFB_Sub set HuiLv=:r where SubId=:s"),
+                     {{QStringLiteral("r"), *rate}, {QStringLiteral("s"), keys[r]}});
     }
     if (restoreMode())
         WriteSysLog(conn, caption(), QStringLiteral("发票撤销作废"),

@@ -328,6 +328,33 @@ TEST_P(Invoice, EditReSaveVoidAndUnVoidKeepTheLedgerEqualToTheLines)
     EXPECT_EQ(log[1], QStringList({kMe, "发票撤销作废", "发票单号：" + number, "成功"}));
 }
 
+TEST_P(Invoice, AVoidedInvoiceComesBackAtTheRatesItWasSavedWith)
+{
+    // The day's dollar rate when the invoice is brought back: another one, or none.
+    for (const char* today : {"7.3", ""}) {
+        SCOPED_TRACE(today);
+        exec("update KH_Zdy set Note='7.1' where ZDYName='USD'");
+        const QString key = saved();
+        auto& l = open();
+        ASSERT_TRUE(focus(key));
+        dialogs.answers = {ui::mrYes};
+        l.TChk->trigger();
+        ASSERT_TRUE(entries(key).isEmpty());
+
+        exec("update KH_Zdy set Note=:n where ZDYName='USD'", {{"n", QString::fromUtf8(today)}});
+        l.cxTabControl1->setCurrentIndex(1);
+        ASSERT_TRUE(focus(key));
+        onModal = [&](ui::Form& f) {
+            if (auto* e = qobject_cast<TfrmOrderInPut_FB*>(&f))
+                e->TBSave->trigger();
+        };
+        l.TNOChk->trigger();
+        onModal = nullptr;
+        EXPECT_EQ(value("select status from JYOrderFB_Main where MainId=:m", {{"m", key}}), "0");
+        expectLedgerMatchesLines(key, 7.1);
+    }
+}
+
 TEST_P(Invoice, AmountIsTheSameWhicheverFieldWasTypedLast)
 {
     TfrmOrderInPut_FB d;
