@@ -118,6 +118,12 @@ ShipInPutDesign invoiceDesign()
         number("v1SordQty3", "立方数", "SordQty3"),
         text("v1SOrdDefNote1", "备注", "SOrdDefNote1", 150),
     };
+    // Amounts of unlike currencies (quantities of unlike units) make no total, as in the list.
+    for (ui::ColumnSpec& c : d.lines)
+        if (c.field == u"Prtmoney")
+            c.footerUnitField = QStringLiteral("PriceUnit");
+        else if (c.field == u"SordQty1")
+            c.footerUnitField = QStringLiteral("OrderUnit");
     d.linePicks = {{QStringLiteral("PRTColor"), QStringLiteral("OrdColor"), QStringLiteral("颜色"),
                     QStringLiteral("SOrddefstr4")},
                    {QStringLiteral("OrderUnit"), QStringLiteral("OrderUnit"), QStringLiteral("数量单位"), {}}};
@@ -361,6 +367,8 @@ void TfrmOrderInPut_FB::FillLineFromOrderLine(const QString& orderSubId)
         return;
     Order_Sub.edit();
     for (const ShipFill& f : kOrderLineFill) {
+        if (same(QString::fromUtf8(f.to), "XHNo"))
+            continue;  // the line keeps its place in the invoice
         const int col = rows.indexOf(QString::fromUtf8(f.from));
         const QVariant v = rows.isNull(0, col) ? QVariant() : rows.value(0, col);
         Order_Sub.field(QString::fromUtf8(f.to)).setValue(v.typeId() == QMetaType::QString ? QVariant(v.toString().trimmed()) : v);

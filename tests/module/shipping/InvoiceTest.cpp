@@ -774,14 +774,18 @@ TEST_P(Invoice, LinePickersAndBankLookUp)
         d.SetBankAccount("ACC-9");
         EXPECT_EQ(bank(), QStringList({"", "", ""}));
 
+        const auto amountTotal = [&] { return d.Tv1->footerText(d.Tv1->columnByField("Prtmoney")); };
         d.Order_Sub.moveTo(1);
         d.LineButtonClick(d.Tv1->columnByField("PrtCodeName"));
+        EXPECT_EQ(d.Order_Sub.field("XHNo").asInt(), 2);  // the order line's own number is not the invoice's
         EXPECT_EQ(d.Order_Sub.field("PrtCodeName").trimmed(), "涤纶");
         EXPECT_EQ(d.Order_Sub.field("PRTColor").trimmed(), "黑色");
         EXPECT_EQ(d.Order_Sub.field("Sorddefstr10").trimmed(), "OS9");
         EXPECT_DOUBLE_EQ(d.Order_Sub.field("Prtmoney").asFloat(), 10);
+        EXPECT_EQ(amountTotal(), "121.15");
         d.LineButtonClick(d.Tv1->columnByField("PriceUnit"));
         EXPECT_EQ(d.Order_Sub.field("PriceUnit").trimmed(), "EUR");
+        EXPECT_EQ(amountTotal(), "");  // dollars and euros make no total
     });
     EXPECT_EQ(opened, QStringList({"BankNo", "PriceUnit"}));
     EXPECT_TRUE(currencyKeptReadOnly);  // the rates are kept by "高权限"
