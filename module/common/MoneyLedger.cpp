@@ -1,7 +1,7 @@
 #include "module/common/MoneyLedger.h"
 
 #include "module/common/DispatchReceivable.h"
-#include "module/common/MoneyMath.h"
+#include "platform/data/Money.h"
 #include "module/common/U_Fun.h"
 #include "platform/data/Number.h"
 #include "platform/data/Record.h"
@@ -210,8 +210,8 @@ void MoneyLedger::RecomputeAccountTotals(int crid)
                                                         " from YF_Money_CR where CRID=:CRID"),
                                          key);
     conn_.execute(QStringLiteral("Update YF_Money_KC Set KCMoney=:Money, KCBBMoney=:Base where CRID=:CRID"),
-                  {{QStringLiteral("Money"), RoundMoney(number(sums.value(0, 0)))},
-                   {QStringLiteral("Base"), RoundMoney(number(sums.value(0, 1)))},
+                  {{QStringLiteral("Money"), db::RoundMoney(number(sums.value(0, 0)))},
+                   {QStringLiteral("Base"), db::RoundMoney(number(sums.value(0, 1)))},
                    {QStringLiteral("CRID"), crid}});
 }
 
@@ -326,14 +326,14 @@ bool MoneyLedger::PostLedgerEntry(const LedgerPosting& p)
     case LedgerAmount::PriceTimesQty: {
         // From the entry as stored: a kind may keep a price the posting does not give.
         const db::RowSet terms = conn_.select(QStringLiteral("select Price, Qty from YF_Money_CR where YFID=:YFID"), key);
-        const double money = terms.rowCount() > 0 ? MoneyTimes(number(terms.value(0, 0)), number(terms.value(0, 1))) : 0.0;
+        const double money = terms.rowCount() > 0 ? db::MoneyTimes(number(terms.value(0, 0)), number(terms.value(0, 1))) : 0.0;
         conn_.execute(QStringLiteral("Update YF_Money_CR Set Money=:Money,BBMoney=:Money where YFID=:YFID"),
                       {{QStringLiteral("Money"), money}, {QStringLiteral("YFID"), yfid}});
         break;
     }
     case LedgerAmount::Given: {
-        const double money = RoundMoney(number(p.amount));
-        const double base = given(p.rate) ? MoneyTimes(money, number(p.rate)) : money;
+        const double money = db::RoundMoney(number(p.amount));
+        const double base = given(p.rate) ? db::MoneyTimes(money, number(p.rate)) : money;
         conn_.execute(QStringLiteral("Update YF_Money_CR Set Money=:Money,BBMoney=:Base where YFID=:YFID"),
                       {{QStringLiteral("Money"), money}, {QStringLiteral("Base"), base}, {QStringLiteral("YFID"), yfid}});
         break;
@@ -361,7 +361,7 @@ double MoneyLedger::aggregateAmount(const LedgerKindRule& rule, const QString& k
     const db::RowSet rows = conn_.select(rule.amountRowsSql, {{QStringLiteral("Key"), key}});
     double total = 0.0;
     for (int i = 0; i < rows.rowCount(); ++i)
-        total = AddMoney(total, MoneyTimes(number(rows.value(i, 0)), number(rows.value(i, 1))));
+        total = db::AddMoney(total, db::MoneyTimes(number(rows.value(i, 0)), number(rows.value(i, 1))));
     return total;
 }
 

@@ -17,7 +17,7 @@
 //   succeeds, for every caller alike.
 // - Payables are in the base currency, spelled kLedgerBaseCurrency ("人民币" where the kind
 //   names it so).
-// - Amounts are in cents: each entry's amount is rounded once with MoneyMath (an aggregate
+// - Amounts are in cents: each entry's amount is rounded once with db::RoundMoney (an aggregate
 //   from its rows, each row rounded), and an account's totals are sums of those cents.
 // - An amount belongs to one party: an aggregate re-posted under another party (the stock
 //   record's factory renamed) takes the amount away from the entries of the old party, and

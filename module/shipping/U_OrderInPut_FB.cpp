@@ -1,7 +1,7 @@
 #include "module/shipping/U_OrderInPut_FB.h"
 
 #include "module/common/MoneyLedger.h"
-#include "module/common/MoneyMath.h"
+#include "platform/data/Money.h"
 #include "module/common/OperRules.h"
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
@@ -415,7 +415,7 @@ void TfrmOrderInPut_FB::LineEdited(const QString& field)
     if (same(field, "SordQty1") || same(field, "PrtPrice")) {
         Order_Sub.field(QStringLiteral("Prtmoney")).setValue(ShipLineAmount(qty, lineNumber(QStringLiteral("PrtPrice"))));
     } else if (same(field, "Prtmoney")) {
-        const double amount = RoundMoney(lineNumber(QStringLiteral("Prtmoney")));
+        const double amount = db::RoundMoney(lineNumber(QStringLiteral("Prtmoney")));
         Order_Sub.field(QStringLiteral("Prtmoney")).setValue(amount);
         if (qty > 0)
             Order_Sub.field(QStringLiteral("PrtPrice")).setValue(amount / qty);
@@ -478,7 +478,7 @@ QString TfrmOrderInPut_FB::CheckBeforeSave()
         resave ? savedInvoiceRates(ADOTemp.connection(), EditMainId) : QHash<QString, double>();
     for (int r = 0; r < Order_Sub.recordCount(); ++r) {
         Order_Sub.moveTo(r);
-        if (RoundMoney(lineNumber(QStringLiteral("Prtmoney"))) == 0.0)
+        if (db::RoundMoney(lineNumber(QStringLiteral("Prtmoney"))) == 0.0)
             return kInvoiceZeroAmount.arg(r + 1);
         const QString currency = lineText(QStringLiteral("PriceUnit"));
         if (!saved.contains(currency.trimmed().toUpper()) && !ledger.ExchangeRate(currency))
@@ -532,7 +532,7 @@ void TfrmOrderInPut_FB::WriteLine(db::Record& line)
                           "SordQty6", "SordQty7"})
         line.setValue(QString::fromUtf8(f), lineNumber(QString::fromUtf8(f)));
     // The amount as shown, in cents: the receivable posts this same value.
-    line.setValue(QStringLiteral("Prtmoney"), RoundMoney(lineNumber(QStringLiteral("Prtmoney"))));
+    line.setValue(QStringLiteral("Prtmoney"), db::RoundMoney(lineNumber(QStringLiteral("Prtmoney"))));
     // A line's rate is its currency's: a line in another currency now is booked at the day's.
     if (line.state() == db::Record::State::Edit) {
         const db::RowSet stored = line.connection().select(

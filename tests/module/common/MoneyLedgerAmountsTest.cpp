@@ -1,7 +1,7 @@
 // The ledger's amounts on both drivers: cents, one party per aggregate amount, receivables
 // that carry quantities only, and who made and who edited an entry.
 #include "module/common/MoneyLedger.h"
-#include "module/common/MoneyMath.h"
+#include "platform/data/Money.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 
@@ -118,7 +118,7 @@ TEST_P(LedgerAmounts, AnAccountHoldsTheSumOfItsEntriesInCentsExactly)
             p.rate = c.rate;
             p.currency = c.rate == 1 ? QStringLiteral("RMB") : QStringLiteral("USD");
             ASSERT_TRUE(ledger.PostLedgerEntry(p));
-            base = AddMoney(base, MoneyTimes(amount, c.rate));
+            base = db::AddMoney(base, db::MoneyTimes(amount, c.rate));
         }
         // Compared exactly: what is stored is the cents' own double.
         EXPECT_EQ(account("客户甲"), c.total);

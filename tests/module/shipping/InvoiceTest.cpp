@@ -1,5 +1,5 @@
 #include "module/common/MoneyLedger.h"
-#include "module/common/MoneyMath.h"
+#include "platform/data/Money.h"
 #include "module/orders/U_ProductOrderListSel.h"
 #include "module/pickers/U_ZDYHelp.h"
 #include "module/shipping/U_OrderInPut_FB.h"
@@ -115,7 +115,7 @@ protected:
             EXPECT_EQ(e[i].subId, l.text(i, 0).trimmed());
             EXPECT_DOUBLE_EQ(e[i].money, l.value(i, 1).toDouble());
             EXPECT_DOUBLE_EQ(e[i].rate, rate);
-            EXPECT_DOUBLE_EQ(e[i].base, MoneyTimes(e[i].money, rate));
+            EXPECT_DOUBLE_EQ(e[i].base, db::MoneyTimes(e[i].money, rate));
         }
         expectAccountTotals(e.isEmpty() ? kCustomer : e[0].party);
     }
@@ -197,7 +197,7 @@ TEST(InvoiceMoney, RoundedOnceFromTheDecimalValues)
         {0.1, 0.2, 0.02},     {1e-9, 3, 0},
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(MoneyTimes(c.a, c.b), c.amount) << c.a << " x " << c.b;
+        EXPECT_DOUBLE_EQ(db::MoneyTimes(c.a, c.b), c.amount) << c.a << " x " << c.b;
 }
 
 TEST_P(Invoice, FilledFromAPlanSavedWithOneReceivablePerLine)
@@ -247,7 +247,7 @@ TEST_P(Invoice, FilledFromAPlanSavedWithOneReceivablePerLine)
     expectLedgerMatchesLines(key, 7.1);
     EXPECT_DOUBLE_EQ(value("select KCMoney from YF_Money_KC where FactoryName=:n", {{"n", kCustomer}}).toDouble(), 211.15);
     EXPECT_DOUBLE_EQ(value("select KCBBMoney from YF_Money_KC where FactoryName=:n", {{"n", kCustomer}}).toDouble(),
-                     MoneyTimes(111.15, 7.1) + MoneyTimes(100, 7.1));
+                     db::MoneyTimes(111.15, 7.1) + db::MoneyTimes(100, 7.1));
 }
 
 TEST_P(Invoice, EditReSaveVoidAndUnVoidKeepTheLedgerEqualToTheLines)
@@ -469,7 +469,7 @@ TEST_P(Invoice, ForeignAndBaseCurrencyAmounts)
         const QList<Entry> e = entries(d.EditMainId);
         ASSERT_EQ(e.size(), 2);
         EXPECT_EQ(e[0].currency, QString::fromUtf8(c.currency));
-        EXPECT_DOUBLE_EQ(e[0].base, MoneyTimes(111.15, c.rate)) << c.currency;
+        EXPECT_DOUBLE_EQ(e[0].base, db::MoneyTimes(111.15, c.rate)) << c.currency;
         expectLedgerMatchesLines(d.EditMainId, c.rate);
     }
 }
@@ -497,10 +497,10 @@ TEST_P(Invoice, AReSaveKeepsTheRateSavedWithTheInvoiceUnlessTheCurrencyChanges)
     const QList<Entry> e = entries(key);
     ASSERT_EQ(e.size(), 2);
     EXPECT_DOUBLE_EQ(e[0].rate, 7.1);
-    EXPECT_DOUBLE_EQ(e[0].base, MoneyTimes(e[0].money, 7.1));
+    EXPECT_DOUBLE_EQ(e[0].base, db::MoneyTimes(e[0].money, 7.1));
     EXPECT_EQ(e[1].currency, "EUR");
     EXPECT_DOUBLE_EQ(e[1].rate, 7.8);
-    EXPECT_DOUBLE_EQ(e[1].base, MoneyTimes(e[1].money, 7.8));
+    EXPECT_DOUBLE_EQ(e[1].base, db::MoneyTimes(e[1].money, 7.8));
     expectAccountTotals(kCustomer);
 
     // The dollar has left the currency list since: the invoice still has its own rate.

@@ -1,7 +1,7 @@
 // The dispatch receivable of an order whose lines or rolls are in different units: one entry per
 // unit, each the sum of its own rolls in that unit, on both drivers.
 #include "module/common/MoneyLedger.h"
-#include "module/common/MoneyMath.h"
+#include "platform/data/Money.h"
 #include "module/host/U_DataLink.h"
 #include "module/common/DispatchReceivable.h"
 #include "platform/ui/ScriptedDialogs.h"
@@ -189,7 +189,7 @@ TEST_P(DemoLedger, ForeignAmountsAreBookedInTheBaseCurrencyAtTheirRate)
         const std::optional<double> rate = ledger.ExchangeRate(currency);
         ASSERT_TRUE(rate.has_value());
         EXPECT_DOUBLE_EQ(rs.toFloat(i, 2), *rate);
-        EXPECT_NEAR(rs.toFloat(i, 4), MoneyTimes(rs.toFloat(i, 3), *rate), 0.005);
+        EXPECT_NEAR(rs.toFloat(i, 4), db::MoneyTimes(rs.toFloat(i, 3), *rate), 0.005);
     }
 }
 
@@ -204,7 +204,7 @@ TEST_P(DemoLedger, EntriesCarryTheirKindsCurrencyAndAmountInCents)
             if (!rule.currency.isEmpty())
                 EXPECT_EQ(rs.text(i, 1).trimmed(), rule.currency);
             if (rule.amount == LedgerAmount::PriceTimesQty)
-                EXPECT_DOUBLE_EQ(rs.toFloat(i, 4), MoneyTimes(rs.toFloat(i, 2), rs.toFloat(i, 3)));
+                EXPECT_DOUBLE_EQ(rs.toFloat(i, 4), db::MoneyTimes(rs.toFloat(i, 2), rs.toFloat(i, 3)));
         }
     }
 }
