@@ -2,7 +2,6 @@
 
 #include "module/common/LengthUnits.h"
 #include "module/common/MoneyLedger.h"
-#include "module/host/U_DataLink.h"
 
 namespace {
 
@@ -104,7 +103,7 @@ bool createEntry(MoneyLedger& ledger, db::Connection& conn, const QString& mainI
     return ledger.PostLedgerEntry(p);
 }
 
-bool resumOrder(db::Connection& conn, const QString& mainId, const QDate& date)
+bool resumOrder(db::Connection& conn, const QString& mainId, const QDate& date, const QString& operatorName)
 {
     static const QStringList sql = ReceivableResumSql();
     const db::Params p{{QStringLiteral("m"), mainId}, {QStringLiteral("n"), kindName()}};
@@ -119,7 +118,7 @@ bool resumOrder(db::Connection& conn, const QString& mainId, const QDate& date)
         else
             units << v;
     }
-    MoneyLedger ledger(conn, DName);
+    MoneyLedger ledger(conn, operatorName);
     QString party;
     int crid = -1;
     if (!moved.isEmpty() || !units.isEmpty()) {
@@ -167,7 +166,8 @@ bool resumOrder(db::Connection& conn, const QString& mainId, const QDate& date)
 
 }  // namespace
 
-QString PostOrderReceivables(db::Connection& conn, const QStringList& mainIds, const QDate& date)
+QString PostOrderReceivables(db::Connection& conn, const QStringList& mainIds, const QDate& date,
+                             const QString& operatorName)
 {
     QStringList done;
     for (const QString& id : mainIds) {
@@ -175,7 +175,7 @@ QString PostOrderReceivables(db::Connection& conn, const QStringList& mainIds, c
         if (mainId.isEmpty() || done.contains(mainId, Qt::CaseInsensitive))
             continue;
         done << mainId;
-        if (!resumOrder(conn, mainId, date))
+        if (!resumOrder(conn, mainId, date, operatorName))
             return QStringLiteral("更新应收款失败!");
     }
     return {};
@@ -209,7 +209,7 @@ ReceivableChange& ReceivableChange::operator+=(const ReceivableChange& other)
     return *this;
 }
 
-QString ReceivableChange::post(db::Connection& conn, const QDate& date) const
+QString ReceivableChange::post(db::Connection& conn, const QDate& date, const QString& operatorName) const
 {
-    return PostOrderReceivables(conn, orders_, date);
+    return PostOrderReceivables(conn, orders_, date, operatorName);
 }

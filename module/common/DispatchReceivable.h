@@ -24,9 +24,11 @@ QString OrderParty(db::Connection& conn, const QString& mainId);
 // Re-sums the receivable of each order (once each, in the given order): entries of another
 // party move to the order's party (with their accounts' totals), an entry is created (dated
 // date) for a unit dispatched without one, and one left at 0 goes, with its account when that
-// was its last entry. The refusal "更新应收款失败!" after the ledger's message when no entry
-// number came, else empty; database errors throw.
-QString PostOrderReceivables(db::Connection& conn, const QStringList& mainIds, const QDate& date);
+// was its last entry; operatorName is written as the Filler of an entry created. The refusal
+// "更新应收款失败!" after the ledger's message when no entry number came, else empty; database
+// errors throw.
+QString PostOrderReceivables(db::Connection& conn, const QStringList& mainIds, const QDate& date,
+                             const QString& operatorName);
 
 // The counted dispatch rows of the order given by the parameter :order, each with the unit
 // of the entry it counts in (U) and its quantity in that unit (Q).
@@ -47,7 +49,7 @@ public:
     ReceivableChange& operator+=(const ReceivableChange& other);
 
     // PostOrderReceivables of the orders.
-    QString post(db::Connection& conn, const QDate& date) const;
+    QString post(db::Connection& conn, const QDate& date, const QString& operatorName) const;
 
 private:
     QStringList orders_;

@@ -870,7 +870,7 @@ bool TfrmOrderInPut::SaveProductionOrder()
         lineKeys = *written;
         // A saved order's receivable follows its customer and its lines' units.
         if (!isNew) {
-            const QString refused = PostOrderReceivables(link(), {key}, GetServerDate(ADOTemp));
+            const QString refused = PostOrderReceivables(link(), {key}, GetServerDate(ADOTemp), DName);
             if (!refused.isEmpty())
                 return tx.fail(refused);
         }

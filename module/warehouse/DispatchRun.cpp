@@ -1,6 +1,7 @@
 #include "module/warehouse/DispatchRun.h"
 
 #include "module/common/DispatchReceivable.h"
+#include "module/common/Session.h"
 
 #include <memory>
 
@@ -25,7 +26,7 @@ StockMovementRun DispatchRun(const QHash<QString, DispatchRoll>& rolls, const Fi
         QStringList bcIds;
         for (const QString& id : ids)
             bcIds << newBcIds.value(id);
-        return ReceivableChange::read(ledger.connection(), bcIds).post(ledger.connection(), receivableDate);
+        return ReceivableChange::read(ledger.connection(), bcIds).post(ledger.connection(), receivableDate, DName);
     };
     return run;
 }
@@ -46,7 +47,7 @@ StockMovementRun UndoDispatchRun(const QHash<QString, DispatchRoll>& rolls, cons
         ReceivableChange change;
         for (const QString& id : ids)
             change += undone->value(id);
-        return change.post(ledger.connection(), receivableDate);
+        return change.post(ledger.connection(), receivableDate, DName);
     };
     return run;
 }

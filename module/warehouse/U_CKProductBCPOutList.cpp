@@ -139,7 +139,7 @@ void TfrmCKProductBCPOutList::TBCKCXClick()
                       ReceivableChange change;
                       for (int r : rows)
                           change += undone.value(r);
-                      return change.post(ledger.connection(), GetServerDate(ADOQueryTemp));
+                      return change.post(ledger.connection(), GetServerDate(ADOQueryTemp), DName);
                   });
 }
 
@@ -174,7 +174,7 @@ void TfrmCKProductBCPOutList::THMJIDKeyPress()
         const ReceivableChange change = ReceivableChange::read(c, {bcId});
         if (ledger.undoDispatch(bcId) != FinishedStockLedger::Outcome::Done)
             return kNotDispatched;
-        return change.post(c, today);
+        return change.post(c, today, DName);
     };
     const StockMovementRun::Result result = run.run(c, DName, {code});
     THMJID->clear();

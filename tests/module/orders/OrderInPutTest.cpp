@@ -599,7 +599,7 @@ TEST_P(OrderInPutStations, ALineWhoseUnitChangesTakesItsDispatchesToThatUnitsRec
          {{"m", id}, {"s", line}});
     {
         db::Transaction t(db.conn());
-        ASSERT_EQ(PostOrderReceivables(db.conn(), {id}, QDate(2026, 12, 1)), QString());
+        ASSERT_EQ(PostOrderReceivables(db.conn(), {id}, QDate(2026, 12, 1), DName), QString());
         t.commit();
     }
     const auto entries = [&] {
@@ -642,7 +642,7 @@ TEST_P(OrderInPutStations, ACustomerChangeTakesTheDispatchReceivableAlong)
         for (const QString& bc : bcIds)
             if (undo)
                 db.conn().execute("delete from CK_BanCP_CR where BCID=:b", {{"b", bc}});
-        ASSERT_EQ((undo ? change : ReceivableChange::read(db.conn(), bcIds)).post(db.conn(), QDate(2026, 12, 1)),
+        ASSERT_EQ((undo ? change : ReceivableChange::read(db.conn(), bcIds)).post(db.conn(), QDate(2026, 12, 1), DName),
                   QString());
         t.commit();
     };

@@ -48,7 +48,7 @@ protected:
     bool post()
     {
         db::Transaction t(conn());
-        if (!PostOrderReceivables(conn(), {"JM1"}, QDate(2026, 11, 7)).isEmpty())
+        if (!PostOrderReceivables(conn(), {"JM1"}, QDate(2026, 11, 7), DName).isEmpty())
             return false;
         t.commit();
         return true;
@@ -120,7 +120,7 @@ TEST_P(DispatchReceivable, RollsMeasuredInAnotherUnitCountInTheLinesUnitOrApart)
                            {{"b", QStringLiteral("%1-%2").arg(order).arg(++r)}, {"m", order}, {"q", roll.len},
                             {"kg", roll.len / 5}, {"u", QString::fromLatin1(roll.unit)}});
         db::Transaction t(conn());
-        ASSERT_EQ(PostOrderReceivables(conn(), {order}, QDate(2026, 11, 7)), QString());
+        ASSERT_EQ(PostOrderReceivables(conn(), {order}, QDate(2026, 11, 7), DName), QString());
         t.commit();
         const db::RowSet rs = conn().select("select QtyUnit, Qty, PS from YF_Money_CR where YFTypeId=:m order by QtyUnit",
                                             {{"m", order}});
@@ -172,7 +172,7 @@ TEST_P(DemoLedger, EveryDispatchedOrderHasItsReceivable)
     QStringList ids;
     for (int i = 0; i < orders.rowCount(); ++i)
         ids << orders.text(i, 0).trimmed();
-    ASSERT_EQ(PostOrderReceivables(conn(), ids, QDate::currentDate()), QString());
+    ASSERT_EQ(PostOrderReceivables(conn(), ids, QDate::currentDate(), DName), QString());
     EXPECT_EQ(receivables(), before);
     t.rollback();
 }

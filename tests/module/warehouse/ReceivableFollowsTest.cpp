@@ -317,7 +317,7 @@ TEST_P(ReceivableFollows, ARandomRunWithRenamesAlwaysHoldsTheReSumUnderTheCurren
             did = "rename " + order + " to " + customer;
             db::Transaction t(conn());
             conn().execute("update JYOrder_Main set CustomerNoName=:c where MainId=:m", {{"c", customer}, {"m", order}});
-            ASSERT_EQ(PostOrderReceivables(conn(), {order}, QDate(2026, 12, 2)), QString());
+            ASSERT_EQ(PostOrderReceivables(conn(), {order}, QDate(2026, 12, 2), kMe), QString());
             t.commit();
         }
         SCOPED_TRACE(QStringLiteral("step %1: %2").arg(step).arg(did).toStdString());
