@@ -1,5 +1,6 @@
 #include "module/inspection/MJEntryRules.h"
 
+#include "module/common/LengthUnits.h"
 #include "platform/data/Number.h"
 
 #include <cmath>
@@ -171,7 +172,7 @@ void MJEntryRules::giftRule(Change& c)
         return;
     double metres = num(MJField::Net) * 1000.0 * 100.0 / num(MJField::Gsm) / num(MJField::Width);
     if (unit != u"M")
-        metres *= 1.0936;
+        metres *= kYardsPerMetre;
     const QString len = fixed(metres, 1);
     write(c, MJField::Len, fixed(valueOf(len) - gift, 1));
 }

@@ -839,18 +839,6 @@ bool TfrmOrderInPut::SaveProductionOrder()
         if (ADOTemp.field(QStringLiteral("n")).asInt() >= 2)
             return tx.fail(QStringLiteral("订单号重复!"));
 
-        // The units of the lines as stored: a line whose unit changes takes its dispatched rolls
-        // to another receivable entry.
-        const auto lineUnits = [&] {
-            QHash<QString, QString> units;
-            const db::RowSet rs = link().select(QStringLiteral("select SubId, OrderUnit from JYOrder_Sub where MainId=:m"),
-                                                {{QStringLiteral("m"), key}});
-            for (int r = 0; r < rs.rowCount(); ++r)
-                units.insert(rs.text(r, 0).trimmed().toUpper(), rs.text(r, 1).trimmed().toUpper());
-            return units;
-        };
-        const QHash<QString, QString> unitsBefore = isNew ? QHash<QString, QString>() : lineUnits();
-
         // Lines removed since the last save, unless something came to point at them meanwhile.
         for (int i = 0; i < removed_.size(); ++i) {
             const QString refused = OrderLineInUse(link(), removed_[i].subId);
@@ -880,16 +868,11 @@ bool TfrmOrderInPut::SaveProductionOrder()
         if (!written)
             return false;
         lineKeys = *written;
-        if (!unitsBefore.isEmpty()) {
-            const QHash<QString, QString> unitsAfter = lineUnits();
-            bool moved = false;
-            for (auto it = unitsAfter.cbegin(); it != unitsAfter.cend() && !moved; ++it)
-                moved = unitsBefore.contains(it.key()) && unitsBefore.value(it.key()) != it.value();
-            if (moved) {
-                const QString refused = PostOrderReceivables(link(), {key}, GetServerDate(ADOTemp));
-                if (!refused.isEmpty())
-                    return tx.fail(refused);
-            }
+        // A saved order's receivable follows its customer and its lines' units.
+        if (!isNew) {
+            const QString refused = PostOrderReceivables(link(), {key}, GetServerDate(ADOTemp), DName);
+            if (!refused.isEmpty())
+                return tx.fail(refused);
         }
         tx.commit();
     } catch (const std::exception& e) {

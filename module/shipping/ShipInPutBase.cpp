@@ -2,7 +2,7 @@
 
 #include "module/common/BtnEdit.h"
 #include "module/common/GridLayout.h"
-#include "module/common/MoneyMath.h"
+#include "platform/data/Money.h"
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
 #include "module/orders/EntryParts.h"
@@ -30,7 +30,7 @@ bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInse
 
 double ShipLineAmount(double qty, double price)
 {
-    return MoneyTimes(qty, price);
+    return db::MoneyTimes(qty, price);
 }
 
 TfrmShipInPutBase::TfrmShipInPutBase(const ShipInPutDesign& design, QWidget* owner)

@@ -99,7 +99,7 @@ struct ShipInPutDesign {
 };
 
 // The amount of a line: quantity × price, rounded to cents once (the one rule of every
-// dialog; see MoneyMath).
+// dialog; see platform/data/Money.h).
 double ShipLineAmount(double qty, double price);
 
 // Messages of the save.

@@ -1,6 +1,7 @@
 #include "module/warehouse/DispatchRun.h"
 
 #include "module/common/DispatchReceivable.h"
+#include "module/common/Session.h"
 
 #include <memory>
 
@@ -20,12 +21,12 @@ StockMovementRun DispatchRun(const QHash<QString, DispatchRoll>& rolls, const Fi
         newBcIds.insert(id, m.bcId);
         return {};
     };
-    // The receivables move by the rows just written, read back once for the whole run.
+    // The orders of the rows just written, read back once for the whole run, are re-summed.
     run.close = [&newBcIds, receivableDate](FinishedStockLedger& ledger, const QStringList& ids) {
         QStringList bcIds;
         for (const QString& id : ids)
             bcIds << newBcIds.value(id);
-        return ReceivableChange::read(ledger.connection(), bcIds, 1).post(ledger.connection(), receivableDate);
+        return ReceivableChange::read(ledger.connection(), bcIds).post(ledger.connection(), receivableDate, DName);
     };
     return run;
 }
@@ -33,11 +34,11 @@ StockMovementRun DispatchRun(const QHash<QString, DispatchRoll>& rolls, const Fi
 StockMovementRun UndoDispatchRun(const QHash<QString, DispatchRoll>& rolls, const QDate& receivableDate)
 {
     StockMovementRun run;
-    // Each roll's dispatch row as it stood before its undo, for the receivables.
+    // The order of each roll's dispatch row, read before the undo deletes it, is re-summed.
     auto undone = std::make_shared<QHash<QString, ReceivableChange>>();
     run.step = [&rolls, undone](FinishedStockLedger& ledger, const QString& id) -> QString {
         const QString bcId = rolls.value(id).bcId;
-        (*undone)[id] = ReceivableChange::read(ledger.connection(), {bcId}, -1);
+        (*undone)[id] = ReceivableChange::read(ledger.connection(), {bcId});
         if (ledger.undoDispatch(bcId) != FinishedStockLedger::Outcome::Done)
             return kDispatchGone + id;
         return {};
@@ -46,7 +47,7 @@ StockMovementRun UndoDispatchRun(const QHash<QString, DispatchRoll>& rolls, cons
         ReceivableChange change;
         for (const QString& id : ids)
             change += undone->value(id);
-        return change.post(ledger.connection(), receivableDate);
+        return change.post(ledger.connection(), receivableDate, DName);
     };
     return run;
 }
