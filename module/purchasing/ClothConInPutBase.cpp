@@ -241,17 +241,10 @@ void TfrmClothConInPutBase::LoadContract()
     ADOQuery1.close();
     ADOQuery1.clearParams();
     ADOQuery1.setSql(QStringLiteral("exec %1 :MainId,:WSql").arg(design_.listProc));
-    QString mainId = EditMainId.trimmed();
-    QString wsql = EditState == 1 ? QString() : QStringLiteral(" and 1<>1 ");
-    if (EditState == 1 && design_.wholeContract && !mainId.isEmpty()) {
-        // Every head that carries the loaded head's number belongs to the contract.
-        wsql = sql(QStringLiteral(" and (OM.MainId=%1 or OM.ConNo in (select K.ConNo from {main} K"
-                                  " where K.MainId=%1 and isnull(K.ConNo,'')<>''))"))
-                   .arg(db::quoted(mainId));
-        mainId.clear();
-    }
+    // Exactly the head opened: other contracts may carry the same number.
+    const QString mainId = EditMainId.trimmed();
     ADOQuery1.setParam(QStringLiteral("MainId"), mainId);
-    ADOQuery1.setParam(QStringLiteral("WSql"), wsql);
+    ADOQuery1.setParam(QStringLiteral("WSql"), EditState == 1 ? QString() : QStringLiteral(" and 1<>1 "));
     ADOQuery1.open();
     Tv1->setDataSet(nullptr);
     CreateCdsLike(ADOQuery1, Order_Sub);

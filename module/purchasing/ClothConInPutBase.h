@@ -75,9 +75,6 @@ struct ClothConInPutDesign {
     QStringList arrivedTerms = {QStringLiteral("FactoryNoName"), QStringLiteral("C_Unit"), QStringLiteral("Price"),
                                 QStringLiteral("MFQty"), QStringLiteral("KZQty")};
     QString arrivedTermsMessage = QStringLiteral("已到货的明细不能修改供方、数量单位、单价、门幅和克重!");
-    // Every head carrying the loaded head's contract number is one contract: its lines are
-    // loaded together and the header is saved into each of them.
-    bool wholeContract = false;
     QString numberLockTable;  // stock records (by MainId) that keep the contract number
     QString defaultSignPlace;  // QDPalce of a new contract (File.INI may name another)
     QStringList priceFields;   // hidden from operators whose rights word is "1"
@@ -114,7 +111,7 @@ public:
     // Caller-set.
     int EditState = 0;   // 0 new, 1 load EditMainId
     QString EditMainId;  // after a successful save the (first) saved head
-    QString EditConNo;   // the loaded contract's number (whole contracts)
+    QString EditConNo;   // the loaded contract's number
     int CopyMode = 0;    // 1: the loaded lines are saved as a new contract
 
     db::Query ADOQueryCmd;
