@@ -9,6 +9,7 @@
 //
 // Lines removed by 删行 are deleted by the next save, in its transaction, after checking
 // again that nothing arrived against them; closing without saving keeps them.
+#include "module/common/EditStamp.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Controls.h"
@@ -177,4 +178,5 @@ private:
     QStringList deleted_;
     QStringList loadedHeads_;  // heads of the loaded contract, kept in step or deleted when emptied
     bool viewOnly_ = false;
+    EditStamp stamp_;
 };

@@ -17,6 +17,7 @@
 // Lines are replaced as a whole by a fill (ReplaceLines) and removed by "删行"; stored
 // lines that left the screen are deleted by the next save, in its transaction, so closing
 // without saving loses nothing.
+#include "module/common/EditStamp.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/Record.h"
@@ -216,4 +217,5 @@ private:
     bool viewOnly_ = false;
     bool restoreMode_ = false;
     QStringList removedLines_;
+    EditStamp stamp_;
 };
