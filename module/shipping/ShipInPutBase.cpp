@@ -481,7 +481,8 @@ void TfrmShipInPutBase::ToolButton1Click()
 
 void TfrmShipInPutBase::AppendLine()
 {
-    DuplicateGridRow(Tv1, Order_Sub);
+    Order_Sub.append();
+    Order_Sub.post();
 }
 
 void TfrmShipInPutBase::ToolButton2Click()

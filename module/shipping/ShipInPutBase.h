@@ -184,7 +184,7 @@ protected:
     virtual bool WriteHeader(db::Record& main, bool isNew) { (void)main, (void)isNew; return true; }
     virtual void WriteLine(db::Record& line) { (void)line; }  // Order_Sub is on the line
     virtual bool AfterLinesSaved(db::Connection& conn, const QString& mainId) { (void)conn, (void)mainId; return true; }
-    // "增行": by default a copy of the focused line without its keys.
+    // "增行": by default an empty line.
     virtual void AppendLine();
     virtual void AfterLoad(const db::Query& main) { (void)main; }
     virtual void AfterCopy() {}
