@@ -411,6 +411,8 @@ void TfrmOrderInPut::LoadProductionOrder()
 {
     setDefaultDates();
     const QString id = EditMainId.trimmed();
+    // Before the rows: a save made meanwhile then shows as one.
+    stamp_.read(link(), EditState == 1 ? QStringList{id} : QStringList());
     ADOQuery1.close();
     ADOQuery1.clearParams();
     if (EditState == 1) {
@@ -447,6 +449,7 @@ void TfrmOrderInPut::LoadProductionOrder()
         setHeaderText(QStringLiteral("OrderNo"), kNewOrderNo);
         setHeaderText(QStringLiteral("orddefnote1"), QString());
         orderentry::DropLineKeys(Order_Sub);
+        stamp_.read(link(), {});
     }
 }
 
@@ -785,6 +788,8 @@ bool TfrmOrderInPut::SaveProductionOrder()
     QString key;
     try {
         const bool isNew = EditMainId.trimmed().isEmpty();
+        if (!isNew && stamp_.changed(link()))
+            return tx.fail(kDocumentChanged);
         if (isNew) {
             if (!GetNextNumber(ADOTemp, key, QStringLiteral("JM"), QStringLiteral("JYOrder_Main"), 3, 1))
                 return tx.fail(QStringLiteral("取最大号失败!"));
@@ -874,12 +879,14 @@ bool TfrmOrderInPut::SaveProductionOrder()
             if (!refused.isEmpty())
                 return tx.fail(refused);
         }
+        stamp_.stage(link(), {key});
         tx.commit();
     } catch (const std::exception& e) {
         return tx.fail(ui::failureText(e, QStringLiteral("保存失败！")));
     }
 
     // Only a committed save hands its keys to the screen.
+    stamp_.commit();
     EditMainId = key;
     removed_.clear();
     orderentry::HandBackKeys(Order_Sub, lineKeys, key);

@@ -1,10 +1,12 @@
 #include "module/common/BtnEdit.h"
+#include "module/common/EditStamp.h"
 #include "module/common/DispatchReceivable.h"
 #include "module/host/U_DataLink.h"
 #include "module/orders/U_OrderInPut.h"
 #include "module/pickers/ZdyAttachBase.h"
 #include "platform/ui/Host.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "tests/support/Stations.h"
 #include "tests/support/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -712,6 +714,62 @@ TEST_P(OrderInPutStations, ACustomerChangeTakesTheDispatchReceivableAlong)
     dispatch({"CC1"}, true);
     EXPECT_EQ(entries(), QStringList{"客户丙 M 200/2"});
     EXPECT_EQ(accounts(), (QStringList{"宁波雅戈 100", "客户丙 500"}));
+}
+
+TEST_P(OrderInPutStations, AnOrderSavedMeanwhileByAnotherStationIsNotOverwritten)
+{
+    const QString id = savedOrder();  // lines H1 500 M and H3 200 Y
+    const QString orderNo = value(QStringLiteral("select OrderNo from JYOrder_Main where MainId='%1'").arg(id)).toString();
+    const auto setLine = [](TfrmOrderInPut& d, const char* field, const QVariant& v) {
+        ASSERT_TRUE(d.Order_Sub.locate({"PRTHX"}, {"H1"}));
+        d.Order_Sub.edit();
+        d.Order_Sub.field(QString::fromLatin1(field)).setValue(v);
+        d.Order_Sub.post();
+    };
+    testing_support::Stations stations(db.connectionString());
+    std::unique_ptr<TfrmOrderInPut> a, b;
+    for (int s = 0; s < 2; ++s) {
+        stations.use(s);
+        auto& d = s == 0 ? a : b;
+        d = std::make_unique<TfrmOrderInPut>();
+        edit(*d, id);
+        d->EditOrderNo = orderNo;
+        d->LoadProductionOrder();
+    }
+    stations.use(0);
+    setLine(*a, "PRTOrderQty", 3200);
+    a->setHeaderText("orddefnote1", "加量");
+    click(a->TBSave);
+    ASSERT_EQ(dialogs.last().text, QStringLiteral("保存成功！"));
+
+    // The other station, still showing 500.
+    stations.use(1);
+    setLine(*b, "OrderUnit", "Kg");
+    b->setHeaderText("orddefnote1", "改单位");
+    click(b->TBSave);
+    EXPECT_EQ(dialogs.last().text, kDocumentChanged);
+    const QString h1 = QStringLiteral(" from JYOrder_Sub where MainId='%1' and PRTHX='H1'").arg(id);
+    EXPECT_EQ(value("select PRTOrderQty" + h1).toDouble(), 3200);
+    EXPECT_EQ(value("select OrderUnit" + h1).toString().trimmed(), QStringLiteral("M"));
+    EXPECT_EQ(value(QStringLiteral("select orddefnote1 from JYOrder_Main where MainId='%1'").arg(id)).toString(),
+              QStringLiteral("加量"));
+    EXPECT_EQ(value(QStringLiteral("select EditCnt from JYOrder_Main where MainId='%1'").arg(id)).toInt(), 1);
+    ASSERT_TRUE(b->Order_Sub.locate({"PRTHX"}, {"H1"}));
+    EXPECT_EQ(b->Order_Sub.field("OrderUnit").asString(), QStringLiteral("Kg"));
+    EXPECT_EQ(b->headerText("orddefnote1"), QStringLiteral("改单位"));
+
+    // Opened again, the other station's change goes through on top of the first.
+    TfrmOrderInPut again;
+    edit(again, id);
+    again.EditOrderNo = orderNo;
+    again.LoadProductionOrder();
+    setLine(again, "OrderUnit", "Kg");
+    again.setHeaderText("orddefnote1", "改单位");
+    click(again.TBSave);
+    ASSERT_EQ(dialogs.last().text, QStringLiteral("保存成功！"));
+    EXPECT_EQ(value("select PRTOrderQty" + h1).toDouble(), 3200);
+    EXPECT_EQ(value("select OrderUnit" + h1).toString().trimmed(), QStringLiteral("Kg"));
+    EXPECT_EQ(value(QStringLiteral("select EditCnt from JYOrder_Main where MainId='%1'").arg(id)).toInt(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, OrderInPutStations, testing_support::allBackends(), testing_support::backendName);
