@@ -416,10 +416,13 @@ private:
     {
         if ((!dropAllLater_ && dropLater_.isEmpty()) || PQtransactionStatus(conn_) == PQTRANS_INERROR)
             return;
-        QByteArray sql = dropAllLater_ ? QByteArray("deallocate all") : QByteArray();
-        for (const QByteArray& name : std::as_const(dropLater_))
-            if (!dropAllLater_)
-                sql += (sql.isEmpty() ? "" : ";") + QByteArray("deallocate ") + name;
+        QByteArrayList drops{"deallocate all"};
+        if (!dropAllLater_) {
+            drops.clear();
+            for (const QByteArray& name : std::as_const(dropLater_))
+                drops << "deallocate " + name;
+        }
+        const QByteArray sql = drops.join(';');
         dropAllLater_ = false;
         dropLater_.clear();
         command(sql.constData());

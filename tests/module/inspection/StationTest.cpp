@@ -76,6 +76,18 @@ protected:
             form->SizeClass->button(sizeClass)->setChecked(true);
         form->Button7->click();
     }
+    // Presses 提交: the one message it shows, or, with none expected, one more roll saved.
+    void submitExpecting(const char* message, int& saved)
+    {
+        form->BTPrint->click();
+        if (*message) {
+            EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(message)});
+        } else {
+            EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(u'|').toStdString();
+            ++saved;
+        }
+        EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY")).toInt(), saved);
+    }
     QStringList rollList() const
     {
         QStringList ids;
@@ -407,14 +419,7 @@ TEST_F(Station, ARollNeedsALengthOrANetWeight)
         dialogs.clear();
         form->MJLen->setText(QString::fromLatin1(c.len));
         form->MJQty4->setText(QString::fromLatin1(c.net));
-        form->BTPrint->click();
-        if (*c.message) {
-            EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(c.message)});
-        } else {
-            EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(u'|').toStdString();
-            ++saved;
-        }
-        EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY")).toInt(), saved);
+        submitExpecting(c.message, saved);
     }
     // A scale's second Enter right after a save finds the fields cleared: no ghost roll.
     dialogs.clear();
@@ -475,14 +480,7 @@ TEST_F(Station, NumberFieldsTakePlausibleValuesAndRefuseInTheirOwnWords)
             edit->setText(c.text);
             emit edit->textEdited(c.text);
         }
-        form->BTPrint->click();
-        if (*c.message) {
-            EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(c.message)});
-        } else {
-            EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(u'|').toStdString();
-            ++saved;
-        }
-        EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY")).toInt(), saved);
+        submitExpecting(c.message, saved);
     }
     EXPECT_EQ(value(QStringLiteral("select max(MJQty4) from WFB_MJJY")).toDouble(), 2000.0);
 }
