@@ -376,6 +376,10 @@ BatchResult Connection::run(const QString& sql, const Params& params)
 const QList<ColumnInfo>& Connection::columns(const QString& table)
 {
     const QString key = table.trimmed().toLower();
+    if (const quint64 epoch = driver().schemaEpoch(); epoch != columnEpoch_) {
+        columnCache_.clear();
+        columnEpoch_ = epoch;
+    }
     auto it = columnCache_.find(key);
     if (it == columnCache_.end())
         it = columnCache_.insert(key, driver().columns(table.trimmed()));

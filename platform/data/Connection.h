@@ -80,6 +80,9 @@ public:
     // True when statements reach the database unchanged, as T-SQL (the ODBC driver): none of
     // the embedded or server driver's own forms (recursive queries among them) are there.
     virtual bool passesSqlThrough() const { return false; }
+    // Counts the schema changes the driver has noticed (a statement that no longer fits its
+    // tables): the columns read per table before are read again.
+    virtual quint64 schemaEpoch() const { return 0; }
 };
 
 class Connection {
@@ -106,7 +109,7 @@ public:
     RowSet select(const QString& sql, const Params& params = {});
     BatchResult run(const QString& sql, const Params& params = {});
 
-    // Cached per connection; the schema does not change while screens run.
+    // Cached per connection until the driver notices a schema change.
     const QList<ColumnInfo>& columns(const QString& table);
     QVariant lastInsertId();
 
@@ -116,6 +119,7 @@ private:
     std::unique_ptr<Driver> driver_;
     QString connStr_;
     QHash<QString, QList<ColumnInfo>> columnCache_;
+    quint64 columnEpoch_ = 0;
 };
 
 // Rolls back on destruction unless committed: one screen save, one transaction.

@@ -15,8 +15,34 @@ namespace db {
 
 namespace {
 
-// Statements kept prepared on one connection; past this the server's copies are dropped.
+// Statements kept on one connection: past either bound the server's copies are dropped. A
+// prepared text costs its size several times over in the station and in the server process,
+// so the texts kept are bounded by their size as well, and a text too long to be repeated
+// cheaply is neither kept nor prepared.
 constexpr int kCacheLimit = 512;
+constexpr qsizetype kCacheBytes = 4 << 20;
+constexpr qsizetype kPrepareBytes = 32 << 10;
+
+// What the server says of a prepared statement that no longer fits the schema it was planned
+// for: its result would change shape, or its parameters keep the types of columns that were
+// altered since ("operator does not exist: integer = text", a value the old type cannot
+// read). The same text prepared afresh takes the types as they are now.
+bool planNoLongerFits(const char* code)
+{
+    static const char* const codes[] = {
+        "0A000",  // cached plan must not change result type
+        "26000",  // the prepared statement is gone
+        "42883",  // an operator or function for the old parameter types
+        "42804",  // a column of another type than the parameter was planned for
+        "42846",  // a cast between them
+        "22P02",  // a value the parameter's old type cannot read
+        "22003",  // nor hold
+    };
+    for (const char* c : codes)
+        if (std::strcmp(code, c) == 0)
+            return true;
+    return false;
+}
 
 // Type ids of the server's built-in types.
 enum : Oid {
@@ -236,6 +262,7 @@ public:
     }
 
     bool returnsWrittenRows() const override { return true; }
+    quint64 schemaEpoch() const override { return schemaEpoch_; }
 
     QVariant lastInsertId() override
     {
@@ -258,6 +285,7 @@ private:
         struct Column {
             QByteArray serverName;
             Oid type = 0;
+            int mod = -1;
             Oid table = 0;
             int tableColumn = 0;
         };
@@ -285,6 +313,9 @@ private:
             PQreset(conn_);
             // The new session has none of the old one's prepared statements.
             cache_.clear();
+            cacheBytes_ = 0;
+            dropLater_.clear();
+            dropAllLater_ = false;
             tables_.clear();
             if (PQstatus(conn_) == CONNECTION_OK)
                 return;
@@ -340,8 +371,11 @@ private:
         return r;
     }
 
-    Prepared& prepared(const QString& sql)
+    // The cached form of a statement text, or `scratch` filled for this run alone when the
+    // text is too long to keep.
+    Prepared& prepared(const QString& sql, Prepared& scratch)
     {
+        dropStale();
         auto it = cache_.find(sql);
         if (it != cache_.end())
             return *it;
@@ -351,21 +385,54 @@ private:
         static const QRegularExpression dml(QStringLiteral(R"(^\s*(?:--[^\n]*\n\s*|/\*.*?\*/\s*)*(select|insert|update|delete|with)\b)"),
                                             QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
         sqltext::ServerStatement s = sqltext::rewriteForServer(ddl.match(sql).hasMatch() ? serverDdl(sql) : sql);
-        // Dropping the server's copies needs a transaction that still runs statements; in a
-        // failed one the next statement fails anyway, and the cache is trimmed later.
-        if (cache_.size() >= kCacheLimit && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
-            command("deallocate all");
-            cache_.clear();
-        }
         Prepared p{s.text.toUtf8(), std::move(s.params), std::move(s.spellings)};
+        const qsizetype bytes = cost(sql, p);
+        if (bytes > kPrepareBytes) {
+            scratch = std::move(p);
+            return scratch;
+        }
+        if (cache_.size() >= kCacheLimit || cacheBytes_ + bytes > kCacheBytes)
+            trim();
         p.preparable = dml.match(sql).hasMatch();
+        cacheBytes_ += bytes;
         return *cache_.insert(sql, std::move(p));
     }
 
+    static qsizetype cost(const QString& sql, const Prepared& p) { return sql.size() * 2 + p.text.size(); }
+
+    // Forgets every statement kept. The server's copies go with them at once, or, in a failed
+    // transaction, which runs no statement until it ends, with the first statement after it.
+    void trim()
+    {
+        cache_.clear();
+        cacheBytes_ = 0;
+        dropLater_.clear();
+        dropAllLater_ = true;
+        dropStale();
+    }
+
+    // Drops the server's copies of statements forgotten, once the server runs statements again.
+    void dropStale()
+    {
+        if ((!dropAllLater_ && dropLater_.isEmpty()) || PQtransactionStatus(conn_) == PQTRANS_INERROR)
+            return;
+        QByteArrayList drops{"deallocate all"};
+        if (!dropAllLater_) {
+            drops.clear();
+            for (const QByteArray& name : std::as_const(dropLater_))
+                drops << "deallocate " + name;
+        }
+        const QByteArray sql = drops.join(';');
+        dropAllLater_ = false;
+        dropLater_.clear();
+        command(sql.constData());
+    }
+
     // Runs a statement: unprepared the first time, prepared from the second on. A prepared
-    // statement the server no longer has or can no longer run as prepared (a table it reads
-    // changed its columns) is forgotten; outside a transaction it runs again unprepared, inside
-    // one the error fails the transaction as any failed statement does.
+    // statement the server no longer has or that no longer fits the schema is forgotten, with
+    // the column types read for its tables; outside a transaction it runs again unprepared,
+    // inside one the error fails the transaction as any failed statement does, and the next
+    // run prepares it afresh.
     PGresult* execute(Prepared& p, int n, const char* const* values, const QString& sql)
     {
         ++p.runs;
@@ -379,16 +446,30 @@ private:
             return PQexecParams(conn_, p.text.constData(), n, nullptr, values, nullptr, nullptr, 0);
         PGresult* r = PQexecPrepared(conn_, p.name.constData(), n, values, nullptr, nullptr, 0);
         const char* code = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-        if (code && PQstatus(conn_) == CONNECTION_OK
-            && (std::strcmp(code, "0A000") == 0 || std::strcmp(code, "26000") == 0)) {
+        if (code && PQstatus(conn_) == CONNECTION_OK && planNoLongerFits(code)) {
+            if (std::strcmp(code, "26000") != 0)
+                dropLater_.append(p.name);
             p.name.clear();
             p.runs = 0;
+            // The altered table may be read by other statements than this one.
+            forgetColumns(p);
+            tables_.clear();
             if (!open_) {
                 PQclear(r);
                 return PQexecParams(conn_, p.text.constData(), n, nullptr, values, nullptr, nullptr, 0);
             }
         }
         return r;
+    }
+
+    // The statement's columns and the types read for their tables are read again next time:
+    // a table whose statement no longer fits has changed.
+    void forgetColumns(Prepared& p)
+    {
+        for (const Prepared::Column& c : p.columns)
+            tables_.remove(c.table);
+        p.columns.clear();
+        ++schemaEpoch_;
     }
 
     // Declared types of a table's columns, for what the result description cannot say
@@ -410,7 +491,8 @@ private:
 
     void runStatement(const QString& sql, const Params& params, BatchResult& result)
     {
-        Prepared& p = prepared(sql);
+        Prepared scratch;
+        Prepared& p = prepared(sql, scratch);
         const int n = int(p.params.size());
         std::vector<QByteArray> storage(static_cast<size_t>(n));
         std::vector<const char*> values(static_cast<size_t>(n), nullptr);
@@ -458,8 +540,8 @@ private:
             return false;
         for (int c = 0; c < cols; ++c) {
             const Prepared::Column& k = p.columns[size_t(c)];
-            if (PQftype(r, c) != k.type || PQftable(r, c) != k.table || PQftablecol(r, c) != k.tableColumn
-                || k.serverName != PQfname(r, c))
+            if (PQftype(r, c) != k.type || PQfmod(r, c) != k.mod || PQftable(r, c) != k.table
+                || PQftablecol(r, c) != k.tableColumn || k.serverName != PQfname(r, c))
                 return false;
         }
         return true;
@@ -473,7 +555,7 @@ private:
         p.reads.assign(size_t(cols), Read::Text);
         for (int c = 0; c < cols; ++c) {
             Prepared::Column& k = p.columns[size_t(c)];
-            k = {PQfname(r, c), PQftype(r, c), PQftable(r, c), PQftablecol(r, c)};
+            k = {PQfname(r, c), PQftype(r, c), PQfmod(r, c), PQftable(r, c), PQftablecol(r, c)};
             const QString lower = QString::fromUtf8(k.serverName);
             FieldDef def;
             def.name = p.spellings.value(lower);
@@ -482,7 +564,13 @@ private:
             p.reads[size_t(c)] = readFor(k.type);
             def.type = typeFor(p.reads[size_t(c)]);
             if (k.table != InvalidOid) {
-                const ColumnType t = tableTypes(k.table).value(k.tableColumn, ColumnType{def.type, 0});
+                ColumnType t = tableTypes(k.table).value(k.tableColumn, ColumnType{def.type, 0});
+                // A length other than the one read for its table: the table was altered since.
+                if (t.type == FieldType::Text && k.mod > 4 && t.size != k.mod - 4) {
+                    tables_.remove(k.table);
+                    ++schemaEpoch_;
+                    t = tableTypes(k.table).value(k.tableColumn, ColumnType{def.type, 0});
+                }
                 def.type = t.type;
                 def.size = t.size;
             }
@@ -494,8 +582,12 @@ private:
     {
         const int cols = PQnfields(r);
         const int rows = PQntuples(r);
-        if (!sameColumns(r, p))
+        if (!sameColumns(r, p)) {
+            // Columns that changed under a repeated statement: their tables changed.
+            if (!p.columns.empty())
+                forgetColumns(p);
             describeColumns(r, p);
+        }
         const std::vector<Read>& reads = p.reads;
         RowSet rs(p.shape);
         rs.reserveRows(rows);
@@ -555,7 +647,11 @@ private:
     QString where_;
     bool open_ = false;
     QHash<QString, Prepared> cache_;
+    qsizetype cacheBytes_ = 0;
+    QList<QByteArray> dropLater_;  // server statements forgotten, to deallocate
+    bool dropAllLater_ = false;
     quint64 statementNo_ = 0;
+    quint64 schemaEpoch_ = 0;
     QHash<Oid, QHash<int, ColumnType>> tables_;
 };
 

@@ -218,6 +218,78 @@ TEST(Grid, EditorsWriteThroughTheFieldTypes)
     EXPECT_EQ(f.v->activeEditor(), nullptr);
 }
 
+// Number cells read text by the number edits' rule; a whole-number column takes whole numbers
+// only, and every refusal is told in the operator's words and keeps the stored value.
+TEST(Grid, NumberCellsRefuseWhatTheirColumnCannotHoldInWords)
+{
+    db::DataSet ds;
+    ds.setFields({{"Pcs", db::FieldType::Integer, 0}, {"Qty", db::FieldType::Float, 0}});
+    ds.createDataSet();
+    ds.appendRow({qint64(7), 1.5});
+    Grid grid;
+    GridTableView* v = grid.view();
+    v->addColumns({{.name = "vPcs", .caption = "匹数", .field = "Pcs", .editor = EditorKind::Number},
+                   {.name = "vQty", .caption = "数量", .field = "Qty", .editor = EditorKind::Number}});
+    v->setDataSet(&ds);
+    v->setEditable(true);
+    ScriptedDialogs dialogs;
+    const QString big = QStringLiteral("1") + QString(308, u'0');
+    struct Case {
+        const char* column;
+        QString typed;
+        QVariant stored;  // invalid: refused, the value before stays
+        QString message;
+    } cases[] = {
+        {"vPcs", "12", qint64(12), ""},
+        {"vPcs", "１２", qint64(12), ""},
+        {"vPcs", "2.0", qint64(2), ""},
+        {"vPcs", "-3", qint64(-3), ""},
+        {"vPcs", "1,200", qint64(1200), ""},
+        {"vPcs", "2.5", {}, "“2.5”不是有效的整数！"},
+        {"vPcs", "１２．５", {}, "“１２．５”不是有效的整数！"},
+        {"vPcs", "3000000000", {}, "“3000000000”超出整数的范围！"},
+        {"vPcs", big, {}, "“" + big + "”超出整数的范围！"},
+        {"vPcs", "1e3", {}, "“1e3”不是有效的数字！"},
+        {"vPcs", "abc", {}, "“abc”不是有效的数字！"},
+        {"vQty", "2.5", 2.5, ""},
+        {"vQty", "1e308", {}, "“1e308”不是有效的数字！"},
+        {"vQty", "１．５Ｅ３", {}, "“１．５Ｅ３”不是有效的数字！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        dialogs.clear();
+        const GridColumn* col = v->columnByName(QLatin1String(c.column));
+        const int field = ds.indexOf(col->fieldName());
+        const QVariant before = ds.rows().value(0, field);
+        v->model()->setData(v->model()->index(0, col->index()), c.typed, Qt::EditRole);
+        EXPECT_EQ(ds.rows().value(0, field), c.stored.isValid() ? c.stored : before);
+        EXPECT_EQ(dialogs.texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+    }
+}
+
+// A total beyond the range of numbers is shown as none, never as "inf".
+TEST(Grid, FooterBeyondTheRangeOfNumbersShowsNoTotal)
+{
+    Fixture f;
+    const GridColumn* qty = f.v->columnByName("v1Qty");
+    for (int r : {0, 1}) {
+        f.lines.ds.moveTo(r);
+        f.lines.ds.edit();
+        f.lines.ds.field("Qty").setValue(1e308);
+        f.lines.ds.post();
+    }
+    for (const SummaryKind kind : {SummaryKind::Sum, SummaryKind::Average}) {
+        for (const char* format : {"#,0.00", ""}) {
+            f.v->column(2)->setFooter(kind, QString::fromLatin1(format));
+            const QString shown = f.v->footerText(qty);
+            EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+        }
+    }
+    f.lines.ds.applyFilter("OrderNo='B02'");
+    f.v->column(2)->setFooter(SummaryKind::Sum, "#,0.00");
+    EXPECT_EQ(f.v->footerText(qty), "60.25");
+}
+
 TEST(Grid, ButtonCellRaisesTheHandler)
 {
     Fixture f;
