@@ -144,6 +144,16 @@ void GridDateEdit::pick(const QDate& day)
     setFocus(Qt::PopupFocusReason);
 }
 
+void GridDateEdit::resizeEvent(QResizeEvent* e)
+{
+    QLineEdit::resizeEvent(e);
+    // In a narrow column the editor reaches over the next cell rather than hide the first
+    // digits of the date behind its button.
+    const int need = fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + height() + 12;
+    if (width() < need)
+        resize(need, height());
+}
+
 void GridDateEdit::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F4 || ((e->modifiers() & Qt::AltModifier) && e->key() == Qt::Key_Down)) {
