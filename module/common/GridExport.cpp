@@ -532,9 +532,12 @@ void runSelection(ui::GridTableView* view, const db::RowSet& rows, const QString
             spec.width = c->width();
             spec.visible = c->isVisible();
             spec.footerKind = c->footerKind();
-            // The list's own pictures and check boxes, so the file reads as the list does.
+            // The list's own pictures, check boxes and footer rules, so the file reads as the
+            // list does: no total over unlike units there either.
             spec.editor = c->editor();
             spec.displayFormat = c->displayFormat();
+            spec.footerFormat = c->footerFormat();
+            spec.footerUnitField = c->footerUnitField();
             dlg->ExpGrid->addColumn(spec);
         }
         dlg->bindRows(rows);

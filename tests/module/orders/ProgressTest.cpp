@@ -1,7 +1,7 @@
 // Production progress (type 23): the figures of P_View_order_Jd and P_View_Order_JD10 on an
 // order run through greige issue, return, put-away and dispatch, on both database drivers,
 // and the screens that show them.
-#include "module/common/GridExport.h"
+#include "module/common/U_SelExportField.h"
 #include "module/host/U_DataLink.h"
 #include "module/orders/U_OrderJD.h"
 #include "module/orders/U_ProductOrderNewList_JD.h"
@@ -281,14 +281,26 @@ TEST_F(ProgressScreenTest, OrderNumberSearchNeedsFourBytesAndReachesToday)
     EXPECT_EQ(orders(), QStringList({"S3"}));
 }
 
-// Excel shows "#,##0.##" as "60." for a whole number: the export gives every number of the
-// list, footer included, the format that shows it as the screen does.
-TEST_F(ProgressScreenTest, ExportShowsWholeNumbersWithoutAPoint)
+// Excel shows "#,##0.##" as "60." for a whole number: the export ("导出", every column
+// ticked) gives every number of the list, footer included, the format that shows it as the
+// screen does, and no footer total the screen withholds.
+TEST_F(ProgressScreenTest, ExportShowsWholeNumbersWithoutAPointAndNoTotalOfUnlikeUnits)
 {
     db.conn().execute("update CK_BanCP_CR set KGQty=62.5 where BCID='P2'");
     screen->TBRafresh->trigger();
     const QString path = host.filePath("progress.xlsx");
-    ASSERT_TRUE(WriteGridToXlsx(path, *screen->Tv1));
+    bool exported = false;
+    dialogs.onModal = [&](ui::Form& f) {
+        auto* d = dynamic_cast<TfrmSelExportField*>(&f);
+        ASSERT_NE(d, nullptr);
+        d->CheckBox1->click();  // 全选
+        dialogs.files = {path};
+        d->Button1->click();
+        exported = dialogs.saw("成功导出!");
+        d->Button2->click();
+    };
+    screen->TBExport->trigger();
+    ASSERT_TRUE(exported);
     const testing_support::XlsxSheet sheet(path);
 
     QString qty, rolls, kg;  // column letters
