@@ -600,10 +600,12 @@ private:
             checkCount(c, QStringLiteral("office"), QStringLiteral("invoice-save"),
                        QStringLiteral("select count(*) from JYOrderFB_Main where Filler=:f"), 1);
 
-            const db::RowSet totals = c.select(QStringLiteral(
-                "select (select count(*) from WFB_MJJY), (select count(*) from CK_BanCP_CR where CRType=:pa),"
-                " (select count(*) from CK_BanCP_CR where CRType=:ds), (select count(*) from CK_BanCP_KC where"
-                " KCQty>0)"), types);
+            const db::RowSet totals = c.select(
+                QStringLiteral("select (select count(*) from WFB_MJJY), (select count(*) from CK_BanCP_CR where"
+                               " CRType=:pa), (select count(*) from CK_BanCP_CR where CRType=:ds),"
+                               " (select count(*) from CK_BanCP_KC where ")
+                    + FinishedStockLedger::stillInStock() + QStringLiteral(")"),
+                types);
             say(QStringLiteral("database: %1 rolls, %2 put away, %3 dispatched, %4 in stock")
                     .arg(totals.toInt(0, 0))
                     .arg(totals.toInt(0, 1))

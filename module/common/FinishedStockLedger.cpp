@@ -12,6 +12,12 @@ const QString FinishedStockLedger::kStateWaiting = QStringLiteral("未入库");
 const QString FinishedStockLedger::kStateStored = QStringLiteral("已入库");
 const QString FinishedStockLedger::kStateDispatched = QStringLiteral("已出库");
 
+QString FinishedStockLedger::stillInStock(const QString& alias)
+{
+    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    return QStringLiteral("(%1KCQty>0 or %1KCKGQty>0)").arg(a);
+}
+
 namespace {
 
 const QString kTable = QStringLiteral("CK_BanCP_CR");
@@ -184,10 +190,11 @@ FinishedStockLedger::Movement FinishedStockLedger::dispatch(int crId, const Disp
     }
     const db::Params stock{{QStringLiteral("CRID"), crId}, {QStringLiteral("pa"), kPutAwayType}};
     // The stock row is emptied only while it still holds something: a roll leaves once.
-    if (conn_.execute(QStringLiteral("update CK_BanCP_KC set KCKGQty=0, KCQty=0 where CRID=:CRID"
-                                     " and (KCQty>0 or KCKGQty>0) and exists (select 1 from CK_BanCP_CR P"
-                                     " where P.CRID=:CRID and P.CRType=:pa)"),
-                      stock)
+    static const QString emptySql = QStringLiteral("update CK_BanCP_KC set KCKGQty=0, KCQty=0 where CRID=:CRID and ")
+                                    + stillInStock()
+                                    + QStringLiteral(" and exists (select 1 from CK_BanCP_CR P"
+                                                     " where P.CRID=:CRID and P.CRType=:pa)");
+    if (conn_.execute(emptySql, stock)
         != 1) {
         m.outcome = Outcome::NotInStock;
         return m;
@@ -255,7 +262,8 @@ int FinishedStockLedger::slipRollCount(const QString& slip)
 bool FinishedStockLedger::inStock(int crId)
 {
     return count(QStringLiteral("select count(*) from CK_BanCP_CR P inner join CK_BanCP_KC K on K.CRID=P.CRID"
-                                " where P.CRID=:CRID and P.CRType=:pa and (K.KCQty>0 or K.KCKGQty>0)"),
+                                " where P.CRID=:CRID and P.CRType=:pa and ")
+                     + stillInStock(QStringLiteral("K")),
                  db::Params({{QStringLiteral("CRID"), crId}, {QStringLiteral("pa"), kPutAwayType}}))
            > 0;
 }
@@ -280,14 +288,15 @@ FinishedStockLedger::Outcome FinishedStockLedger::correctable(const QString& whe
     db::Params p = key;
     p.append({QStringLiteral("pa"), kPutAwayType});
     const db::RowSet row = conn_.select(
-        QStringLiteral("select P.CRID, K.KCQty, K.KCKGQty, (select count(*) from CK_BanCP_CR D where D.CRID=P.CRID)"
-                       " from CK_BanCP_CR P left join CK_BanCP_KC K on K.CRID=P.CRID where P.CRType=:pa and ")
+        QStringLiteral("select P.CRID, case when ") + stillInStock(QStringLiteral("K"))
+            + QStringLiteral(" then 1 else 0 end, (select count(*) from CK_BanCP_CR D where D.CRID=P.CRID)"
+                             " from CK_BanCP_CR P left join CK_BanCP_KC K on K.CRID=P.CRID where P.CRType=:pa and ")
             + where,
         p);
     if (row.rowCount() == 0)
         return Outcome::Gone;
     // More than one row of the CRID: the put-away was dispatched.
-    if (row.toInt(0, 3) > 1 || !(quantity(row.value(0, 1)) > 0 || quantity(row.value(0, 2)) > 0))
+    if (row.toInt(0, 2) > 1 || row.toInt(0, 1) == 0)
         return Outcome::NotInStock;
     return Outcome::Done;
 }
@@ -367,8 +376,9 @@ void FinishedStockLedger::propagateRollEdit(const QString& mjId, const QString& 
     conn_.execute(QStringLiteral("update CK_BanCP_CR set QtyUnit=:unit, Qty=:len, KGQty=:kg, CPType=:grade"
                                  " where MJID=:MJID"),
                   p);
-    conn_.execute(QStringLiteral("update CK_BanCP_KC set KCQtyUnit=:unit, KCQty=:len, KCKGQty=:kg"
-                                 " where MJID=:MJID and KCQty>0"),
+    // A roll stored by weight alone holds no length yet is in stock: its row takes the length.
+    conn_.execute(QStringLiteral("update CK_BanCP_KC set KCQtyUnit=:unit, KCQty=:len, KCKGQty=:kg where MJID=:MJID and ")
+                      + stillInStock(),
                   p);
 }
 

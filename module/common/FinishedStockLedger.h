@@ -115,7 +115,7 @@ public:
     // bale holds a roll that is not among movingWith (the barcodes moved together).
     Outcome transfer(int crId, const QString& mainId, const QString& subId, const QStringList& movingWith = {});
     // After a roll's values changed: every movement row of the roll takes them, its stock
-    // row too while it still holds a length. Empty quantities count as 0.
+    // row too while it is still in stock (I4). Empty quantities count as 0.
     void propagateRollEdit(const QString& mjId, const QString& unit, const QVariant& length,
                            const QVariant& grossWeight, const QString& grade);
 
@@ -129,6 +129,10 @@ public:
     static const QString kStateWaiting;     // "未入库"
     static const QString kStateStored;      // "已入库"
     static const QString kStateDispatched;  // "已出库"
+
+    // The condition "still in stock" (I4) on the stock row named alias (none: the table's
+    // own columns), for every statement that asks it.
+    static QString stillInStock(const QString& alias = {});
 
 private:
     void requireTransaction() const;

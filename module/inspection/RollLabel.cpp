@@ -1,5 +1,6 @@
 #include "module/inspection/RollLabel.h"
 
+#include "module/warehouse/RollLabelQuery.h"
 #include "platform/devices/QrImage.h"
 #include "platform/ui/Dialogs.h"
 
@@ -20,7 +21,7 @@ const QString kLabelSql = QStringLiteral(
     "   where Y.Type='PRTCodeName' and Y.ZDYName=C.MPRTCodeName)),C.MPRTCodeName) as MPRTCodeNameEng,"
     " C.MPRTCF, C.MPRTMF, C.MPRTKZ, C.MPRTCodeName, C.MPRTSpec, C.MPRTKuanNO, B.SOrddefstr4,"
     " B.*, A.*,"
-    " case when A.MJSJKZ*A.MJFK<>0 then cast(A.MJQty4*1000/A.MJSJKZ/(A.MJFK/100.0) as int) else 0 end as MQty"
+    " case when A.MJSJKZ*A.MJFK<>0 then A.MJQty4*1000/A.MJSJKZ/(A.MJFK/100.0) else 0 end as MQty"
     " from WFB_MJJY A"
     " inner join JYOrder_Main C on C.MainId=A.MainId"
     " inner join JYOrder_Sub B on B.SubId=A.SubId"
@@ -31,7 +32,9 @@ const QString kLabelSql = QStringLiteral(
 
 db::RowSet rollLabelRow(db::Connection& conn, const QString& mjid)
 {
-    return conn.select(kLabelSql, {{QStringLiteral("MJID"), mjid.trimmed()}});
+    db::RowSet rows = conn.select(kLabelSql, {{QStringLiteral("MJID"), mjid.trimmed()}});
+    warehouse::CutLabelMetres(rows);
+    return rows;
 }
 
 QString rollLabelTemplate(const QString& lbName)

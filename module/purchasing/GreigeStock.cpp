@@ -136,9 +136,11 @@ void RecomputeIssueLedger(db::Connection& conn, const QString& dhId, const QStri
             .arg(QString::fromLatin1(column), QString::fromLatin1(of), rows);
     };
     // Targets of outside processing carry the same DHID and OrdSubId; their sums follow
-    // their own moves.
+    // their own moves. The row counts in its unit TPUnit, the issue rows' (one per record at
+    // every confirm), as everything reading TPQty beside TPUnit takes it; the record's own
+    // unit is the issued totals' (RecomputeIssued).
     conn.execute(QStringLiteral("update Contract_Cloth_LL set ")
-                     + QStringList{sum("TPPS", "TPPS"), sum("TPQty", "TPYZQty"), sum("BCPQty", "YZQty2"),
+                     + QStringList{sum("TPPS", "TPPS"), sum("TPQty", "TPQty"), sum("BCPQty", "Qty2"),
                                    sum("TPMQty", "TPMQty"), sum("BCPMQty", "MQty2")}
                            .join(u',')
                      + QStringLiteral(" where DHID=:DHId and OrdSubId=:OrdSubId and isnull(DHIDHelp,'')=''"),

@@ -59,7 +59,8 @@ bool LineOverIssued(db::Connection& conn, const QString& subId);
 // ---- issue rows and ledger rows
 // TPQtyHZ, TPMQtyHZ, TPPSHZ of the stock record from its issue rows.
 void RecomputeIssued(db::Connection& conn, const QString& dhId);
-// The issue ledger rows of the record and order line from their issue rows.
+// The issue ledger rows of the record and order line from their issue rows, in the issue's
+// unit.
 void RecomputeIssueLedger(db::Connection& conn, const QString& dhId, const QString& ordSubId);
 // Deletes the record's issue ledger rows that no issue row supports any more.
 void DropUnsupportedLedger(db::Connection& conn, const QString& dhId);

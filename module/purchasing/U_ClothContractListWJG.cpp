@@ -180,7 +180,8 @@ bool TfrmClothContractListWJG::postDyeingFee(MovementRun& run, int row, const QS
     p.qty = RowNumber(row, QStringLiteral("TPQty"));
     p.pieces = RowNumber(row, QStringLiteral("TPPS"));
     p.price = RowNumber(row, QStringLiteral("JGPrice"));
-    p.unit = Source(QStringLiteral("TPUnit"));
+    // The quantity is the move's, so is its unit: the source row may count in another one.
+    p.unit = RowText(row, QStringLiteral("TPUnit"));
     return run.ledger.PostLedgerEntry(p);
 }
 

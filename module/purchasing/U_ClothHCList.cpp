@@ -47,7 +47,8 @@ MovementDesign returnedDesign()
         {"出库匹数", "CK_RollNum", 64, EditorKind::Text, ReadOnly | Sum},
         {"出库数量", "CK_Qty", 72, EditorKind::Text, ReadOnly | Sum},
     });
-    ui::sumPerUnit(d.upperColumns, QStringLiteral("AOrddefstr2"), {QStringLiteral("AOrdQty1"), QStringLiteral("JY_Qty")});
+    ui::sumPerUnit(d.upperColumns, QStringLiteral("AOrddefstr2"), {QStringLiteral("AOrdQty1")});
+    ui::sumPerUnit(d.upperColumns, QStringLiteral("JY_Unit"), {QStringLiteral("JY_Qty")});
     ui::sumPerUnit(d.upperColumns, QStringLiteral("RK_Unit"), {QStringLiteral("RK_Qty")});
     ui::sumPerUnit(d.upperColumns, QStringLiteral("CK_Unit"), {QStringLiteral("CK_Qty")});
     return d;

@@ -36,7 +36,9 @@ MovementDesign waitingDesign()
         {"检验匹数", "JY_PS", 70, EditorKind::Text, ReadOnly | Sum | Red},
         {"检验数量", "JY_Qty", 80, EditorKind::Text, ReadOnly | Sum | Red},
     });
-    ui::sumPerUnit(d.upperColumns, QStringLiteral("AOrddefstr2"), {QStringLiteral("HCQty"), QStringLiteral("HXQty"), QStringLiteral("KCQty"), QStringLiteral("JY_Qty")});
+    ui::sumPerUnit(d.upperColumns, QStringLiteral("AOrddefstr2"), {QStringLiteral("HCQty"), QStringLiteral("HXQty")});
+    // A row whose inspected rolls cannot all be counted in its unit has no figure to add.
+    ui::sumPerUnit(d.upperColumns, QStringLiteral("JY_Unit"), {QStringLiteral("KCQty"), QStringLiteral("JY_Qty")});
     return d;
 }
 

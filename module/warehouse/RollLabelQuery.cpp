@@ -4,6 +4,8 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
 
+#include <cmath>
+
 namespace warehouse {
 
 namespace {
@@ -22,7 +24,7 @@ const QString kLabelSql = QStringLiteral(
     "   where Y.Type='PRTCodeName' and Y.ZDYName=C.MPRTCodeName)),C.MPRTCodeName) as MPRTCodeNameEng,"
     " C.MPRTCF, C.MPRTMF, C.MPRTKZ, C.MPRTCodeName, C.MPRTSpec, C.MPRTKuanNO, B.SOrddefstr4,"
     " B.*, A.*,"
-    " case when A.MJSJKZ*A.MJFK<>0 then cast(A.MJQty4*1000/A.MJSJKZ/(A.MJFK/100.0) as int) else 0 end as MQty"
+    " case when A.MJSJKZ*A.MJFK<>0 then A.MJQty4*1000/A.MJSJKZ/(A.MJFK/100.0) else 0 end as MQty"
     " from WFB_MJJY A"
     " inner join JYOrder_Main C on C.MainId=A.MainId"
     " inner join JYOrder_Sub B on B.SubId=A.SubId"
@@ -33,8 +35,22 @@ const QString kLabelSql = QStringLiteral(
 
 db::RowSet RollLabelQuery(db::Connection& conn, const QString& mjid, bool withBaleLabel)
 {
-    return conn.select(kLabelSql.arg(withBaleLabel ? QStringLiteral(", C.NLBName as NlbName") : QString()),
-                       {{QStringLiteral("MJID"), mjid.trimmed()}});
+    db::RowSet rows = conn.select(kLabelSql.arg(withBaleLabel ? QStringLiteral(", C.NLBName as NlbName") : QString()),
+                                  {{QStringLiteral("MJID"), mjid.trimmed()}});
+    CutLabelMetres(rows);
+    return rows;
+}
+
+void CutLabelMetres(db::RowSet& rows)
+{
+    const int col = rows.indexOf(u"MQty");
+    if (col < 0)
+        return;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (!rows.isNull(r, col)) {
+            const double v = rows.toFloat(r, col);
+            rows.setValue(r, col, qint64(std::trunc(v + (v < 0 ? -1e-9 : 1e-9))));
+        }
 }
 
 bool PrintRollLabel(db::Connection& conn, const QString& mjid, LabelOutput output, int copies)

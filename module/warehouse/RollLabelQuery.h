@@ -20,6 +20,11 @@ inline const QString kGeneralRollLabel = QStringLiteral("通用英文标签");
 // NlbName.
 db::RowSet RollLabelQuery(db::Connection& conn, const QString& mjid, bool withBaleLabel = true);
 
+// The label rows' MQty comes from the statement as the unrounded quotient; this cuts it to
+// whole metres, alike on every database (a cast to int truncates on one and rounds on
+// another). A quotient a hair below a whole number, as floating point gives, is that number.
+void CutLabelMetres(db::RowSet& rows);
+
 // How a roll label goes out.
 enum class LabelOutput { Print, Preview };
 

@@ -23,8 +23,9 @@ SummaryListDesign stockSummaryDesign()
         " from (select A.MainId, A.SubId, A.CPType, A.RKPlace, B.KCQtyUnit, sum(B.KCQty) as KCQty,"
         " sum(B.KCKGQty) as KCKGQty, count(*) as JQty"
         " from CK_BanCP_KC B inner join CK_BanCP_CR A on A.CRID=B.CRID and A.CRType=:kind"
-        " where B.KCQty>0 or B.KCKGQty>0"
-        " group by A.MainId, A.SubId, A.CPType, A.RKPlace, B.KCQtyUnit) K"
+        " where ")
+        + FinishedStockLedger::stillInStock(QStringLiteral("B"))
+        + QStringLiteral(" group by A.MainId, A.SubId, A.CPType, A.RKPlace, B.KCQtyUnit) K"
         " left join JYOrder_Main M on M.MainId=K.MainId left join JYOrder_Sub S on S.SubId=K.SubId"
         " order by M.OrderNo, K.SubId, K.CPType, K.RKPlace, K.KCQtyUnit");
     d.params = {{QStringLiteral("kind"), FinishedStockLedger::kPutAwayType}};

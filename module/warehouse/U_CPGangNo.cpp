@@ -161,8 +161,10 @@ void TfrmCPGangNo::Button1Click()
 
 QHash<QString, int> TfrmCPGangNo::RenumberOntoVat(db::Connection& c, const QString& vat)
 {
-    // Rolls are numbered within their order line and vat: rolls that join a vat holding
-    // other rolls of their line take the numbers after its last, in the order scanned.
+    // Rolls are numbered uniquely within their order line and vat. Onto a vat without other
+    // rolls of their line the moved rolls keep their numbers where no earlier scanned one
+    // holds it already; the rest, and all that join rolls already there, take the numbers
+    // after the highest, in the order scanned.
     const int mjid = CDSMJID.indexOf(u"MJID");
     const int sub = CDSMJID.indexOf(u"SubId");
     QSet<QString> moved;
@@ -183,18 +185,32 @@ QHash<QString, int> TfrmCPGangNo::RenumberOntoVat(db::Connection& c, const QStri
             {{QStringLiteral("s"), line}, {QStringLiteral("vat"), vat}});
         int last = 0;
         bool others = false;
+        QHash<QString, int> stored;
         for (int i = 0; i < onVat.rowCount(); ++i) {
-            if (moved.contains(onVat.text(i, 0).trimmed().toUpper()))
+            const QString id = onVat.text(i, 0).trimmed().toUpper();
+            const int no = int(onVat.value(i, 1).toDouble());
+            if (moved.contains(id)) {
+                stored.insert(id, no);
                 continue;
+            }
             others = true;
-            last = qMax(last, int(onVat.value(i, 1).toDouble()));
+            last = qMax(last, no);
         }
-        if (!others)
-            continue;
+        QSet<int> kept;
+        QStringList renumber;
         for (int r = 0; r < CDSMJID.recordCount(); ++r) {
             if (CDSMJID.text(r, sub).trimmed() != line)
                 continue;
             const QString id = CDSMJID.text(r, mjid).trimmed();
+            const int no = stored.value(id.toUpper());
+            if (!others && no > 0 && !kept.contains(no)) {
+                kept.insert(no);
+                last = qMax(last, no);
+            } else {
+                renumber << id;
+            }
+        }
+        for (const QString& id : renumber) {
             c.execute(QStringLiteral("update WFB_MJJY set MJXH=:xh where MJID=:MJID"),
                       {{QStringLiteral("xh"), ++last}, {QStringLiteral("MJID"), id}});
             numbers.insert(id.toUpper(), last);

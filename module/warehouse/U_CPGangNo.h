@@ -1,8 +1,8 @@
 #pragma once
 // The vat number change: rolls of one order that are not put away are scanned, get a new
 // vat number with "保存" (one transaction that re-checks each roll's state) and their
-// roll labels can be previewed again. Rolls that join a vat already holding rolls of their
-// order line are numbered after its last roll. Shown modally.
+// roll labels can be previewed again. Roll numbers stay unique within an order line and vat
+// (RenumberOntoVat). Shown modally.
 #include "module/warehouse/PackWindow.h"
 
 #include <QHash>

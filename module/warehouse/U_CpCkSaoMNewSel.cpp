@@ -96,7 +96,8 @@ QString inStockRollsSql()
                           " left join WFB_MJJY R on R.MJID=P.MJID"
                           " where P.SubId=:SubId and P.CRType=")
         + db::quoted(FinishedStockLedger::kPutAwayType)
-        + QStringLiteral(" and (K.KCQty>0 or K.KCKGQty>0) order by R.MJXH, P.MJID");
+        + QStringLiteral(" and ") + FinishedStockLedger::stillInStock(QStringLiteral("K"))
+        + QStringLiteral(" order by R.MJXH, P.MJID");
 }
 
 }  // namespace

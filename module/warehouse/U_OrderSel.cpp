@@ -6,20 +6,20 @@
 namespace {
 
 // The line's put-away rows that are still in stock.
-const char* const kInStock = " from CK_BanCP_CR P inner join CK_BanCP_KC K on K.CRID=P.CRID"
-                             " where P.SubId=S.SubId and P.MainId=S.MainId and P.CRType=:pa"
-                             " and (K.KCQty>0 or K.KCKGQty>0)";
+const QString kInStock = QStringLiteral(" from CK_BanCP_CR P inner join CK_BanCP_KC K on K.CRID=P.CRID"
+                                         " where P.SubId=S.SubId and P.MainId=S.MainId and P.CRType=:pa and ")
+                         + FinishedStockLedger::stillInStock(QStringLiteral("K"));
 
 // 1 when the line's stock rows share one unit (or all lack one), else 0.
 const QString kOneUnit = QStringLiteral("(select case when min(isnull(K.KCQtyUnit,''))=max(isnull(K.KCQtyUnit,''))"
                                         " then 1 else 0 end")
-                         + QLatin1String(kInStock) + QStringLiteral(")");
+                         + kInStock + QStringLiteral(")");
 
 // Count and length in stock of one grade of the line; no length while the line's rows mix
 // units, as metres and yards make no sum.
 QString gradeColumns(const char* grade, const char* count, const char* length)
 {
-    const QString from = QLatin1String(kInStock) + QStringLiteral(" and P.CPType=:%1)").arg(QLatin1String(grade));
+    const QString from = kInStock + QStringLiteral(" and P.CPType=:%1)").arg(QLatin1String(grade));
     return QStringLiteral(", (select count(*)%1 as %2, case when %4=1 then (select sum(K.KCQty)%1 end as %3")
         .arg(from, QLatin1String(count), QLatin1String(length), kOneUnit);
 }
@@ -35,10 +35,10 @@ OrderPickerDesign design()
                 + gradeColumns("ly", "LYPS", "LYQty")
                 + QStringLiteral(", (select case when min(isnull(K.KCQtyUnit,''))=max(isnull(K.KCQtyUnit,''))"
                                  " then min(K.KCQtyUnit) end")
-                + QLatin1String(kInStock)
+                + kInStock
                 + QStringLiteral(") as QtyUnit from JYOrder_Main M inner join JYOrder_Sub S on S.MainId=M.MainId"
                                  " where exists (select 1")
-                + QLatin1String(kInStock) + QStringLiteral(") order by M.OrderNo, S.SubId");
+                + kInStock + QStringLiteral(") order by M.OrderNo, S.SubId");
     d.listParams = {{QStringLiteral("pa"), FinishedStockLedger::kPutAwayType},
                     {QStringLiteral("zp"), QStringLiteral("正品")},
                     {QStringLiteral("cp"), QStringLiteral("次品")},

@@ -127,7 +127,12 @@ TEST_F(GreigeIssues, IssueInMetresFromARecordInKg)
     ASSERT_EQ(dialogs.last().text, "操作成功！");
     EXPECT_NEAR(number("select TPYZQty from Contract_Cloth_LLMx"), 300, 1e-9);
     EXPECT_NEAR(number("select TPQtyHZ from Contract_Cloth_DH"), 300, 1e-9);
-    EXPECT_NEAR(number("select BCPQty from Contract_Cloth_LL"), 285, 1e-9);
+    // The ledger row counts in its own unit, metres.
+    const db::RowSet ll = conn().select("select TPUnit, TPQty, BCPQty, TPMQty from Contract_Cloth_LL");
+    EXPECT_EQ(ll.text(0, 0).trimmed(), "M");
+    EXPECT_NEAR(ll.toFloat(0, 1), 1000, 1e-9);
+    EXPECT_NEAR(ll.toFloat(0, 2), 950, 1e-9);
+    EXPECT_NEAR(ll.toFloat(0, 3), 1000, 1e-9);
 }
 
 TEST_F(GreigeIssues, RefusalsLeaveTheDatabaseAsItWas)

@@ -67,7 +67,7 @@ protected:
         none("negative stock", "select count(*) from Contract_Cloth_DH where TPQtyHZ>DHQty+0.0001 or TPPSHZ>DHPS+0.0001");
         none("issue ledger rows",
              "select count(*) from Contract_Cloth_LL L where isnull(L.DHIDHelp,'')='' and ("
-             " abs(TPQty-(select isnull(sum(M.TPYZQty),0) from Contract_Cloth_LLMx M where M.DHId=L.DHID and M.OrdSubId=L.OrdSubId))>0.0001"
+             " abs(TPQty-(select isnull(sum(M.TPQty),0) from Contract_Cloth_LLMx M where M.DHId=L.DHID and M.OrdSubId=L.OrdSubId))>0.0001"
              " or abs(TPPS-(select isnull(sum(M.TPPS),0) from Contract_Cloth_LLMx M where M.DHId=L.DHID and M.OrdSubId=L.OrdSubId))>0.0001"
              " or not exists (select 1 from Contract_Cloth_LLMx M where M.DHId=L.DHID and M.OrdSubId=L.OrdSubId))");
         none("issue rows without their ledger row",
@@ -97,7 +97,7 @@ protected:
              " and not exists (select 1 from Contract_Sub_Mx M where M.MxId=Y.YFTypeId)");
         none("dyeing fees", "select count(*) from YF_Money_CR Y where Y.YFName='染费' and not exists (select 1"
                             " from Contract_Cloth_LLMx M where M.MXId=Y.YFTypeId and isnull(M.HJGType,'')=''"
-                            " and abs(M.TPQty-Y.Qty)<0.0001)");
+                            " and abs(M.TPQty-Y.Qty)<0.0001 and M.TPUnit=Y.QtyUnit)");
         none("moves without their dyeing fee",
              "select count(*) from Contract_Cloth_LLMx M where exists (select 1 from Contract_Cloth_LL S"
              " where S.LLID=M.DHId) and isnull(M.HJGType,'')='' and not exists (select 1 from YF_Money_CR Y"

@@ -7,19 +7,27 @@
 
 namespace {
 
-// Greige arrived, issued to an order line, then moved on to outside processors.
+// Greige arrived (bought in metres, or by weight), issued to an order line in metres, then
+// moved on to outside processors.
 class GreigeMoves : public MovementFixture {
 protected:
+    explicit GreigeMoves(testing_support::Backend backend = testing_support::Backend::SQLite, const char* bought = "M")
+        : MovementFixture(backend), bought_(QString::fromLatin1(bought))
+    {
+    }
+
     void SetUp() override
     {
         MovementFixture::SetUp();
+        if (IsSkipped())
+            return;
         dialogs.onModal = [](ui::Form& form) {
             if (auto* picker = dynamic_cast<TfrmProductOrderListSel*>(&form)) {
                 SetAllSelected(picker->Order_Main, true);
                 picker->setModalResult(ui::mrOk);
             }
         };
-        purchaseLine("PS1", "M", 150, 200, 5);
+        purchaseLine("PS1", bought_, 150, 200, 5);  // 0.3 kg a metre
         order("JM1", "D-100", {"OS1"});
         auto& dh = open<TfrmClothContractListDH>();
         dh.ToolButton2Click();
@@ -27,7 +35,7 @@ protected:
         dh.ConfirmClick();
         auto& ll = open<TfrmClothContractListLL>();
         ll.ToolButton2Click();
-        setRow(ll, 0, {{"TPPS", 16}, {"TPQty", 800}, {"Qty2", 780}, {"TPDate", day(0)}});
+        setRow(ll, 0, {{"TPPS", 16}, {"TPQty", 800}, {"Qty2", 780}, {"TPUnit", "M"}, {"TPDate", day(0)}});
         ll.ConfirmClick();
         source = text("select LLID from Contract_Cloth_LL");
         ASSERT_EQ(dialogs.last().text, "操作成功！");
@@ -39,12 +47,12 @@ protected:
         return f;
     }
     static void addMove(TfrmClothContractListWJG& f, const QString& processor, double qty, double pieces,
-                        const QString& type = {})
+                        const QString& type = {}, const QString& unit = "M")
     {
         f.ToolButton2Click();
         setRow(f, f.MoveRows.recordCount() - 1,
                {{"ToName", processor}, {"ToNo", processor}, {"TPQty", qty}, {"Qty2", qty}, {"TPPS", pieces},
-                {"JGPrice", 2}, {"HJGType", type}});
+                {"JGPrice", 2}, {"HJGType", type}, {"TPUnit", unit}});
     }
     double sourceValue(const char* column)
     {
@@ -52,6 +60,9 @@ protected:
     }
 
     QString source;
+
+private:
+    QString bought_;
 };
 
 TEST_F(GreigeMoves, ArrivalIssueMoveAndBackAgain)
@@ -164,5 +175,37 @@ TEST_F(GreigeMoves, MovesAreRefusedWhereTheyWouldBreakTheChain)
     EXPECT_EQ(dialogs.last().text, "已有回仓数据!");
     EXPECT_EQ(count("select count(*) from Contract_Cloth_LLMx where DHId=:l", {{"l", source}}), 1);
 }
+
+// Greige bought by weight, issued in metres and moved on by weight, on both databases:
+// each figure is booked in its own unit.
+class WeighedGreigeMoves : public GreigeMoves, public ::testing::WithParamInterface<testing_support::Backend> {
+protected:
+    WeighedGreigeMoves() : GreigeMoves(GetParam(), "Kg") {}
+};
+
+TEST_P(WeighedGreigeMoves, DyeingFeeAndReturnsOfAMoveByWeightFromARowInMetres)
+{
+    ASSERT_EQ(text("select TPUnit from Contract_Cloth_LL where LLID=:l", {{"l", source}}), "M");
+    auto& f = moves();
+    addMove(f, "甲整理厂", 150, 3, {}, "Kg");
+    f.ConfirmClick();
+    ASSERT_EQ(dialogs.last().text, "操作成功！");
+
+    const db::RowSet fee = conn().select("select Qty, QtyUnit, PS, Money from YF_Money_CR where YFName='染费'");
+    ASSERT_EQ(fee.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(fee.toFloat(0, 0), 150);
+    EXPECT_EQ(fee.text(0, 1).trimmed(), "Kg");
+    EXPECT_DOUBLE_EQ(fee.toFloat(0, 2), 3);
+    EXPECT_DOUBLE_EQ(fee.toFloat(0, 3), 300);
+    // The source counts in metres: 150 kg are 500 m of it.
+    const db::RowSet back =
+        conn().select("select TPUnit, HCQty, HCMQty, HCPS from Contract_Cloth_LL where LLID=:l", {{"l", source}});
+    EXPECT_EQ(back.text(0, 0).trimmed(), "M");
+    EXPECT_NEAR(back.toFloat(0, 1), 500, 1e-6);
+    EXPECT_NEAR(back.toFloat(0, 2), 500, 1e-6);
+    EXPECT_DOUBLE_EQ(back.toFloat(0, 3), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, WeighedGreigeMoves, testing_support::allBackends(), testing_support::backendName);
 
 }  // namespace

@@ -291,6 +291,68 @@ TEST_P(GreigeStockQueries, ReturnedRollQuantitiesAddOnlyRowsOfOneUnit)
     EXPECT_DOUBLE_EQ(value(hc, row("AP3"), "RK_Qty"), 0);  // nothing put away
 }
 
+TEST_P(GreigeStockQueries, InspectedLengthsCountInTheBatchUnitOrNotAtAll)
+{
+    // The metre batch AP1 also holds a roll measured in yards: 109.36 Y are 100 M. A batch
+    // returned in yards holds a roll measured in metres: 50 M are 54.68 Y.
+    roll("R3", "AP1", 109.36, 20);
+    batch("AP3", day(0), "G-03", "RG-3", 1, 80);
+    roll("R4", "AP3", 50, 10);
+    conn().execute("update WFB_MJJY set MJTypeOther='Y' where MJID='R3'");
+    conn().execute("update JYOrder_Sub_AnPai set AOrddefstr2='Y' where APID='AP3'");
+    auto& pd = open<TfrmClothPDInfoList>();
+    auto& hc = open<TfrmClothHCList>();
+    const auto row = [](TfrmMovementBase& f, const char* field, const char* key) {
+        for (int r = 0; r < shown(f); ++r)
+            if (cell(f, r, QString::fromLatin1(field)) == QLatin1String(key))
+                return r;
+        return -1;
+    };
+    const struct {
+        TfrmMovementBase* screen;
+        const char* keyField;
+        const char* key;
+        const char* field;
+        double want;
+    } figures[] = {
+        {&pd, "AOrddefstr2", "M", "JY_Qty", 215},   {&pd, "AOrddefstr2", "M", "KCQty", 235},
+        {&pd, "AOrddefstr2", "Y", "JY_Qty", 54.68}, {&pd, "AOrddefstr2", "Y", "KCQty", 25.32},
+        {&hc, "APID", "AP1", "JY_Qty", 215},        {&hc, "APID", "AP3", "JY_Qty", 54.68},
+    };
+    for (const auto& f : figures) {
+        SCOPED_TRACE(std::string(f.key) + " " + f.field);
+        const int r = row(*f.screen, f.keyField, f.key);
+        ASSERT_GE(r, 0);
+        EXPECT_NEAR(value(*f.screen, r, f.field), f.want, 1e-6);
+    }
+
+    EXPECT_DOUBLE_EQ(footer(hc, "AOrdQty2"), 6);  // pieces add up whatever the units
+
+    // Both batches in metres: AP3 adds its 50 M. Then a roll of no length unit, which
+    // cannot be converted: its batch shows no inspected quantity, the waiting list no
+    // stock quantity, and their footers no total rather than one that leaves it out.
+    conn().execute("update JYOrder_Sub_AnPai set AOrddefstr2='M' where APID='AP3'");
+    pd.TBRafreshClick();
+    hc.TBRafreshClick();
+    EXPECT_DOUBLE_EQ(footer(hc, "JY_Qty"), 265);
+    roll("R5", "AP1", 30, 6);
+    conn().execute("update WFB_MJJY set MJTypeOther=null where MJID='R5'");
+    pd.TBRafreshClick();
+    hc.TBRafreshClick();
+    ASSERT_EQ(shown(pd), 1);
+    EXPECT_DOUBLE_EQ(value(pd, 0, "JY_PS"), 5);
+    for (const char* field : {"JY_Qty", "KCQty"}) {
+        SCOPED_TRACE(field);
+        EXPECT_TRUE(pd.Order_Main.isNull(0, pd.Order_Main.indexOf(QString::fromLatin1(field))));
+        EXPECT_FALSE(pd.Tv1->footerValue(pd.Tv1->columnByField(QString::fromLatin1(field))).isValid());
+    }
+    EXPECT_DOUBLE_EQ(footer(pd, "HCQty"), 570);
+    ASSERT_EQ(shown(hc), 2);
+    EXPECT_TRUE(hc.Order_Main.isNull(row(hc, "APID", "AP1"), hc.Order_Main.indexOf(u"JY_Qty")));
+    EXPECT_DOUBLE_EQ(value(hc, row(hc, "APID", "AP3"), "JY_Qty"), 50);
+    EXPECT_FALSE(hc.Tv1->footerValue(hc.Tv1->columnByField("JY_Qty")).isValid());
+}
+
 TEST_P(GreigeStockQueries, PanelFiltersNarrowTheRowsAndOutliveARefresh)
 {
     batch("AP3", day(-1), "G-03", "RG-3", 2, 100);

@@ -155,6 +155,43 @@ TEST_P(BalesAndRollNumbers, RollsJoiningAVatAreNumberedAfterItsLast)
     EXPECT_EQ(of("MJXH", "P3"), "7");
 }
 
+// Rolls of one line moved together onto a vat without others of the line: a number two of
+// them share goes to the one scanned first; the others follow the highest number kept.
+TEST_P(BalesAndRollNumbers, RollsMovedTogetherKeepTheirNumbersOnlyWhereTheyStayUnique)
+{
+    const struct {
+        const char* rolls;  // scan order: roll:vat:number
+        const char* want;   // the numbers afterwards, in scan order
+    } cases[] = {
+        {"P1:G2503-05:1 P2:G2503-06:1", "1 2"},
+        {"P2:G2503-06:1 P1:G2503-05:1", "1 2"},
+        {"P1:G2503-05:1 P2:G2503-06:1 P3:G2503-06:2", "1 3 2"},
+        {"P1:G2503-05:4 P2:G2503-06:2 P3:G2503-06:7", "4 2 7"},
+        {"P1:G2503-05:2 P2:G2503-06:2 P3:G2503-05:2 P4:G2503-06:5", "2 6 7 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rolls);
+        auto w = open<TfrmCPGangNo>();
+        QStringList ids;
+        for (const QString& r : QString::fromLatin1(c.rolls).split(' ')) {
+            const QStringList p = r.split(':');
+            setRoll(p[0], p[1], p[2].toInt());
+            ids << p[0];
+        }
+        for (const QString& id : ids)
+            scan(*w, id);
+        w->baoNo->setText("G2503-09");
+        w->Button1Click();
+        ASSERT_EQ(dialogs.last().text, "数据修改成功！");
+        QStringList numbers;
+        for (const QString& id : ids)
+            numbers << of("MJXH", id);
+        EXPECT_EQ(numbers.join(' '), QString::fromLatin1(c.want));
+        EXPECT_EQ(column(w->CDSMJID, "MJXH"), numbers);
+        conn().execute("update WFB_MJJY set MJStr4='G-OWN'");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BalesAndRollNumbers, testing_support::allBackends(), testing_support::backendName);
 
 }  // namespace
