@@ -10,6 +10,7 @@
 #include "platform/data/Number.h"
 #include "platform/data/Record.h"
 #include "platform/ui/Builder.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Host.h"
 #include "platform/ui/IniFile.h"
@@ -655,13 +656,16 @@ bool TfrmClothConInPutBase::SaveContract()
             } else {
                 mainId = sharedHead.isEmpty() ? loadedHead : sharedHead;
             }
-            if (mainId.isEmpty()
-                && !GetNextNumber(ADOQueryTemp, mainId, design_.mainPrefix, design_.mainTable, 2, 1))
+            const bool drawn = mainId.isEmpty();
+            if (drawn && !GetNextNumber(ADOQueryTemp, mainId, design_.mainPrefix, design_.mainTable, 2, 1))
                 return fail(kClothNoMainId);
             if (design_.supplierOnLine || sharedHead.isEmpty()) {
                 db::Record main(conn);
                 main.openByKey(design_.mainTable, QStringLiteral("MainId"), mainId);
                 const bool loaded = !main.isEmpty();
+                // A contract another station deleted meanwhile is not written again.
+                if (!loaded && !drawn)
+                    return fail(ui::kRowGone);
                 if (loaded)
                     main.edit();
                 else
@@ -686,6 +690,8 @@ bool TfrmClothConInPutBase::SaveContract()
                 return fail(kClothNoSubId);
             db::Record line(conn);
             line.open(design_.subTable, QStringLiteral("SubId=:SubId"), {{QStringLiteral("SubId"), subId}});
+            if (line.isEmpty() && !newLine)
+                return fail(ui::kRowGone);
             if (line.isEmpty())
                 line.append();
             else

@@ -107,6 +107,39 @@ TEST_P(ContractStations, AStaleSaveIsRefusedAndWritesNothing)
     }
 }
 
+// A contract or a line another station deleted while it was open here is refused, never
+// written again.
+TEST_P(ContractStations, ASaveOfWhatWasDeletedMeanwhileIsRefused)
+{
+    for (const Entry& e : kEntries) {
+        for (const bool wholeContract : {true, false}) {
+            SCOPED_TRACE(std::string(e.name) + (wholeContract ? " contract" : " line"));
+            db->conn().execute("delete from Contract_Sub; delete from Contract_Main;"
+                               " delete from ContractSX_Sub; delete from ContractSX_Main");
+            db->conn().execute(QString::fromUtf8(e.seed));
+            const QString table = QString::fromLatin1(e.table);
+            const QString lineTable = QString::fromLatin1(e.lineTable);
+            std::unique_ptr<TfrmClothConInPutBase> d = e.make();
+            d->EditState = 1;
+            d->EditMainId = QStringLiteral("K");
+            d->LoadContract();
+            d->setHeaderText("ConTK3", "改");
+            if (wholeContract)
+                db->conn().execute(QStringLiteral("delete from %1; delete from %2").arg(lineTable, table));
+            else
+                db->conn().execute(QStringLiteral("delete from %1 where SubId='K-2'").arg(lineTable));
+            dialogs.clear();
+            EXPECT_FALSE(d->SaveContract());
+            EXPECT_EQ(dialogs.last().text, ui::kRowGone);
+            EXPECT_EQ(text(QStringLiteral("select count(*) from %1").arg(lineTable)),
+                      wholeContract ? QStringLiteral("0") : QStringLiteral("1"));
+            EXPECT_EQ(text(QStringLiteral("select count(*) from %1").arg(table)),
+                      wholeContract ? QStringLiteral("0") : QStringLiteral("1"));
+            EXPECT_EQ(d->headerText("ConTK3"), QStringLiteral("改"));
+        }
+    }
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ContractStations, testing_support::allBackends(), testing_support::backendName);
