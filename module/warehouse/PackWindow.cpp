@@ -53,23 +53,24 @@ QList<ui::ColumnSpec> PackListColumns(const char* prefix, const PackRollColumns&
         cols.append({"选择", "Ssel", 36});
     if (which.note)
         cols.append({"扫描信息", "SDefNote", 60});
-    cols.append({"条码号", "MJID", 90});
+    cols.append({"条码号", "MJID", 92});
     if (which.order)
         cols.append({"订单号", "OrderNo", 90});
-    cols.append({"品名", "MPRTCodeName", 72});
-    cols.append({"颜色", "PRTColor", 52});
+    cols.append({"品名", "MPRTCodeName", 60});
+    cols.append({"颜色", "PRTColor", 44});
     if (!which.order)
         cols.append({"花型", "PRTHX", 44});
-    cols.append({which.vatCaption, "MJStr4", 64});
+    cols.append({which.vatCaption, "MJStr4", 60});
     cols.append({"等级", "MJType", 38});
     if (which.bale) {
         cols.append({"包条码", "BaoID", 86});
         cols.append({"包号", "BaoNO", 36});
     }
+    // A bale's sums whole: thousands of metres, hundreds of kilograms.
     cols.append({"匹数", "SOrdQty1", 38, C::Sum, "0"});
-    cols.append({"数量", "MJLen", 56, C::Sum});
-    cols.append({"毛重", "MJMaoZ", 52, C::Sum});
-    cols.append({"净重", "MJQty4", 52, C::Sum});
+    cols.append({"数量", "MJLen", 66, C::Sum});
+    cols.append({"毛重", "MJMaoZ", 56, C::Sum});
+    cols.append({"净重", "MJQty4", 56, C::Sum});
     QList<ui::ColumnSpec> specs = WarehouseColumns(prefix, cols);
     ui::sumPerUnit(specs, QStringLiteral("MJTypeOther"), {QStringLiteral("MJLen")});
     return specs;

@@ -1,7 +1,8 @@
 #pragma once
 // What an operator sees of a window on a small screen: controls inside the window, tick
 // boxes with their whole caption, codes whole in their fields, grid columns whole in their
-// grid.
+// grid and their texts whole in their columns.
+#include "platform/data/DataSet.h"
 #include "platform/ui/grid/Grid.h"
 
 #include <QAbstractButton>
@@ -71,6 +72,27 @@ inline int columnsBeyond(ui::GridTableView* view)
     for (int c = 0; c < view->columnCount(); ++c)
         columns += view->table()->columnWidth(c);
     return qMax(0, columns - view->table()->viewport()->width());
+}
+
+// The cells and footer texts of the view that its columns cut, as "caption: text".
+inline QStringList textsCut(ui::GridTableView* view)
+{
+    const QTableView* table = view->table();
+    const QFontMetrics fm(table->font());
+    const int rows = view->dataSet() ? view->dataSet()->recordCount() : 0;
+    QStringList out;
+    for (int c = 0; c < view->columnCount(); ++c) {
+        if (table->isColumnHidden(c))
+            continue;
+        ui::GridColumn* column = view->column(c);
+        QStringList texts{view->footerText(column)};
+        for (int r = 0; r < rows; ++r)
+            texts << view->cellText(r, column);
+        for (const QString& t : texts)
+            if (fm.horizontalAdvance(t) + 10 > table->columnWidth(c))
+                out << column->caption() + QStringLiteral(": ") + t;
+    }
+    return out;
 }
 
 }  // namespace testing_support

@@ -6,6 +6,7 @@
 #include "module/inspection/RollRecords.h"
 #include "module/inspection/TouchControls.h"
 #include "module/inspection/U_MJManageNewFDNew.h"
+#include "tests/support/ScreenFit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -719,15 +720,7 @@ TEST_F(Station, EveryControlIsReachableAndThePadCoversNothingItServes)
         for (int c = 0; c < form->Tv2->columnCount(); ++c)
             columns += form->Tv2->table()->columnWidth(c);
         EXPECT_LE(columns, form->cxGrid2->width()) << form->cxGrid2->width();
-        const QFontMetrics fm(form->Tv2->table()->font());
-        for (int c = 0; c < form->Tv2->columnCount(); ++c) {
-            ui::GridColumn* column = form->Tv2->column(c);
-            QStringList texts{form->Tv2->footerText(column)};
-            for (int r = 0; r < form->CDS_MJID.recordCount(); ++r)
-                texts << form->Tv2->cellText(r, column);
-            for (const QString& t : texts)
-                EXPECT_LE(fm.horizontalAdvance(t) + 6, form->Tv2->table()->columnWidth(c)) << t.toStdString();
-        }
+        EXPECT_EQ(testing_support::textsCut(form->Tv2).join(u'|').toStdString(), "");
         const QTableView* rolls = form->Tv2->table();
         EXPECT_GE(rolls->viewport()->height(), 8 * rolls->verticalHeader()->defaultSectionSize());
 

@@ -29,7 +29,8 @@ protected:
         order("M1", "C1");
         for (const char* id : {"12612170001", "12612170002"})
             roll(id, "M1-1");
-        conn().execute("update WFB_MJJY set MJLen=10000.5, MJMaoZ=1250.5, MJQty4=1249.5");
+        // A bale's sums: 14 rolls of 150 metres.
+        conn().execute("update WFB_MJJY set MJLen=2100.5, MJMaoZ=450.5, MJQty4=446.3");
     }
 
     // Shown at the size, with its rows loaded; the checks of every window.
@@ -40,12 +41,14 @@ protected:
         w.show();
         QApplication::processEvents();
         EXPECT_LE(w.width(), size.width());
-        EXPECT_EQ(controlsOutside(&w), QStringList());
-        EXPECT_EQ(tickBoxesCut(&w), QStringList());
+        EXPECT_EQ(controlsOutside(&w).join(u'|').toStdString(), "");
+        EXPECT_EQ(tickBoxesCut(&w).join(u'|').toStdString(), "");
         for (QLineEdit* e : scanFields)
             EXPECT_TRUE(showsWhole(e, kRollCode)) << e->objectName().toStdString();
-        for (ui::GridTableView* v : lists)
+        for (ui::GridTableView* v : lists) {
             EXPECT_EQ(columnsBeyond(v), 0) << v->objectName().toStdString();
+            EXPECT_EQ(textsCut(v).join(u'|').toStdString(), "") << v->objectName().toStdString();
+        }
         const QString shots = qEnvironmentVariable("STATION_SCREENSHOTS");
         if (!shots.isEmpty())
             w.grab().save(shots + QStringLiteral("/%1-%2.png").arg(shot).arg(size.width()));
