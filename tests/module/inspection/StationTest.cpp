@@ -686,14 +686,26 @@ TEST_F(Station, EveryControlIsReachableAndThePadCoversNothingItServes)
     for (int i = 1; i <= 3; ++i)
         db.conn().execute(QStringLiteral("insert into WFB_MJJY (MJID, MainId, SubId, APId, MJXH, MJStr2, MJStr4, MJLen,"
                                          " MJMaoZ, MJQty4, MJType, JTType, Filler) values (:id, 'JM1', 'JS1', 'C1', :n,"
-                                         " '未入库', 'G1', 1000.5, 125.35, 125.05, '正品', '1', '赵师傅')"),
+                                         " '未入库', 'G1', 10000.5, 125.35, 125.05, '正品', '1', '赵师傅')"),
                           {{"id", QStringLiteral("126121700%1").arg(i, 2, 10, QLatin1Char('0'))}, {"n", i}});
     const QString shots = qEnvironmentVariable("STATION_SCREENSHOTS");
     const QSize sizes[] = {{1024, 768 - 80}, {1600, 1000 - 80}};  // less the host's title and menu
     for (const QSize& size : sizes) {
         SCOPED_TRACE(size.width());
-        open(QStringLiteral("高权限"));
-        form->resize(size);
+        // Maximised in the host's area of that size, as the host shows a screen.
+        QMdiArea mdi;
+        mdi.resize(size);
+        mdi.show();
+        form = std::make_unique<TfrmMJManageNewFDNewSF>();
+        form->setFreeOnClose(false);
+        form->OpenMode = QStringLiteral("高权限");
+        QMdiSubWindow* sub = mdi.addSubWindow(form.get());
+        sub->showMaximized();
+        QApplication::processEvents();
+        // The host's menu bar takes the frame's title: the station itself gets the size.
+        mdi.resize(size + (sub->size() - form->size()));
+        QApplication::processEvents();
+        ASSERT_EQ(form->size(), size);
         scan(QStringLiteral("C1"));
         QTest::mouseClick(form->Edit8, Qt::LeftButton);  // shows 重打
         QApplication::processEvents();
