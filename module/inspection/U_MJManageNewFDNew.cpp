@@ -23,6 +23,8 @@
 #include <QScopeGuard>
 #include <QTableView>
 
+#include <utility>
+
 TfrmMJManageNewFDNewSF* frmMJManageNewFDNewSF = nullptr;
 
 namespace {
@@ -246,7 +248,15 @@ void TfrmMJManageNewFDNewSF::buildFields()
     ui::connectGuarded(Edit6, &TTickBox::clicked, this, &TfrmMJManageNewFDNewSF::Edit6Click);
     ui::connectGuarded(Label9, &TClickLabel::clicked, this, &TfrmMJManageNewFDNewSF::Label9Click);
     for (ui::Edit* e : {MJStr4, MJLen, MJQty3, MJMaoZ, MJQty2, MJFK, MJSJKZ, MKXS})
-        ui::connectGuarded(e, &QLineEdit::returnPressed, this, [this, e] { moveFocusFrom(e); });
+        ui::connectGuarded(e, &QLineEdit::returnPressed, this, [this, e] {
+            // A scale or gun that ends with two Enters: the second one reaches 长度, where
+            // the scan or save just put the focus, and must leave it there for the next roll.
+            if (e == MJLen && std::exchange(lengthFocusGiven_, false))
+                return;
+            moveFocusFrom(e);
+        });
+    // Whatever comes into 长度 (typed or from the meter) makes the next Enter the operator's.
+    connect(MJLen, &QLineEdit::textChanged, this, [this] { lengthFocusGiven_ = false; });
     for (TTickBox* t : {Edit3, Edit4, Edit6})
         ui::connectGuarded(t, &QLineEdit::returnPressed, this, [this, t] { moveFocusFrom(t); });
     ui::connectGuarded(MJQty4, &QLineEdit::returnPressed, this, &TfrmMJManageNewFDNewSF::BTPrintClick);
@@ -303,13 +313,17 @@ void TfrmMJManageNewFDNewSF::buildGrids()
 
     Tv2 = cxGrid2->view();
     Tv2->setObjectName(QStringLiteral("Tv2"));
-    // Narrow enough for the 1024-pixel panels, wide enough for a barcode and three weights.
-    ui::ColumnSpec count = col("v2MJID", "卷条码", "MJID", 112);
+    // Narrow enough for the 1024-pixel panels, wide enough in the list's own font for an
+    // 11-digit barcode, lengths to 99999.9 and weights to 9999.99, sums included.
+    const QFontMetrics fm(Tv2->table()->font());
+    const auto fit = [&fm](const char* widest) { return fm.horizontalAdvance(QString::fromUtf8(widest)) + 10; };
+    ui::ColumnSpec count = col("v2MJID", "卷条码", "MJID", fit("00000000000"));
     count.footerKind = ui::SummaryKind::Count;
     count.footerFormat = QStringLiteral("卷数:0");
-    Tv2->addColumns({count, col("v2MJXH", "卷号", "MJXH", 34), sum(col("v2MJLen", "数量", "MJLen", 50)),
-                     sum(col("v2MJMaoZ", "毛重", "MJMaoZ", 50)), sum(col("v2MJQty4", "净重", "MJQty4", 50)),
-                     col("v2MJType", "类型", "MJType", 38)});
+    Tv2->addColumns({count, col("v2MJXH", "卷号", "MJXH", fit("卷号")),
+                     sum(col("v2MJLen", "数量", "MJLen", fit("99999.9"))),
+                     sum(col("v2MJMaoZ", "毛重", "MJMaoZ", fit("9999.99"))),
+                     sum(col("v2MJQty4", "净重", "MJQty4", fit("9999.99"))), col("v2MJType", "类型", "MJType", fit("正品"))});
     Tv2->setEditable(false);
     Tv2->setRowSelect(true);
     Tv2->setShowFooter(true);
@@ -435,7 +449,7 @@ void TfrmMJManageNewFDNewSF::FormShow()
     if (OpenMode.trimmed() != kHighRights) {
         Edit7->setVisible(true);
         Label7->setVisible(true);
-        OpenMeter();
+        OpenMeter(true);
     }
 }
 
@@ -452,18 +466,32 @@ void TfrmMJManageNewFDNewSF::TBCloseClick()
     close();
 }
 
-void TfrmMJManageNewFDNewSF::OpenMeter()
+void TfrmMJManageNewFDNewSF::OpenMeter(bool tellOnceShown)
 {
+    QString message;
     switch (Meter.open(MeterDll, this)) {
     case devices::LengthMeter::OpenResult::Opened:
         return;
     case devices::LengthMeter::OpenResult::NoLibrary:
-        ui::showMessage(QStringLiteral("找不到 ") + MeterDll.trimmed() + QStringLiteral(" 文件！"));
+        message = QStringLiteral("找不到 ") + MeterDll.trimmed() + QStringLiteral(" 文件！");
         break;
     case devices::LengthMeter::OpenResult::NoFunction:
     case devices::LengthMeter::OpenResult::Failed:
-        ui::showMessage(QStringLiteral("打开串口失败！"));
+        message = QStringLiteral("打开串口失败！");
         break;
+    }
+    if (tellOnceShown) {
+        // The screen is still taking its place (being maximised in the host): the message
+        // comes over the station once it stands, not over a half-made window.
+        QMetaObject::invokeMethod(
+            this,
+            [this, message] {
+                if (isVisible())
+                    ui::guard([&] { ui::showMessage(message); });
+            },
+            Qt::QueuedConnection);
+    } else {
+        ui::showMessage(message);
     }
     // No reading will come: the tick must not say otherwise.
     Edit7->setTicked(false);
@@ -498,6 +526,8 @@ bool TfrmMJManageNewFDNewSF::eventFilter(QObject* o, QEvent* e)
         (fieldOf_.contains(w) || w == APID || w == Edit1 || w == Edit2 || w == CDQty)) {
         ShowPad(w);
     }
+    if (w == MJLen && e->type() == QEvent::FocusOut)
+        lengthFocusGiven_ = false;
     if (w == MJQty4 && e->type() == QEvent::FocusOut) {
         ui::guard([this] {
             Values.leaveNet();
@@ -551,10 +581,14 @@ void TfrmMJManageNewFDNewSF::resizeEvent(QResizeEvent* e)
                 for (int c = 0; c < Tv2->columnCount(); ++c)
                     need += Tv2->table()->columnWidth(c);
                 Splitter1->setSizes({qMax(0, room - need), need});
-            } else {
-                Splitter1->setSizes({height() / 2, height() / 2});
             }
             splitterPlaced_ = true;
+        }
+        if (o == Qt::Vertical) {
+            // One above the other, the roll list keeps half of the height the screen has:
+            // the card's rolls are what the inspector looks back on.
+            const int h = Splitter1->height();
+            Splitter1->setSizes({h / 2, h - h / 2});
         }
     }
     if (PanelCD && PanelCD->isVisible())
@@ -627,6 +661,12 @@ void TfrmMJManageNewFDNewSF::moveFocusFrom(QWidget* w)
             return;
         }
     }
+}
+
+void TfrmMJManageNewFDNewSF::FocusLength()
+{
+    MJLen->setFocus();
+    lengthFocusGiven_ = true;
 }
 
 void TfrmMJManageNewFDNewSF::Edit3Click()
@@ -878,7 +918,7 @@ void TfrmMJManageNewFDNewSF::APIDKeyPress()
     showValues();
     APID->clear();
     StartNewRoll();
-    MJLen->setFocus();
+    FocusLength();
 }
 
 void TfrmMJManageNewFDNewSF::KeepNewRollDefaults()
@@ -980,7 +1020,7 @@ void TfrmMJManageNewFDNewSF::PickRoll(int dataRow)
         Viewing = false;
         LeaveDisplayedRoll();
         StartNewRoll();
-        MJLen->setFocus();
+        FocusLength();
         return;
     }
     Viewing = true;
@@ -1138,7 +1178,7 @@ void TfrmMJManageNewFDNewSF::AfterSave(bool reprint)
         Edit8->setTicked(false);
         Button5->setVisible(false);
     }
-    MJLen->setFocus();
+    FocusLength();
 }
 
 void TfrmMJManageNewFDNewSF::AfterFailedSave(const rolls::SaveResult& failed)
@@ -1154,7 +1194,7 @@ void TfrmMJManageNewFDNewSF::AfterFailedSave(const rolls::SaveResult& failed)
         // Without the database there is no list to read.
         LoadRollList();
     }
-    MJLen->setFocus();
+    FocusLength();
 }
 
 void TfrmMJManageNewFDNewSF::BTPrintClick()

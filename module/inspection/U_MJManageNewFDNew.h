@@ -152,7 +152,8 @@ public:
     // Steps.
     void StartNewRoll();
     void LoadRollList();
-    void OpenMeter();
+    // tellOnceShown: a failure is told after the screen has been shown, not during.
+    void OpenMeter(bool tellOnceShown = false);
     bool SaveRoll();
     rolls::SaveResult LastSaveResult;
     // The edit of a measured field, and back.
@@ -179,6 +180,8 @@ private:
     void showGrade();
     void setUnit(const QString& unit);
     void moveFocusFrom(QWidget* w);
+    // The station puts the focus in 长度 for the next roll (after a scan or a save).
+    void FocusLength();
     bool CheckEntries(bool viewingCheck);
     void AfterSave(bool reprint);
     void LoadDefects(const QString& mjid);
@@ -196,6 +199,8 @@ private:
     QHash<QWidget*, MJField> fieldOf_;
     bool syncing_ = false;
     bool splitterPlaced_ = false;
+    // Set while 长度 holds the focus the station gave it, untouched since.
+    bool lengthFocusGiven_ = false;
 };
 
 extern TfrmMJManageNewFDNewSF* frmMJManageNewFDNewSF;

@@ -7,9 +7,23 @@
 #include "platform/ui/Builder.h"
 #include "platform/ui/Guard.h"
 
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QScreen>
+
 namespace {
 
 const QString kLayoutFolder = QStringLiteral("成品仓库");
+// The order panel: its search fields need kOrderPanelMinWidth, the rest is for its rolls.
+constexpr int kOrderPanelWidth = 380;
+constexpr int kOrderPanelMinWidth = 262;
+
+// The room the screen gives a window: the packing tables have old 1024 x 768 panels.
+QSize availableSize(const QWidget* w)
+{
+    const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry().size() : QSize(1100, 680);
+}
 constexpr int kExactTag = 1;
 constexpr int kLikeTag = 2;
 
@@ -34,27 +48,29 @@ QList<ui::ColumnSpec> PackListColumns(const char* prefix, const PackRollColumns&
 {
     using C = WarehouseCol;
     QList<WarehouseCol> cols;
+    // Narrow enough that a packing window on a 1024-pixel screen shows every column.
     if (which.tick)
-        cols.append({"选择", "Ssel", 40});
+        cols.append({"选择", "Ssel", 36});
     if (which.note)
-        cols.append({"扫描信息", "SDefNote", 80});
-    cols.append({"条码号", "MJID", 100});
+        cols.append({"扫描信息", "SDefNote", 60});
+    cols.append({"条码号", "MJID", 92});
     if (which.order)
         cols.append({"订单号", "OrderNo", 90});
-    cols.append({"品名", "MPRTCodeName", 90});
-    cols.append({"颜色", "PRTColor", 60});
+    cols.append({"品名", "MPRTCodeName", 60});
+    cols.append({"颜色", "PRTColor", 44});
     if (!which.order)
-        cols.append({"花型", "PRTHX", 60});
-    cols.append({which.vatCaption, "MJStr4", 70});
-    cols.append({"等级", "MJType", 45});
+        cols.append({"花型", "PRTHX", 44});
+    cols.append({which.vatCaption, "MJStr4", 60});
+    cols.append({"等级", "MJType", 38});
     if (which.bale) {
-        cols.append({"包条码", "BaoID", 90});
-        cols.append({"包号", "BaoNO", 45});
+        cols.append({"包条码", "BaoID", 86});
+        cols.append({"包号", "BaoNO", 36});
     }
-    cols.append({"匹数", "SOrdQty1", 45, C::Sum, "0"});
-    cols.append({"数量", "MJLen", 60, C::Sum});
-    cols.append({"毛重", "MJMaoZ", 60, C::Sum});
-    cols.append({"净重", "MJQty4", 60, C::Sum});
+    // A bale's sums whole: thousands of metres, hundreds of kilograms.
+    cols.append({"匹数", "SOrdQty1", 38, C::Sum, "0"});
+    cols.append({"数量", "MJLen", 66, C::Sum});
+    cols.append({"毛重", "MJMaoZ", 56, C::Sum});
+    cols.append({"净重", "MJQty4", 56, C::Sum});
     QList<ui::ColumnSpec> specs = WarehouseColumns(prefix, cols);
     ui::sumPerUnit(specs, QStringLiteral("MJTypeOther"), {QStringLiteral("MJLen")});
     return specs;
@@ -79,17 +95,22 @@ TPackWindowBase::TPackWindowBase(const PackWindowDesign& design, QWidget* owner)
     big.setPointSize(14);
     SmNO->setFont(big);
 
+    // The order's rolls and the lists share the width by a splitter: at 1024 pixels the
+    // lists get the room for all their columns, the operator may drag it back.
+    auto* sides = b.splitter(QStringLiteral("cxSplitter2"), Qt::Horizontal).align(ui::Align::Client).get();
     if (design_.orderPanel) {
-        Panel2 = b.panel(QStringLiteral("Panel2"), {0, 0, 380, -1}).align(ui::Align::Left);
+        Panel2 = new ui::Panel(sides);
+        Panel2->setObjectName(QStringLiteral("Panel2"));
+        Panel2->resize(kOrderPanelWidth, Panel2->height());
+        sides->addWidget(Panel2);
         ui::Builder left(Panel2);
-        ui::Panel* filters = left.panel(QStringLiteral("Panel3"), {0, 0, -1, 126}).align(ui::Align::Top);
+        ui::Panel* filters = left.panel(QStringLiteral("Panel3"), {0, 0, -1, 156}).align(ui::Align::Top);
         ui::Builder l(filters);
         l.label(QStringLiteral("Label20"), QStringLiteral("订单号"), {8, 12});
-        OrderNo = l.buttonEdit(QStringLiteral("OrderNo"), {56, 8, 150});
-        OrderNo->addButton();
-        BtnRefresh = l.button(QStringLiteral("BtnRefresh"), QStringLiteral("刷新"), {212, 6, 50, 26});
-        BtnChoose = l.button(QStringLiteral("BtnChoose"), QStringLiteral("确定选择"), {264, 6, 70, 26});
-        BtnFilter = l.button(QStringLiteral("BtnFilter"), QStringLiteral("过滤"), {336, 6, 40, 26});
+        OrderNo = l.buttonEdit(QStringLiteral("OrderNo"), {56, 8, 196});  // its one button: the picker
+        BtnRefresh = l.button(QStringLiteral("BtnRefresh"), QStringLiteral("刷新"), {8, 38, 60, 26});
+        BtnChoose = l.button(QStringLiteral("BtnChoose"), QStringLiteral("确定选择"), {74, 38, 80, 26});
+        BtnFilter = l.button(QStringLiteral("BtnFilter"), QStringLiteral("过滤"), {160, 38, 60, 26});
         struct FilterEdit {
             ui::Edit** target;
             const char* name;
@@ -97,13 +118,13 @@ TPackWindowBase::TPackWindowBase(const PackWindowDesign& design, QWidget* owner)
             int x, y, tag;
         };
         const FilterEdit edits[] = {
-            {&PRTColor, "PRTColor", "颜色", 8, 40, kLikeTag},     {&SOrddefstr1, "SOrddefstr1", "色号", 190, 40, kExactTag},
-            {&PRTHX, "PRTHX", "花型", 8, 68, kLikeTag},           {&mjstr4, "mjstr4", "缸号", 190, 68, kExactTag},
-            {&MJXH, "MJXH", "卷号", 8, 96, kExactTag},
+            {&PRTColor, "PRTColor", "颜色", 8, 70, kLikeTag},     {&SOrddefstr1, "SOrddefstr1", "色号", 132, 70, kExactTag},
+            {&PRTHX, "PRTHX", "花型", 8, 98, kLikeTag},           {&mjstr4, "mjstr4", "缸号", 132, 98, kExactTag},
+            {&MJXH, "MJXH", "卷号", 8, 126, kExactTag},
         };
         for (const FilterEdit& e : edits) {
             l.label(QStringLiteral("L_") + QLatin1String(e.name), QString::fromUtf8(e.caption), {e.x, e.y + 4});
-            *e.target = l.edit(QString::fromLatin1(e.name), {e.x + 40, e.y, 130}).tag(e.tag);
+            *e.target = l.edit(QString::fromLatin1(e.name), {e.x + 34, e.y, 86}).tag(e.tag);
         }
         cxGrid3 = left.add<ui::Grid>(QStringLiteral("cxGrid3")).align(ui::Align::Client);
         Tv3 = setUpView(cxGrid3, "Tv3", design_.pendingColumns, &CDSTM);
@@ -112,7 +133,14 @@ TPackWindowBase::TPackWindowBase(const PackWindowDesign& design, QWidget* owner)
         ui::connectGuarded(BtnFilter, &QPushButton::clicked, this, &TPackWindowBase::BtnFilterClick);
     }
 
-    auto* split = b.splitter(QStringLiteral("cxSplitter1"), Qt::Vertical).align(ui::Align::Client).get();
+    auto* split = new ui::Splitter(sides);
+    split->setObjectName(QStringLiteral("cxSplitter1"));
+    split->setOrientation(Qt::Vertical);
+    sides->addWidget(split);
+    sides->setStretchFactor(sides->indexOf(split), 1);
+    sides->setCollapsible(sides->indexOf(split), false);
+    if (Panel2)
+        sides->setCollapsible(0, false);
     cxGrid2 = new ui::Grid(split);
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
     split->addWidget(cxGrid2);
@@ -123,10 +151,11 @@ TPackWindowBase::TPackWindowBase(const PackWindowDesign& design, QWidget* owner)
         split->addWidget(cxGrid4);
         TV4 = setUpView(cxGrid4, "TV4", design_.doneColumns, &CDSSEL);
     }
+    Splitter1 = sides;
 
     BuildMessagePanel();
     ui::connectGuarded(SmNO, &QLineEdit::returnPressed, this, &TPackWindowBase::SmNOKeyPress);
-    resize(1100, 680);
+    resize(QSize(1100, 680).boundedTo(availableSize(this)));
     CreateEmptyLists();
     if (Tv3)
         RestoreGridLayout(design_.layoutCaption + QStringLiteral("Tv31"), Tv3, kLayoutFolder);
@@ -168,8 +197,32 @@ void TPackWindowBase::BuildMessagePanel()
     ui::connectGuarded(MsgClose, &QPushButton::clicked, this, &TPackWindowBase::MsgCloseClick);
 }
 
+void TPackWindowBase::resizeEvent(QResizeEvent* e)
+{
+    ui::Form::resizeEvent(e);
+    if (!Panel2 || !Splitter1)
+        return;
+    // The lists take the width of their columns when the window has it; the order's rolls
+    // get the rest, never less than their search fields.
+    int need = 0;
+    for (ui::GridTableView* v : {TV2, TV4})
+        if (v)
+            need = qMax(need, WidthForAllColumns(v));
+    const int room = Splitter1->width() - Splitter1->handleWidth();
+    const int left = qBound(kOrderPanelMinWidth, room - need, kOrderPanelWidth);
+    Splitter1->setSizes({left, room - left});
+}
+
 void TPackWindowBase::FormShow()
 {
+    // A window that opened partly off the screen is moved onto it.
+    const QRect avail = screen() ? screen()->availableGeometry() : QRect();
+    if (avail.isValid() && !avail.contains(frameGeometry())) {
+        QRect r = frameGeometry();
+        r.moveLeft(qBound(avail.left(), r.left(), qMax(avail.left(), avail.right() - r.width() + 1)));
+        r.moveTop(qBound(avail.top(), r.top(), qMax(avail.top(), avail.bottom() - r.height() + 1)));
+        move(r.topLeft());
+    }
     messageHolder_->move((width() - messageHolder_->width()) / 2,
                          (height() - messageHolder_->height() - 200) / 2);
     FocusScan();
@@ -210,8 +263,10 @@ void TPackWindowBase::HideMessage()
 
 void TPackWindowBase::MsgCloseClick()
 {
-    HideMessage();
+    // Focus first: hiding the focused 关闭 would hand the focus to the next field in the
+    // tab order (the bale number), and leaving that field has consequences of its own.
     FocusScan();
+    HideMessage();
 }
 
 void TPackWindowBase::FocusScan()

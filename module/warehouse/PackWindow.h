@@ -52,6 +52,7 @@ public:
     ui::Panel* Panel1 = nullptr;  // header
     ui::Edit* SmNO = nullptr;     // 条码编号
     ui::Panel* Panel2 = nullptr;  // left panel (orderPanel)
+    ui::Splitter* Splitter1 = nullptr;  // the left panel | the lists
     ui::ButtonEdit* OrderNo = nullptr;
     ui::Button* BtnRefresh = nullptr;  // 刷新
     ui::Button* BtnChoose = nullptr;   // 确定选择
@@ -114,6 +115,7 @@ protected:
     void FocusScan();
 
     void FormClose() override;
+    void resizeEvent(QResizeEvent* e) override;
 
     const PackWindowDesign& design() const { return design_; }
 

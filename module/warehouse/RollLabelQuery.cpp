@@ -12,10 +12,12 @@ namespace {
 
 // Named columns first, then every column of the order line and of the roll (where names
 // repeat, the first is the one read by that name). The batch is joined by the roll's
-// APId; a roll without one keeps its row.
+// APId; a roll without one keeps its row. GangNo is the dye works' vat number, as on the
+// label the station prints: the templates caption it so, and the roll's own vat number
+// is its MJStr4.
 const QString kLabelSql = QStringLiteral(
     "select A.MJTypeOther as QtyUnit, C.OrderNo as orderNo, C.ConNo as conNo, C.LBName%1,"
-    " isnull(P.AOrddefstr1,'') as GangNo,"
+    " isnull(P.GangNo,'') as GangNo,"
     " isnull((select Z.Note from KH_Zdy Z where Z.ZDYNo=(select min(Y.ZDYNo) from KH_Zdy Y"
     "   where Y.Type='OrdColor' and Y.ZDYName=B.PRTColor)),'') as PRTColorEng,"
     " (select K.KHConNo from JYOrderCon_Main K where K.MainId=(select min(J.MainId) from JYOrderCon_Main J"

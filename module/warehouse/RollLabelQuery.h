@@ -1,7 +1,7 @@
 #pragma once
 // Roll labels printed again from the warehouse (label reprint, vat number change, stock
-// list): the label row of a roll with the vat number of its inspection batch, the QR image
-// of its barcode and the label template of its order. Every window falls back alike: an
+// list): the label row of a roll with the dye works' vat number of its inspection batch,
+// the QR image of its barcode and the label template of its order. Every window falls back alike: an
 // order without a label name prints "Report/通用英文标签.rmf".
 #include "platform/data/Connection.h"
 
@@ -15,7 +15,8 @@ inline const QString kGeneralRollLabel = QStringLiteral("通用英文标签");
 
 // The label row of one roll: the roll, its order head and line, the English names from
 // the dictionary, the customer's PO number, MQty (metres from the net weight), and GangNo,
-// the vat number its inspection batch records (empty when the roll has no batch). Empty
+// the dye works' vat number its inspection batch records (empty when the roll has no
+// batch). Empty
 // when the roll or its order is missing. withBaleLabel adds the order's bale label name
 // NlbName.
 db::RowSet RollLabelQuery(db::Connection& conn, const QString& mjid, bool withBaleLabel = true);

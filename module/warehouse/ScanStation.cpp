@@ -83,7 +83,7 @@ TScanStationBase::TScanStationBase(const ScanStationDesign& design, QWidget* own
     auto* split = b.splitter(QStringLiteral("cxSplitter1"), Qt::Vertical).align(ui::Align::Client).get();
     cxGrid2 = new ui::Grid(split);
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
-    auto* lower = new ui::Splitter(split);
+    auto* lower = cxSplitter2 = new ui::Splitter(split);
     lower->setObjectName(QStringLiteral("cxSplitter2"));
     lower->setOrientation(Qt::Horizontal);
     cxGrid1 = new ui::Grid(lower);
@@ -122,6 +122,21 @@ TScanStationBase::~TScanStationBase()
 {
     for (ui::GridTableView* v : {Tv1, Tv2, Tv3})
         v->setDataSet(nullptr);
+}
+
+void TScanStationBase::resizeEvent(QResizeEvent* e)
+{
+    ui::Form::resizeEvent(e);
+    // Side by side only when both lists show all their columns, footer sums included;
+    // otherwise (a 1024-pixel screen) one above the other, each the whole width.
+    const Qt::Orientation o = width() >= WidthForAllColumns(Tv1) + WidthForAllColumns(Tv3) + cxSplitter2->handleWidth()
+                                  ? Qt::Horizontal
+                                  : Qt::Vertical;
+    if (o != cxSplitter2->orientation()) {
+        cxSplitter2->setOrientation(o);
+        const int room = o == Qt::Horizontal ? cxSplitter2->width() : cxSplitter2->height();
+        cxSplitter2->setSizes({room / 2, room - room / 2});
+    }
 }
 
 db::Connection& TScanStationBase::conn()

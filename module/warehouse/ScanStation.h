@@ -56,6 +56,7 @@ public:
     ui::Grid* cxGrid1 = nullptr;
     ui::GridTableView* Tv1 = nullptr;
     ui::Grid* cxGrid3 = nullptr;
+    ui::Splitter* cxSplitter2 = nullptr;  // Tv1 | Tv3, one above the other when narrow
     ui::GridTableView* Tv3 = nullptr;
     QMenu* PopupMenu1 = nullptr;  // waiting grid
     QMenu* PopupMenu2 = nullptr;  // done grid
@@ -154,6 +155,7 @@ protected:
     virtual bool CanClose() { return true; }
     void FormCloseQuery(bool& canClose) override;
     void FormClose() override;
+    void resizeEvent(QResizeEvent* e) override;
 
     void RestoreLayouts();
     void SaveLayouts();

@@ -77,18 +77,30 @@ TfrmCPDBao::TfrmCPDBao(QWidget* owner) : TPackWindowBase(packingDesign(), owner)
     ui::Builder h(Panel1);
     h.label(QStringLiteral("Label2"), QStringLiteral("包号"), {290, 14});
     baoNo = h.edit(QStringLiteral("baoNo"), {324, 8, 60, 28});
-    h.label(QStringLiteral("Label3"), QStringLiteral("包条码"), {396, 14});
-    BaoID = h.edit(QStringLiteral("BaoID"), {442, 8, 140, 28});
-    CheckBox1 = h.checkBox(QStringLiteral("CheckBox1"), QStringLiteral("包标签"), {600, 12});
+    h.label(QStringLiteral("Label3"), QStringLiteral("包条码"), {394, 14});
+    BaoID = h.edit(QStringLiteral("BaoID"), {440, 8, 140, 28});
+    // Tick boxes as wide as their captions; each control follows the one before it, so the
+    // row stays within a 1024-pixel screen whatever the font.
+    int x = 592;
+    const auto next = [&x](QWidget* w, int gap = 8) {
+        w->move(x, w->y());
+        x = w->geometry().right() + 1 + gap;
+    };
+    CheckBox1 = h.checkBox(QStringLiteral("CheckBox1"), QStringLiteral("包标签"), {x, 12});
+    CheckBox1->adjustSize();
     CheckBox1->setChecked(true);
-    ComboBox1 = h.comboBox(QStringLiteral("ComboBox1"), {670, 8, 50},
+    next(CheckBox1, 2);
+    ComboBox1 = h.comboBox(QStringLiteral("ComboBox1"), {x, 8, 50},
                            {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, false);
     ComboBox1->setCurrentIndex(0);
-    CheckBox2 = h.checkBox(QStringLiteral("CheckBox2"), QStringLiteral("自动打包"), {740, 12});
+    next(ComboBox1, 16);
+    CheckBox2 = h.checkBox(QStringLiteral("CheckBox2"), QStringLiteral("自动打包"), {x, 12});
+    CheckBox2->adjustSize();
+    next(CheckBox2, 2);
     QStringList counts;
     for (int i = 1; i <= 14; ++i)
         counts << QString::number(i);
-    ComboBox2 = h.comboBox(QStringLiteral("ComboBox2"), {820, 8, 50}, counts, false);
+    ComboBox2 = h.comboBox(QStringLiteral("ComboBox2"), {x, 8, 50}, counts, false);
     ComboBox2->setCurrentIndex(-1);
     FileName = h.button(QStringLiteral("FileName"), QStringLiteral("打印包标签"), {8, 52, 100, 30});
     Button2 = h.button(QStringLiteral("Button2"), QStringLiteral("删除"), {116, 52, 70, 30});
@@ -119,7 +131,20 @@ bool TfrmCPDBao::DrawBaleBarcode()
         return false;
     }
     BaoID->setText(code.trimmed());
+    baleNoDrawn_ = baoNo->text().trimmed();
     return true;
+}
+
+void TfrmCPDBao::ShowBaleOnRows()
+{
+    db::DataSet::DisplaySuspender quiet(CDSMJID);
+    for (int r = 0; r < CDSMJID.recordCount(); ++r) {
+        CDSMJID.moveTo(r);
+        CDSMJID.edit();
+        CDSMJID.field(QStringLiteral("BaoNo")).setValue(baoNo->text().trimmed());
+        CDSMJID.field(QStringLiteral("BaoID")).setValue(BaoID->text().trimmed());
+        CDSMJID.post();
+    }
 }
 
 void TfrmCPDBao::LoadOrder()
@@ -142,11 +167,18 @@ void TfrmCPDBao::LoadOrder()
 
 void TfrmCPDBao::baoNoExit()
 {
+    // The focus merely passing through keeps the open bale's barcode: a barcode drawn for
+    // nothing is a number lost.
+    if (baoNo->text().trimmed() == baleNoDrawn_)
+        return;
     if (baoNo->text().isEmpty()) {
         BaoID->clear();
+        baleNoDrawn_.clear();
+    } else if (!DrawBaleBarcode()) {
         return;
     }
-    DrawBaleBarcode();
+    // The rolls scanned so far go into the bale under what the header now says.
+    ShowBaleOnRows();
 }
 
 void TfrmCPDBao::ScanCode(const QString& code)

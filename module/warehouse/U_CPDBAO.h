@@ -37,7 +37,9 @@ protected:
 private:
     void AddScannedRoll(const QString& code);
     bool DrawBaleBarcode();
+    void ShowBaleOnRows();
     void AppendToBale(db::DataSet& from, int row);
     bool PrintBaleLabel(const db::RowSet& bale);
     db::Query numbers_;
+    QString baleNoDrawn_;  // the 包号 the barcode in 包条码 was drawn for
 };

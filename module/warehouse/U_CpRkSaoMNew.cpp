@@ -106,10 +106,11 @@ TfrmCpRkSaoMNew::TfrmCpRkSaoMNew(QWidget* owner) : TScanStationBase(stationDesig
 {
     ui::Builder b(Panel1);
     Button3 = b.button(QStringLiteral("Button3"), QStringLiteral("选单"), {10, 8, 70, 34});
+    // The scan boxes' large font takes an 11-digit barcode whole.
     b.label(QStringLiteral("Label1"), QStringLiteral("卷条码"), {92, 16});
-    BaoID = b.edit(QStringLiteral("BaoID"), {140, 8, 200, 34});
-    b.label(QStringLiteral("Label2"), QStringLiteral("包条码"), {352, 16});
-    Bao = b.edit(QStringLiteral("Bao"), {400, 8, 180, 34});
+    BaoID = b.edit(QStringLiteral("BaoID"), {140, 8, 236, 34});
+    b.label(QStringLiteral("Label2"), QStringLiteral("包条码"), {386, 16});
+    Bao = b.edit(QStringLiteral("Bao"), {434, 8, 236, 34});
     b.label(QStringLiteral("Label3"), QStringLiteral("入库时间"), {10, 56});
     CRTime = b.datePicker(QStringLiteral("CRTime"), {70, 50, 110});
     CRTime->editor()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -123,11 +124,11 @@ TfrmCpRkSaoMNew::TfrmCpRkSaoMNew(QWidget* owner) : TScanStationBase(stationDesig
     ComboBox1->setCurrentIndex(3);
     Button1 = b.button(QStringLiteral("Button1"), QStringLiteral("撤销入库"), {180, 88, 80, 30});
     Button2 = b.button(QStringLiteral("Button2"), QStringLiteral("关闭"), {268, 88, 70, 30});
-    b.label(QStringLiteral("Label6"), QStringLiteral("入库\n单\n条码"), {600, 8, 40, 100});
-    RKOrdID = b.edit(QStringLiteral("RKOrdID"), {640, 8, 260, 60});
-    Button6 = b.button(QStringLiteral("Button6"), QStringLiteral("获取"), {640, 76, 70, 34});
-    RKOrdPS = b.edit(QStringLiteral("RKOrdPS"), {718, 76, 100, 34}).readOnly();
-    Button7 = b.button(QStringLiteral("Button7"), QStringLiteral("打印"), {826, 76, 74, 34});
+    b.label(QStringLiteral("Label6"), QStringLiteral("入库\n单\n条码"), {682, 8, 40, 100});
+    RKOrdID = b.edit(QStringLiteral("RKOrdID"), {722, 8, 280, 60});
+    Button6 = b.button(QStringLiteral("Button6"), QStringLiteral("获取"), {722, 76, 70, 34});
+    RKOrdPS = b.edit(QStringLiteral("RKOrdPS"), {800, 76, 120, 34}).readOnly();
+    Button7 = b.button(QStringLiteral("Button7"), QStringLiteral("打印"), {928, 76, 74, 34});
     QFont big = RKOrdID->font();
     big.setPointSize(20);
     big.setBold(true);

@@ -41,6 +41,7 @@ TfrmSMLB::TfrmSMLB(QWidget* owner) : TPackWindowBase(labelDesign(), owner)
 {
     ui::Builder h(Panel1);
     CheckBox1 = h.checkBox(QStringLiteral("CheckBox1"), QStringLiteral("卷标签"), {290, 12});
+    CheckBox1->adjustSize();  // as wide as its caption
     h.label(QStringLiteral("Label2"), QStringLiteral("份数"), {370, 14});
     ComboBox1 = h.comboBox(QStringLiteral("ComboBox1"), {404, 8, 50},
                            {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, false);

@@ -6,6 +6,8 @@
 #include "platform/ui/grid/Grid.h"
 
 #include <QCoreApplication>
+#include <QScrollBar>
+#include <QTableView>
 #include <QCursor>
 
 db::Connection& WarehouseLink()
@@ -111,4 +113,13 @@ BusyPanelShown::BusyPanelShown(QWidget* panel) : panel_(panel)
 BusyPanelShown::~BusyPanelShown()
 {
     panel_->hide();
+}
+
+int WidthForAllColumns(ui::GridTableView* view)
+{
+    QTableView* t = view->table();
+    int width = 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < view->columnCount(); ++c)
+        width += t->columnWidth(c);
+    return width;
 }

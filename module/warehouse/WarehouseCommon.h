@@ -32,6 +32,13 @@ struct WarehouseCol {
 QList<ui::ColumnSpec> WarehouseColumns(const char* prefix, std::initializer_list<WarehouseCol> cols);
 QList<ui::ColumnSpec> WarehouseColumns(const char* prefix, const QList<WarehouseCol>& cols);
 
+namespace ui {
+class GridTableView;
+}
+// The width a grid needs to show every column of the view whole: the columns side by
+// side, the table's frame and a vertical scroll bar.
+int WidthForAllColumns(ui::GridTableView* view);
+
 // One box of a search panel that filters the loaded rows (BuildPanelWhere): named after the
 // column it filters, its label left of it.
 struct ListFilterSpec {

@@ -6,11 +6,15 @@
 #include "module/inspection/RollRecords.h"
 #include "module/inspection/TouchControls.h"
 #include "module/inspection/U_MJManageNewFDNew.h"
+#include "tests/support/ScreenFit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 
@@ -52,6 +56,7 @@ protected:
         form->setFreeOnClose(false);
         form->OpenMode = mode;
         form->show();
+        QApplication::processEvents();  // what the station tells once it stands
         return *form;
     }
     void scan(const QString& code)
@@ -278,8 +283,29 @@ TEST_F(Station, WithoutAWorkingMeterLengthsAreTyped)
         if (c.install)
             installMeter(QString::fromUtf8(c.device));
         dialogs.clear();
-        open();
-        EXPECT_TRUE(dialogs.saw(QString::fromUtf8(c.message))) << dialogs.texts().join(u'|').toStdString();
+        // Shown maximised in the host's area as the host shows it: the message comes over
+        // the station once that is done, not from inside it.
+        QMdiArea area;
+        area.resize(1024, 700);
+        area.show();
+        form = std::make_unique<TfrmMJManageNewFDNewSF>();
+        form->setFreeOnClose(false);
+        QMdiSubWindow* sub = area.addSubWindow(form.get());
+        bool shown = false;
+        int told = 0;
+        {
+            ActingDialogs acting;
+            acting.onMessage = [&](const ui::MessageShown&) {
+                ++told;
+                EXPECT_TRUE(shown);
+                EXPECT_TRUE(form->isVisible() && sub->isMaximized());
+            };
+            sub->showMaximized();
+            shown = true;
+            QApplication::processEvents();
+            EXPECT_EQ(acting.texts(), QStringList{QString::fromUtf8(c.message)});
+        }
+        EXPECT_EQ(told, 1);
         EXPECT_FALSE(form->Meter.isOpen());
         EXPECT_FALSE(form->Edit7->ticked());
         scan(QStringLiteral("C1"));
@@ -290,8 +316,49 @@ TEST_F(Station, WithoutAWorkingMeterLengthsAreTyped)
         form->close();
         EXPECT_TRUE(dialogs.shown.empty());  // nothing to close
         form.reset();
+        delete sub;
     }
     EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY where MJLen=77")).toInt(), 2);
+}
+
+// A gun or a scale that ends what it sends with two Enters, into whatever has the focus:
+// one card scanned or one roll saved, and the focus stays in 长度 for the next roll. An
+// Enter the inspector gives after typing a length moves on as ever.
+TEST_F(Station, ASecondEnterFromAGunOrScaleLeavesTheFocusInLength)
+{
+    open(QStringLiteral("高权限"));
+    form->Edit6->setTicked(false);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto device = [](const QString& text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    struct Case {
+        const char* name;
+        QLineEdit* field;
+        const char* before;  // typed into 长度 first
+        const char* sent;
+        int rolls;
+    };
+    const Case cases[] = {
+        {"gun on the card", form->APID, "", "C1", 0},
+        {"scale on the net weight", form->MJQty4, "50", "12.5", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.before)
+            typeInto(form->MJLen, QString::fromLatin1(c.before));
+        c.field->setFocus();
+        device(QString::fromLatin1(c.sent));
+        EXPECT_EQ(QApplication::focusWidget(), form->MJLen);
+        EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY")).toInt(), c.rolls);
+    }
+    EXPECT_EQ(value(QStringLiteral("select MJQty4 from WFB_MJJY")).toDouble(), 12.5);
+    QTest::keyClicks(form->MJLen, QStringLiteral("60"));
+    QTest::keyClick(form->MJLen, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->MJQty3);
 }
 
 TEST_F(Station, MeterReadingsCountOnlyWhileAutoLengthIsTicked)
@@ -681,14 +748,26 @@ TEST_F(Station, EveryControlIsReachableAndThePadCoversNothingItServes)
     for (int i = 1; i <= 3; ++i)
         db.conn().execute(QStringLiteral("insert into WFB_MJJY (MJID, MainId, SubId, APId, MJXH, MJStr2, MJStr4, MJLen,"
                                          " MJMaoZ, MJQty4, MJType, JTType, Filler) values (:id, 'JM1', 'JS1', 'C1', :n,"
-                                         " '未入库', 'G1', 1234.5, 25.3, 25, '正品', '1', '赵师傅')"),
+                                         " '未入库', 'G1', 10000.5, 125.35, 125.05, '正品', '1', '赵师傅')"),
                           {{"id", QStringLiteral("126121700%1").arg(i, 2, 10, QLatin1Char('0'))}, {"n", i}});
     const QString shots = qEnvironmentVariable("STATION_SCREENSHOTS");
     const QSize sizes[] = {{1024, 768 - 80}, {1600, 1000 - 80}};  // less the host's title and menu
     for (const QSize& size : sizes) {
         SCOPED_TRACE(size.width());
-        open(QStringLiteral("高权限"));
-        form->resize(size);
+        // Maximised in the host's area of that size, as the host shows a screen.
+        QMdiArea mdi;
+        mdi.resize(size);
+        mdi.show();
+        form = std::make_unique<TfrmMJManageNewFDNewSF>();
+        form->setFreeOnClose(false);
+        form->OpenMode = QStringLiteral("高权限");
+        QMdiSubWindow* sub = mdi.addSubWindow(form.get());
+        sub->showMaximized();
+        QApplication::processEvents();
+        // The host's menu bar takes the frame's title: the station itself gets the size.
+        mdi.resize(size + (sub->size() - form->size()));
+        QApplication::processEvents();
+        ASSERT_EQ(form->size(), size);
         scan(QStringLiteral("C1"));
         QTest::mouseClick(form->Edit8, Qt::LeftButton);  // shows 重打
         QApplication::processEvents();
@@ -709,11 +788,15 @@ TEST_F(Station, EveryControlIsReachableAndThePadCoversNothingItServes)
         }
         // 提交 and 重打 are there without scrolling.
         EXPECT_EQ(form->ScrollBox2->verticalScrollBar()->maximum(), 0);
-        // The roll list shows every column of a roll.
+        // The roll list shows every column of a roll, its numbers and sums whole, and more
+        // than a few rolls.
         int columns = 0;
         for (int c = 0; c < form->Tv2->columnCount(); ++c)
             columns += form->Tv2->table()->columnWidth(c);
         EXPECT_LE(columns, form->cxGrid2->width()) << form->cxGrid2->width();
+        EXPECT_EQ(testing_support::textsCut(form->Tv2).join(u'|').toStdString(), "");
+        const QTableView* rolls = form->Tv2->table();
+        EXPECT_GE(rolls->viewport()->height(), 8 * rolls->verticalHeader()->defaultSectionSize());
 
         const auto rectIn = [&](QWidget* w) { return QRect(w->mapTo(form.get(), QPoint(0, 0)), w->size()); };
         QTest::mouseClick(form->MJLen, Qt::LeftButton);

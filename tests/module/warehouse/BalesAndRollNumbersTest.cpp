@@ -5,6 +5,9 @@
 #include "module/warehouse/U_CPDBAO.h"
 #include "module/warehouse/U_CPGangNo.h"
 
+#include <QApplication>
+#include <QtTest/QTest>
+
 #include <memory>
 
 namespace {
@@ -80,6 +83,56 @@ TEST_P(BalesAndRollNumbers, TwoPackingWindowsOnOneOrderCloseDistinctBaleNumbers)
     first->baoNo->setText("2");
     first->FileNameClick();
     EXPECT_EQ(of("BaoNo", "P3"), "3");
+}
+
+// The packing table under a scanner and a mouse: scan a roll, scan a wrong code, close the
+// message. The focus passing through 包号 draws no barcode; a changed 包号 draws one, and
+// every roll of the open bale shows it; the bale is written with it and no number is skipped.
+TEST_P(BalesAndRollNumbers, OneBaleOneBarcodeWhereverTheFocusPasses)
+{
+    auto w = packingWindow();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const auto typed = [](const QString& text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    const auto counter = [](const QString& code) { return code.right(3).toInt(); };  // BI, the day, 3 digits
+    const QString first = w->BaoID->text();
+    ASSERT_EQ(QApplication::focusWidget(), w->SmNO);
+    typed("P1");
+    typed("NOPE");
+    EXPECT_EQ(w->messageText(), "此卷号错误！");
+    QTest::mouseClick(w->MsgClose, Qt::LeftButton);
+    EXPECT_FALSE(w->messageShown());
+    EXPECT_EQ(QApplication::focusWidget(), w->SmNO);
+    // In and out of 包号 without a change, however the leaving is told.
+    w->baoNo->setFocus();
+    w->SmNO->setFocus();
+    emit w->baoNo->editingFinished();
+    EXPECT_EQ(w->BaoID->text(), first);
+    typed("P2");
+    EXPECT_EQ(column(w->CDSMJID, "BaoID"), (QStringList{first, first}));
+
+    w->baoNo->setFocus();
+    w->baoNo->selectAll();
+    QTest::keyClicks(w->baoNo, "5");
+    w->SmNO->setFocus();
+    emit w->baoNo->editingFinished();
+    const QString second = w->BaoID->text();
+    EXPECT_EQ(counter(second), counter(first) + 1);
+    EXPECT_EQ(column(w->CDSMJID, "BaoID"), (QStringList{second, second}));
+    EXPECT_EQ(column(w->CDSMJID, "BaoNo"), (QStringList{"5", "5"}));
+
+    QTest::mouseClick(w->FileName, Qt::LeftButton);
+    EXPECT_EQ(of("BaoID", "P1"), second);
+    EXPECT_EQ(of("BaoID", "P2"), second);
+    EXPECT_EQ(of("BaoNo", "P1"), "5");
+    EXPECT_EQ(column(w->CDSSEL, "BaoID"), (QStringList{second, second}));
+    EXPECT_EQ(w->baoNo->text(), "6");
+    EXPECT_EQ(counter(w->BaoID->text()), counter(first) + 2);
+    w->close();
 }
 
 TEST_P(BalesAndRollNumbers, UndoPackingRefusesARollPutAwayWithItsBale)

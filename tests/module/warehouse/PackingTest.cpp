@@ -169,12 +169,15 @@ TEST_F(Packing, ScansAreCheckedInOrder)
     w->SmNOKeyPress();
     EXPECT_EQ(dialogs.last().text, "包号不能为空");
     EXPECT_EQ(w->SmNO->text(), "P2");
-    // Leaving a filled bale number draws a new bale barcode every time.
+    // Leaving a changed bale number draws a new bale barcode; leaving it unchanged keeps it.
     w->baoNo->setText("8");
     emit w->baoNo->editingFinished();
     const QString a = w->BaoID->text();
     emit w->baoNo->editingFinished();
     EXPECT_FALSE(a.isEmpty());
+    EXPECT_EQ(w->BaoID->text(), a);
+    w->baoNo->setText("9");
+    emit w->baoNo->editingFinished();
     EXPECT_NE(w->BaoID->text(), a);
 }
 
@@ -334,9 +337,17 @@ TEST_F(Packing, LabelReprintByScanWithCopies)
     EXPECT_EQ(column(w->CDSMJID, "MJID"), (QStringList{"P1", "P2"}));
 }
 
-TEST_F(Packing, RollLabelQueryTakesTheVatNumberOfTheBatch)
+// 染厂缸号 on the roll label is the dye works' vat number wherever the label is printed; the
+// roll's own vat number is 缸号, also after a vat change moved it off the batch's.
+TEST_F(Packing, RollLabelQueryTakesTheDyeWorksVatOfTheBatch)
 {
-    conn().execute("insert into JYOrder_Sub_AnPai (APID, SubId, AOrddefstr1) values ('AP1', 'M1-1', 'HF-77')");
+    report::RecordingPrintService printer;
+    report::ScopedPrintService use(printer);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(INSTALLED_REPORT_DIR "/卷标签.rmf"), host.filePath("Report/卷标签.rmf")));
+    conn().execute("update JYOrder_Main set LBName='卷标签' where MainId='M1'");
+    conn().execute("insert into JYOrder_Sub_AnPai (APID, SubId, AOrddefstr1, GangNo) values ('AP1', 'M1-1',"
+                   " 'G2503-05', 'HF-77')");
+    conn().execute("update WFB_MJJY set MJStr4='G2503-06' where MJID='P1'");
     conn().execute("update WFB_MJJY set APId='NONE' where MJID='P2'");
     const db::RowSet withBatch = warehouse::RollLabelQuery(conn(), "P1");
     ASSERT_EQ(withBatch.rowCount(), 1);
@@ -344,6 +355,12 @@ TEST_F(Packing, RollLabelQueryTakesTheVatNumberOfTheBatch)
     EXPECT_EQ(withBatch.text(0, withBatch.indexOf(u"orderNo")), "NO-M1");
     EXPECT_GE(withBatch.indexOf(u"NlbName"), 0);
     EXPECT_LT(warehouse::RollLabelQuery(conn(), "P1", false).indexOf(u"NlbName"), 0);
+    ASSERT_TRUE(warehouse::PrintRollLabel(conn(), "P1", warehouse::LabelOutput::Print));
+    ASSERT_EQ(printer.jobs.size(), 1);
+    const QString page = printer.jobs[0].document.pageTexts(0).join(u'|');
+    EXPECT_TRUE(page.contains("染厂缸号: HF-77")) << page.toStdString();
+    EXPECT_TRUE(page.contains("缸号: G2503-06")) << page.toStdString();
+    EXPECT_FALSE(page.contains("G2503-05")) << page.toStdString();
     // A roll without its batch keeps its label row.
     const db::RowSet without = warehouse::RollLabelQuery(conn(), "P2");
     ASSERT_EQ(without.rowCount(), 1);
