@@ -5,13 +5,10 @@
 // one roll in a thousand, 5 one roll each).
 #include "BenchSupport.h"
 
-#include "module/host/U_DataLink.h"
+#include "BenchScreen.h"
 #include "module/inspection/U_JYOrderCDOne.h"
-#include "platform/ui/Host.h"
-#include "platform/ui/ScriptedDialogs.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -215,28 +212,12 @@ testing_support::TestDb& rolls()
     return db;
 }
 
-struct Screen {
-    Screen()
-    {
-        ui::setHostFolder(host.path());
-        DataLink_Ombrelin = new TDataLink_Ombrelin(nullptr);
-        DataLink_Ombrelin->ADOLink.open(rolls().connectionString());
-    }
-    ~Screen()
-    {
-        delete DataLink_Ombrelin;
-        DataLink_Ombrelin = nullptr;
-    }
-    QTemporaryDir host;
-    ui::ScriptedDialogs dialogs;
-};
-
 double gListMs = 0;
 double gSearchMs = 0;
 
 void BM_ListOneMonth(benchmark::State& state)
 {
-    Screen s;
+    bench::Screen s(rolls().connectionString());
     TfrmJYOrderCDOne list;
     list.show();
     list.BegDate->setDate(QDate::currentDate().addDays(-29));
@@ -256,7 +237,7 @@ BENCHMARK(BM_ListOneMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SearchOrderNo4(benchmark::State& state)
 {
-    Screen s;
+    bench::Screen s(rolls().connectionString());
     TfrmJYOrderCDOne list;
     list.show();
     const QStringList parts{QStringLiteral("1234"), QStringLiteral("0987"), QStringLiteral("5555"),
@@ -284,7 +265,7 @@ double gOpeningMs = 0;
 int gOperators = 0;
 void BM_Opening(benchmark::State& state)
 {
-    Screen s;
+    bench::Screen s(rolls().connectionString());
     std::vector<double> ms;
     for (auto _ : state) {
         TfrmJYOrderCDOne list;

@@ -4,14 +4,11 @@
 // defect texts) so that a faster list can be checked to be the same list.
 #include "BenchSupport.h"
 
-#include "module/host/U_DataLink.h"
+#include "BenchScreen.h"
 #include "module/warehouse/U_CKProductBCPKCList.h"
-#include "platform/ui/Host.h"
-#include "platform/ui/ScriptedDialogs.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -82,22 +79,6 @@ testing_support::TestDb& warehouse()
     return db;
 }
 
-struct Screen {
-    Screen()
-    {
-        ui::setHostFolder(host.path());
-        DataLink_Ombrelin = new TDataLink_Ombrelin(nullptr);
-        DataLink_Ombrelin->ADOLink.open(warehouse().connectionString());
-    }
-    ~Screen()
-    {
-        delete DataLink_Ombrelin;
-        DataLink_Ombrelin = nullptr;
-    }
-    QTemporaryDir host;
-    ui::ScriptedDialogs dialogs;
-};
-
 // Rows, sums and a digest of every row's roll, order, grade, bale, location and defects in
 // the list's order.
 QString fingerprint(db::DataSet& ds)
@@ -127,7 +108,7 @@ QString gFingerprint;
 // 刷新 on the screen: the procedure, the working copy and the grid painted.
 void BM_StockListRefresh(benchmark::State& state)
 {
-    Screen s;
+    bench::Screen s(warehouse().connectionString());
     TfrmCKProductBCPKCList list;
     list.setFreeOnClose(false);
     list.show();
