@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -127,8 +128,14 @@ inline testing_support::TestDb& bigTable()
     return *t;
 }
 
-inline void rawSqliteReadOnce(sqlite3* db)
+// How the raw loop keeps a text: as a QString (what a screen reading by name gets) or as
+// its UTF-8 bytes copied into one buffer (what a row set or a working copy stores).
+enum class Texts { AsQString, AsBytes };
+
+inline void rawSqliteReadOnce(sqlite3* db, Texts texts)
 {
+    static std::string bytes;
+    bytes.clear();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "select * from Big", -1, &st, nullptr);
     qint64 sink = 0;
@@ -141,40 +148,39 @@ inline void rawSqliteReadOnce(sqlite3* db)
             case SQLITE_FLOAT:
                 sink += qint64(sqlite3_column_double(st, c));
                 break;
-            case SQLITE_TEXT:
-                sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                          sqlite3_column_bytes(st, c))
-                            .size();
+            case SQLITE_TEXT: {
+                const char* v = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                const int n = sqlite3_column_bytes(st, c);
+                if (texts == Texts::AsQString)
+                    sink += QString::fromUtf8(v, n).size();
+                else
+                    bytes.append(v, size_t(n));
                 break;
+            }
             default:
                 break;
             }
         }
     }
     sqlite3_finalize(st);
+    sink += qint64(bytes.size());
     benchmark::DoNotOptimize(sink);
 }
 
-// The baseline every ratio is taken against: a plain sqlite3_step loop reading every
-// value into its natural form (texts as QString). One round first, untimed, so the first
-// benchmark of a program does not pay for a cold start that the others do not.
-inline void rawSqliteRead(benchmark::State& state)
-{
-    auto& t = bigTable();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(t.path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    bool warm = false;
-    for (auto _ : state) {
-        if (!warm) {
-            state.PauseTiming();
-            rawSqliteReadOnce(db);
-            state.ResumeTiming();
-            warm = true;
-        }
-        rawSqliteReadOnce(db);
-    }
-    sqlite3_close(db);
-}
+// The baseline every ratio on the embedded database is taken against: a plain
+// sqlite3_step loop over Big on a read-only handle of its own, every value read into its
+// natural form.
+class RawSqlite {
+public:
+    RawSqlite() { sqlite3_open_v2(bigTable().path().toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr); }
+    ~RawSqlite() { sqlite3_close(db_); }
+    RawSqlite(const RawSqlite&) = delete;
+    RawSqlite& operator=(const RawSqlite&) = delete;
+    void read(Texts texts) { rawSqliteReadOnce(db_, texts); }
+
+private:
+    sqlite3* db_ = nullptr;
+};
 
 // Opens "select * from Big" through the data layer and reads every value by field name in
 // its natural form, as the screens read their lists.
@@ -457,6 +463,56 @@ inline void setPercentiles(benchmark::State& state, const std::vector<double>& m
     const auto [median, p99] = medianAndP99(ms);
     state.counters["median_ms"] = median;
     state.counters["p99_ms"] = p99;
+}
+
+// A product and the baseline it is compared with, measured in alternating rounds after one
+// untimed round of each, the order swapped every round (baseline first, then product first,
+// ...), so that neither pays alone for a cold start, a cache or load from outside. `reset`,
+// when given, runs untimed after every product round. Records the medians as the run's
+// counters and in `out` ({baseline, product}, milliseconds).
+struct Sides {
+    double baselineMs = 0;
+    double productMs = 0;
+};
+inline void alternate(benchmark::State& state, Sides& out, const std::function<void()>& baseline,
+                      const std::function<void()>& product, const std::function<void()>& reset = {})
+{
+    baseline();
+    product();
+    if (reset)
+        reset();
+    std::vector<double> base, prod;
+    int round = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const bool baselineNow = (k + round) % 2 == 0;
+            QElapsedTimer t;
+            t.start();
+            if (baselineNow) {
+                baseline();
+                base.push_back(t.nsecsElapsed() / 1e6);
+            } else {
+                product();
+                prod.push_back(t.nsecsElapsed() / 1e6);
+                if (reset) {
+                    state.PauseTiming();
+                    reset();
+                    state.ResumeTiming();
+                }
+            }
+        }
+        ++round;
+    }
+    out = {medianAndP99(base).first, medianAndP99(prod).first};
+    state.counters["baseline_ms"] = out.baselineMs;
+    state.counters["product_ms"] = out.productMs;
+}
+
+// "label: product / baseline = ratio (target)", from medians of alternating rounds.
+inline void printSides(const char* label, const Sides& s, double target)
+{
+    std::printf("%-60s %8.1f / %8.1f ms = %5.2fx  (target <= %.1fx)\n", label, s.productMs, s.baselineMs,
+                s.baselineMs > 0 ? s.productMs / s.baselineMs : 0.0, target);
 }
 
 // ratios: {label, numerator benchmark, denominator benchmark, target}

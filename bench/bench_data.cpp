@@ -6,19 +6,18 @@
 
 namespace {
 
-void BM_RawSqliteRead(benchmark::State& state)
-{
-    bench::rawSqliteRead(state);
-}
-BENCHMARK(BM_RawSqliteRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_QueryReadByName(benchmark::State& state)
+// Reading by name through the data layer against raw sqlite3_step with texts as QString
+// (what reading by name hands back), in alternating rounds.
+bench::Sides gRead;
+void BM_QueryReadByNameAgainstRawSqlite(benchmark::State& state)
 {
     auto& t = bench::bigTable();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bench::readBigByName(t.conn()));
+    bench::RawSqlite raw;
+    bench::alternate(
+        state, gRead, [&] { raw.read(bench::Texts::AsQString); },
+        [&] { benchmark::DoNotOptimize(bench::readBigByName(t.conn())); });
 }
-BENCHMARK(BM_QueryReadByName)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_QueryReadByNameAgainstRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 void BM_QueryOpenOnly(benchmark::State& state)
 {
@@ -54,7 +53,7 @@ BENCHMARK(BM_NumberDraws)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     database::install();
-    return bench::runWithRatios(argc, argv,
-                                {{"query read by name / raw sqlite3_step read", "BM_QueryReadByName/min_time:2.000",
-                                  "BM_RawSqliteRead/min_time:2.000", 1.5}});
+    const int rc = bench::runWithRatios(argc, argv, {});
+    bench::printSides("query read by name / raw sqlite3_step read", gRead, 1.5);
+    return rc;
 }

@@ -32,42 +32,42 @@ void copyIntoWorkingCopy(const db::Query& q, db::DataSet& ds)
     ds.first();
 }
 
-void BM_RawSqliteRead(benchmark::State& state)
-{
-    bench::rawSqliteRead(state);
-}
-// The same baseline as bench_data's, measured the same way.
-BENCHMARK(BM_RawSqliteRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The baseline of the copies: raw sqlite3_step keeping every text as its UTF-8 bytes
+// copied into one buffer, as the product's copy stores them (no QString on either side).
+bench::Sides gCopy, gOpenAndCopy, gFilter;
 
-// The copy alone: the query is already open.
-void BM_CopyIntoDataSet(benchmark::State& state)
+// The copy alone (the query is already open) against the raw read, in alternating rounds.
+void BM_CopyIntoDataSetAgainstRaw(benchmark::State& state)
 {
-    auto& t = bench::bigTable();
-    db::Query q(t.conn());
+    bench::RawSqlite raw;
+    db::Query q(bench::bigTable().conn());
     q.setSql(QStringLiteral("select * from Big"));
     q.open();
-    for (auto _ : state) {
-        db::DataSet ds;
-        copyIntoWorkingCopy(q, ds);
-        benchmark::DoNotOptimize(ds.recordCount());
-    }
+    bench::alternate(state, gCopy, [&] { raw.read(bench::Texts::AsBytes); },
+                     [&] {
+                         db::DataSet ds;
+                         copyIntoWorkingCopy(q, ds);
+                         benchmark::DoNotOptimize(ds.recordCount());
+                     });
 }
-BENCHMARK(BM_CopyIntoDataSet)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_CopyIntoDataSetAgainstRaw)->Unit(benchmark::kMillisecond)->Iterations(15);
 
-// A list's refresh: run the query, then copy its result.
-void BM_OpenAndCopy(benchmark::State& state)
+// A list's refresh, the query run and its result copied, against the raw read.
+void BM_OpenAndCopyAgainstRaw(benchmark::State& state)
 {
-    auto& t = bench::bigTable();
-    for (auto _ : state) {
-        db::Query q(t.conn());
-        q.setSql(QStringLiteral("select * from Big"));
-        q.open();
-        db::DataSet ds;
-        copyIntoWorkingCopy(q, ds);
-        benchmark::DoNotOptimize(ds.recordCount());
-    }
+    bench::RawSqlite raw;
+    db::Connection& c = bench::bigTable().conn();
+    bench::alternate(state, gOpenAndCopy, [&] { raw.read(bench::Texts::AsBytes); },
+                     [&] {
+                         db::Query q(c);
+                         q.setSql(QStringLiteral("select * from Big"));
+                         q.open();
+                         db::DataSet ds;
+                         copyIntoWorkingCopy(q, ds);
+                         benchmark::DoNotOptimize(ds.recordCount());
+                     });
 }
-BENCHMARK(BM_OpenAndCopy)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_OpenAndCopyAgainstRaw)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 db::DataSet& loaded()
 {
@@ -85,47 +85,43 @@ db::DataSet& loaded()
 // Two contains-words and an exact match, joined by "and", as a search panel builds them.
 const char* const kFilter = "Col0 like '%7%' and Col1 like '%3%' and Col9<>'府绸12377-9'";
 
-void BM_FilterDataSet(benchmark::State& state)
+// The filter against the same comparisons written out by hand over the same rows, in
+// alternating rounds.
+void BM_FilterDataSetAgainstHandLoop(benchmark::State& state)
 {
     db::DataSet& ds = loaded();
-    for (auto _ : state) {
-        ds.applyFilter(QString::fromUtf8(kFilter));
-        benchmark::DoNotOptimize(ds.recordCount());
-    }
-    state.counters["rows"] = double(ds.recordCount());
-}
-BENCHMARK(BM_FilterDataSet)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-// The same comparisons written out by hand over the same rows.
-void BM_FilterHandLoop(benchmark::State& state)
-{
-    const db::RowSet& rows = loaded().rows();
+    const db::RowSet& rows = ds.rows();
     const QString w1 = QStringLiteral("7"), w2 = QStringLiteral("3"), ne = QStringLiteral("府绸12377-9");
     std::vector<int> out;
-    for (auto _ : state) {
-        out.clear();
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            if (rows.text(r, 0).contains(w1, Qt::CaseInsensitive) && rows.text(r, 1).contains(w2, Qt::CaseInsensitive)
-                && rows.text(r, 9).compare(ne, Qt::CaseInsensitive) != 0)
-                out.push_back(r);
-        }
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["rows"] = double(out.size());
+    bench::alternate(
+        state, gFilter,
+        [&] {
+            out.clear();
+            for (int r = 0; r < rows.rowCount(); ++r) {
+                if (rows.text(r, 0).contains(w1, Qt::CaseInsensitive)
+                    && rows.text(r, 1).contains(w2, Qt::CaseInsensitive)
+                    && rows.text(r, 9).compare(ne, Qt::CaseInsensitive) != 0)
+                    out.push_back(r);
+            }
+            benchmark::DoNotOptimize(out.data());
+        },
+        [&] {
+            ds.applyFilter(QString::fromUtf8(kFilter));
+            benchmark::DoNotOptimize(ds.recordCount());
+        });
+    state.counters["rows"] = double(ds.recordCount());
+    state.counters["hand_rows"] = double(out.size());
 }
-BENCHMARK(BM_FilterHandLoop)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FilterDataSetAgainstHandLoop)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     database::install();
-    return bench::runWithRatios(
-        argc, argv,
-        {{"query open + copy into data set / raw sqlite3_step read", "BM_OpenAndCopy/min_time:1.000",
-          "BM_RawSqliteRead/min_time:2.000", 1.5},
-         {"copy into data set alone / raw sqlite3_step read", "BM_CopyIntoDataSet/min_time:1.000",
-          "BM_RawSqliteRead/min_time:2.000", 1.5},
-         {"data set filter (3 conditions) / hand-written loop", "BM_FilterDataSet/min_time:1.000",
-          "BM_FilterHandLoop/min_time:1.000", 3.0}});
+    const int rc = bench::runWithRatios(argc, argv, {});
+    bench::printSides("query open + copy into data set / raw sqlite3_step read", gOpenAndCopy, 1.5);
+    bench::printSides("copy into data set alone / raw sqlite3_step read", gCopy, 1.5);
+    bench::printSides("data set filter (3 conditions) / hand-written loop", gFilter, 3.0);
+    return rc;
 }

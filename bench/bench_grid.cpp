@@ -115,62 +115,59 @@ struct ListGrid {
     }
 };
 
-void BM_QueryAndCopy(benchmark::State& state)
-{
-    db::DataSet ds;
-    for (auto _ : state) {
-        openList(ds);
-        benchmark::DoNotOptimize(ds.recordCount());
-    }
-    state.counters["rows"] = double(ds.recordCount());
-}
-BENCHMARK(BM_QueryAndCopy)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Each grid step against query + copy alone (the baseline), in alternating rounds.
+bench::Sides gShown, gGroup, gResort;
 
-void BM_QueryCopyAndGrid(benchmark::State& state)
+void BM_QueryCopyAndGridAgainstQueryAndCopy(benchmark::State& state)
 {
+    db::DataSet base;
     ListGrid g;
-    for (auto _ : state) {
-        openList(g.ds);
-        g.paint();
-        benchmark::DoNotOptimize(g.v->footerText(g.v->columnByField("Qty")));
-    }
+    bench::alternate(state, gShown, [&] { openList(base); },
+                     [&] {
+                         openList(g.ds);
+                         g.paint();
+                         benchmark::DoNotOptimize(g.v->footerText(g.v->columnByField("Qty")));
+                     });
     state.counters["rows"] = double(g.v->shownRowCount());
 }
-BENCHMARK(BM_QueryCopyAndGrid)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_QueryCopyAndGridAgainstQueryAndCopy)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_GroupByColour(benchmark::State& state)
+void BM_GroupByColourAgainstQueryAndCopy(benchmark::State& state)
 {
+    db::DataSet base;
     ListGrid g;
     openList(g.ds);
     ui::GridColumn* colour = g.v->columnByField("PRTColor");
-    for (auto _ : state) {
-        g.v->groupBy(colour);
-        g.paint();
-        state.PauseTiming();
-        g.v->clearGrouping();
-        state.ResumeTiming();
-    }
+    bench::alternate(
+        state, gGroup, [&] { openList(base); },
+        [&] {
+            g.v->groupBy(colour);
+            g.paint();
+        },
+        [&] { g.v->clearGrouping(); });
     g.v->groupBy(colour);
     state.counters["groups"] = double(g.v->shownRowCount());
 }
-BENCHMARK(BM_GroupByColour)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GroupByColourAgainstQueryAndCopy)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_ResortGrouped(benchmark::State& state)
+void BM_ResortGroupedAgainstQueryAndCopy(benchmark::State& state)
 {
+    db::DataSet base;
     ListGrid g;
     openList(g.ds);
     g.v->groupBy(g.v->columnByField("PRTColor"));
     g.v->expandAll();
     ui::GridColumn* qty = g.v->columnByField("Qty");
     bool down = false;
-    for (auto _ : state) {
-        g.v->sortBy(qty, down ? ui::SortOrder::Descending : ui::SortOrder::Ascending);
-        g.paint();
-        down = !down;
-    }
+    bench::alternate(state, gResort, [&] { openList(base); },
+                     [&] {
+                         g.v->sortBy(qty, down ? ui::SortOrder::Descending : ui::SortOrder::Ascending);
+                         g.paint();
+                         down = !down;
+                     });
     state.counters["shown"] = double(g.v->shownRowCount());
 }
-BENCHMARK(BM_ResortGrouped)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ResortGroupedAgainstQueryAndCopy)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_ResortPlain(benchmark::State& state)
 {
@@ -197,11 +194,9 @@ int main(int argc, char** argv)
         db::DataSet warm;
         openList(warm);
     }
-    return bench::runWithRatios(argc, argv,
-                                {{"open list: query + copy + grid shown / query + copy", "BM_QueryCopyAndGrid/min_time:1.000",
-                                  "BM_QueryAndCopy/min_time:1.000", 2.0},
-                                 {"group 100,000 rows by colour / query + copy", "BM_GroupByColour/min_time:1.000",
-                                  "BM_QueryAndCopy/min_time:1.000", 1.5},
-                                 {"re-sort 100,000 grouped rows / query + copy", "BM_ResortGrouped/min_time:1.000",
-                                  "BM_QueryAndCopy/min_time:1.000", 1.5}});
+    const int rc = bench::runWithRatios(argc, argv, {});
+    bench::printSides("open list: query + copy + grid shown / query + copy", gShown, 2.0);
+    bench::printSides("group 100,000 rows by colour / query + copy", gGroup, 1.5);
+    bench::printSides("re-sort 100,000 grouped rows / query + copy", gResort, 1.5);
+    return rc;
 }

@@ -1,16 +1,14 @@
 // The roll list (type 19) over 1,000,000 inspected rolls (--rolls=100k|1M|5M; --server on
 // the PostgreSQL server): the list of one month (about 30,000 rolls) from the query to the
 // grid shown, the search by a 4-character part of an order number over all dates, and the
-// operator names the screen reads when it opens.
+// screen's opening, which reads the operator names (50 operators: 40 share most rolls, 5 have
+// one roll in a thousand, 5 one roll each).
 #include "BenchSupport.h"
 
-#include "module/host/U_DataLink.h"
+#include "BenchScreen.h"
 #include "module/inspection/U_JYOrderCDOne.h"
-#include "platform/ui/Host.h"
-#include "platform/ui/ScriptedDialogs.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -18,6 +16,33 @@ constexpr int kMonthRolls = 30000;
 constexpr int kRollsPerOrder = 100;
 
 int rollCount() { return bench::options().rolls; }
+
+// The operator of roll i, one of 50: rolls 5 apart by a fifth of the rolls have operators
+// 45 to 49 (one roll each), one roll in a thousand operators 40 to 44, the rest 0 to 39 in turn.
+constexpr char16_t kSurnames[] = u"王李张刘陈杨赵黄周吴";
+constexpr char16_t kGivenNames[] = u"芳伟娜敏静";
+QString operatorName(int k)
+{
+    return QString(QChar(kSurnames[k % 10])) + QChar(kGivenNames[k / 10]);
+}
+int operatorOf(int i)
+{
+    const int fifth = std::max(1, rollCount() / 5);
+    if (i % fifth == 5)
+        return 45 + i / fifth;
+    if (i % 1000 == 999)
+        return 40 + i / 1000 % 5;
+    return i % 40;
+}
+// The same on the server, for roll i.
+QString operatorSql()
+{
+    const QString k = QStringLiteral("(case when mod(i, %1) = 5 then 45 + i / %1 when mod(i, 1000) = 999"
+                                     " then 40 + mod(i / 1000, 5) else mod(i, 40) end)")
+                          .arg(std::max(1, rollCount() / 5));
+    return QStringLiteral("substr('%1', mod(%3, 10) + 1, 1) || substr('%2', %3 / 10 + 1, 1)")
+        .arg(QString::fromUtf16(kSurnames), QString::fromUtf16(kGivenNames), k);
+}
 
 // The server gets the same rows from set-based statements: one by one over the network
 // would take longer than the benchmark.
@@ -43,12 +68,12 @@ void fillOnServer(db::Connection& c)
                   "insert into WFB_MJJY (MJID, MainId, SubId, APId, MJXH, MJStr1, MJStr2, MJStr4, MJLen, MJTypeOther,"
                   " MJQty3, MJQty4, MJMaoZ, MJFK, MJSJKZ, MJType, Filler, FillTime)"
                   " select 'R' || i, 'M' || (i / %3), 'S' || (i / %3), 'S' || (i / %3), mod(i, %3) + 1, 'M', '未入库',"
-                  " 'G1', 100, 'M', 0.3, 19.7, 20, 145, 120, '正品', '王芳',"
+                  " 'G1', 100, 'M', 0.3, 19.7, 20, 145, 120, '正品', %4,"
                   " to_char(localtimestamp - make_interval(secs => case when i >= %1 - %2"
                   "   then (%1 - 1 - i) * (30 * 86400.0) / %2 else 31 * 86400 + i * (3 * 365 * 86400.0) / %1 end),"
                   "   'YYYY-MM-DD HH24:MI:SS.MS')"
                   " from generate_series(0, %1 - 1) i")
-                  .arg(n).arg(kMonthRolls).arg(kRollsPerOrder));
+                  .arg(n).arg(kMonthRolls).arg(kRollsPerOrder).arg(operatorSql()));
     c.execute(QStringLiteral("insert into WFB_MJJY_CD (MCID, MJID, CDName, CDBeg, CDEnd, CDQty)"
                              " select 'MC' || i, 'R' || i, '破洞', '1', '2', 1 from generate_series(0, %1 - 1, 5) i")
                   .arg(n));
@@ -161,7 +186,7 @@ testing_support::TestDb& rolls()
         const QString roll = QStringLiteral(
             "insert into WFB_MJJY (MJID, MainId, SubId, APId, MJXH, MJStr1, MJStr2, MJStr4, MJLen, MJTypeOther, MJQty3,"
             " MJQty4, MJMaoZ, MJFK, MJSJKZ, MJType, Filler, FillTime) values (:id, :m, :s, :s, :xh, 'M', '未入库',"
-            " 'G1', 100, 'M', 0.3, 19.7, 20, 145, 120, '正品', '王芳', :t)");
+            " 'G1', 100, 'M', 0.3, 19.7, 20, 145, 120, '正品', :op, :t)");
         const QString defect = QStringLiteral(
             "insert into WFB_MJJY_CD (MCID, MJID, CDName, CDBeg, CDEnd, CDQty) values (:mc, :id, '破洞', '1', '2', 1)");
         const QDateTime now = QDateTime::currentDateTime();
@@ -174,6 +199,7 @@ testing_support::TestDb& rolls()
                              {QStringLiteral("m"), QStringLiteral("M%1").arg(o)},
                              {QStringLiteral("s"), QStringLiteral("S%1").arg(o)},
                              {QStringLiteral("xh"), i % kRollsPerOrder + 1},
+                             {QStringLiteral("op"), operatorName(operatorOf(i))},
                              {QStringLiteral("t"), db::toDbDateTime(now.addSecs(-secondsBack))}});
             if (i % 5 == 0)
                 c.execute(defect, {{QStringLiteral("mc"), QStringLiteral("MC%1").arg(i)}, {QStringLiteral("id"), id}});
@@ -186,28 +212,12 @@ testing_support::TestDb& rolls()
     return db;
 }
 
-struct Screen {
-    Screen()
-    {
-        ui::setHostFolder(host.path());
-        DataLink_Ombrelin = new TDataLink_Ombrelin(nullptr);
-        DataLink_Ombrelin->ADOLink.open(rolls().connectionString());
-    }
-    ~Screen()
-    {
-        delete DataLink_Ombrelin;
-        DataLink_Ombrelin = nullptr;
-    }
-    QTemporaryDir host;
-    ui::ScriptedDialogs dialogs;
-};
-
 double gListMs = 0;
 double gSearchMs = 0;
 
 void BM_ListOneMonth(benchmark::State& state)
 {
-    Screen s;
+    bench::Screen s(rolls().connectionString());
     TfrmJYOrderCDOne list;
     list.show();
     list.BegDate->setDate(QDate::currentDate().addDays(-29));
@@ -227,7 +237,7 @@ BENCHMARK(BM_ListOneMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SearchOrderNo4(benchmark::State& state)
 {
-    Screen s;
+    bench::Screen s(rolls().connectionString());
     TfrmJYOrderCDOne list;
     list.show();
     const QStringList parts{QStringLiteral("1234"), QStringLiteral("0987"), QStringLiteral("5555"),
@@ -250,29 +260,25 @@ void BM_SearchOrderNo4(benchmark::State& state)
 }
 BENCHMARK(BM_SearchOrderNo4)->Unit(benchmark::kMillisecond)->Iterations(8);
 
-// The operator names of the roll list's "打码人" box, as the screen reads them when it opens.
-double gOperatorsMs = 0;
-void BM_OperatorList(benchmark::State& state)
+// The screen's opening (FormShow), which reads the operator names of its "打码人" box.
+double gOpeningMs = 0;
+int gOperators = 0;
+void BM_Opening(benchmark::State& state)
 {
-    db::Connection& c = rolls().conn();
+    bench::Screen s(rolls().connectionString());
     std::vector<double> ms;
     for (auto _ : state) {
+        TfrmJYOrderCDOne list;
         QElapsedTimer t;
         t.start();
-        db::Query q(c);
-        q.setSql(QStringLiteral("with recursive F(Name) as ("
-                                " select min(Filler) from WFB_MJJY where Filler > ''"
-                                " union all select (select min(W.Filler) from WFB_MJJY W"
-                                " where W.Filler > F.Name) from F where F.Name is not null)"
-                                " select Name from F where Name is not null order by Name"));
-        q.open();
-        benchmark::DoNotOptimize(q.recordCount());
+        list.FormShow();
         ms.push_back(t.nsecsElapsed() / 1e6);
+        gOperators = list.Filler->count();
     }
     bench::setPercentiles(state, ms);
-    gOperatorsMs = bench::medianAndP99(ms).first;
+    gOpeningMs = bench::medianAndP99(ms).first;
 }
-BENCHMARK(BM_OperatorList)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_Opening)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
 
@@ -291,7 +297,8 @@ int main(int argc, char** argv)
     std::printf("roll list, one month (%d rolls) from query to grid shown: median %.0f ms (target <= 1000 ms)\n",
                 kMonthRolls, gListMs);
     std::printf("roll list, search by a 4-character order number: median %.0f ms (target <= 300 ms)\n", gSearchMs);
-    std::printf("roll list, operator names read on opening: median %.1f ms (target: flat, not growing with the rolls)\n",
-                gOperatorsMs);
+    std::printf("roll list, opening with the operator names (%d entries in the box): median %.1f ms (target: flat, the same"
+                " at 100k, 1M and 5M rolls)\n",
+                gOperators, gOpeningMs);
     return rc;
 }

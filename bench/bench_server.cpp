@@ -63,37 +63,15 @@ qint64 rawLibpqRead(PGconn* conn)
     return sink;
 }
 
-// The product and the baseline in alternating rounds after one warm-up round of each, so
-// neither pays alone for a cold process, cache or server: the medians of the rounds.
-double gReadMs = 0, gRawMs = 0;
+// The product and the baseline in alternating rounds (bench::alternate): the medians.
+bench::Sides gRead;
 void BM_ServerReadAgainstRawLibpq(benchmark::State& state)
 {
     auto& t = serverTable();
     const bench::RawPg pg(t.connectionString());
     PGconn* conn = pg.get();
-    benchmark::DoNotOptimize(rawLibpqRead(conn));
-    benchmark::DoNotOptimize(bench::readBigByName(t.conn()));
-    std::vector<double> product, raw;
-    int iteration = 0;
-    for (auto _ : state) {
-        // raw, product; product, raw; ...: neither always goes first.
-        for (int round = 0; round < 2; ++round) {
-            QElapsedTimer timer;
-            timer.start();
-            if ((round + iteration) % 2 == 0) {
-                benchmark::DoNotOptimize(rawLibpqRead(conn));
-                raw.push_back(timer.nsecsElapsed() / 1e6);
-            } else {
-                benchmark::DoNotOptimize(bench::readBigByName(t.conn()));
-                product.push_back(timer.nsecsElapsed() / 1e6);
-            }
-        }
-        ++iteration;
-    }
-    gReadMs = bench::medianAndP99(product).first;
-    gRawMs = bench::medianAndP99(raw).first;
-    state.counters["product_ms"] = gReadMs;
-    state.counters["raw_ms"] = gRawMs;
+    bench::alternate(state, gRead, [&] { benchmark::DoNotOptimize(rawLibpqRead(conn)); },
+                     [&] { benchmark::DoNotOptimize(bench::readBigByName(t.conn())); });
 }
 BENCHMARK(BM_ServerReadAgainstRawLibpq)->Unit(benchmark::kMillisecond)->Iterations(15);
 
@@ -137,9 +115,7 @@ int main(int argc, char** argv)
     }
     database::install();
     const int rc = bench::runWithRatios(argc, argv, {});
-    std::printf("server query read by name / raw libpq read (medians of alternating rounds): %.1f / %.1f ms ="
-                " %.2fx (target <= 1.3x)\n",
-                gReadMs, gRawMs, gRawMs > 0 ? gReadMs / gRawMs : 0.0);
+    bench::printSides("server query read by name / raw libpq read", gRead, 1.3);
     std::printf("numbers drawn by 8 stations: %lld at %.0f/s (target >= 3000/s), duplicates: %lld (target 0)\n", draws,
                 drawRate, draws - qint64(drawn.size()));
     return rc;

@@ -51,7 +51,8 @@ db::RowSet embedded(db::Connection& conn)
     return rows;
 }
 
-db::RowSet filtered(const db::RowSet& rows, const QString& condition)
+// A blank condition hands the rows on as they are: half a million rolls are not copied.
+db::RowSet filtered(db::RowSet rows, const QString& condition)
 {
     if (condition.trimmed().isEmpty())
         return rows;
@@ -72,7 +73,7 @@ void registerStockList()
     db::registerProcedure(QStringLiteral("P_View_CPKCMX"), [](db::Connection& c, const db::ProcArgs& a) {
         const QString condition = a.text(0, QStringLiteral("WSQl"));
         db::RowSet rows = isServer(c) ? c.select(QStringLiteral("select * from P_View_CPKCMX()")) : embedded(c);
-        return std::optional<db::RowSet>(filtered(rows, condition));
+        return std::optional<db::RowSet>(filtered(std::move(rows), condition));
     });
 }
 
