@@ -119,6 +119,8 @@ TEST_P(ContractStations, ASaveOfWhatWasDeletedMeanwhileIsRefused)
             db->conn().execute(QString::fromUtf8(e.seed));
             const QString table = QString::fromLatin1(e.table);
             const QString lineTable = QString::fromLatin1(e.lineTable);
+            testing_support::Stations stations(db->connectionString());
+            stations.use(0);
             std::unique_ptr<TfrmClothConInPutBase> d = e.make();
             d->EditState = 1;
             d->EditMainId = QStringLiteral("K");
