@@ -6,7 +6,9 @@
 #include "BenchSupport.h"
 
 #include "module/host/U_DataLink.h"
+#include "module/common/DispatchReceivable.h"
 #include "module/common/MoneyLedger.h"
+#include "platform/data/SqlText.h"
 #include "module/warehouse/DispatchRun.h"
 
 #include <QElapsedTimer>
@@ -26,8 +28,8 @@ std::vector<double> scanMs, limitMs, eightMs;
 bench::RoundTrips trips;
 
 // The module's overhead over statement-by-statement code, on the server: the same statements
-// as the scan (number, stock row, dispatch row, roll state, what the receivable needs, the
-// receivable) through bare libpq, prepared, under the same lock: 8 round trips. Its rolls are of orders whose receivable the
+// as the scan (number, stock row, dispatch row, roll state, the order, its receivable
+// re-summed) through bare libpq, prepared, under the same lock: 8 round trips. Its rolls are of orders whose receivable the
 // product has made already.
 class HandWrittenDispatch {
 public:
@@ -54,16 +56,8 @@ public:
                     "update WFB_MJJY set MJStr2='已出库' where MJID=(select P.MJID from CK_BanCP_CR P"
                     " where P.CRID=$1 and P.CRType='检验入库')",
                     1);
-        pg_.prepare("order",
-                    "select C.MainId, S.OrderUnit, C.Qty, C.KGQty, M.CustomerNoName, M.OrderNo from CK_BanCP_CR C"
-                    " inner join JYOrder_Sub S on S.SubId=C.SubId left join JYOrder_Main M on M.MainId=C.MainId"
-                    " where C.BCID=$1 and C.CRType='正常出库' and C.CPType='正品'",
-                    1);
-        pg_.prepare("receivable",
-                    "update YF_Money_CR set Qty=Qty+$1, PS=PS+1 where YFTypeId=$2 and YFID like 'CS%' and YFName=$3"
-                    " and QtyUnit=$4 and exists (select 1 from YF_Money_CR E where E.FactoryName=$5"
-                    " and E.YFTypeId=$2 and E.YFID like 'CS%' and E.YFName=$3 and E.QtyUnit=$4)",
-                    5);
+        pg_.prepare("order", "select MainId from CK_BanCP_CR where BCID=$1", 1);
+        pg_.prepare("receivable", resumStatement().constData(), 2);
     }
 
     bool scan(int crId)
@@ -80,9 +74,7 @@ public:
         pg_.run("movement", {bcId.constData(), cr.constData()});
         pg_.run("state", {cr.constData()});
         const auto order = pg_.run("order", {bcId.constData()});
-        const char* customer = R::cell(order, 4);
-        const auto moved = pg_.run("receivable", {R::cell(order, 2), R::cell(order, 0), name_.constData(),
-                                                  R::cell(order, 1), customer && *customer ? customer : R::cell(order, 5)});
+        const auto moved = pg_.run("receivable", {R::cell(order, 0), name_.constData()});
         pg_.exec("commit");
         return std::atoi(PQcmdTuples(moved.get())) == 1;
     }
@@ -92,9 +84,23 @@ private:
     QByteArray name_;
 };
 
-// The floor on the server: the same writes (number, stock row, dispatch row, roll state, the
-// order's receivable moved by the roll) as one statement, begin, lock, that statement and
-// the commit pipelined: one round trip, nothing in between.
+// The order's receivable re-summed, the module's statement as the server reads it ($1 the
+// order, $2 the kind's name).
+QByteArray resumStatement()
+{
+    QString sql = db::sqltext::rewriteForServer(ReceivableResumSql()[2]).text;
+    const QStringList names = db::sqltext::rewriteForServer(ReceivableResumSql()[2]).params;
+    // One $n per name, not per occurrence (from the highest, so $1 never takes a part of $12).
+    for (int i = int(names.size()); i >= 1; --i)
+        sql.replace(QStringLiteral("$%1").arg(i), names[i - 1].compare(u"m", Qt::CaseInsensitive) == 0
+                                                         ? QStringLiteral("{order}")
+                                                         : QStringLiteral("{kind}"));
+    return sql.replace(QStringLiteral("{order}"), QStringLiteral("$1")).replace(QStringLiteral("{kind}"), QStringLiteral("$2")).toUtf8();
+}
+
+// The floor on the server: the same writes (number, stock row, dispatch row, roll state) as
+// one statement and the order's receivable re-summed; begin, lock, both statements and the
+// commit pipelined: one round trip, nothing in between.
 class FloorDispatch {
 public:
     explicit FloorDispatch(const QString& connectionString)
@@ -111,26 +117,22 @@ public:
                     " P.SubId, P.APID, P.MJID, getdate(), P.KGQty, P.Qty, P.QtyUnit, P.CPType, 'bench', P.BaoNo, P.BaoID,"
                     " P.RKPlace, 'CKFLOOR', '' from CK_BanCP_CR P, K, N where P.CRID=K.CRID and P.CRType='检验入库'"
                     " returning MJID, MainId, SubId, Qty, KGQty, CPType),"
-                    " S as (update WFB_MJJY set MJStr2='已出库' where MJID in (select MJID from D)),"
-                    " O as (select D.MainId, U.OrderUnit, D.Qty, coalesce(nullif(M.CustomerNoName, ''), M.OrderNo) as Party"
-                    " from D join JYOrder_Sub U on U.SubId=D.SubId left join JYOrder_Main M on M.MainId=D.MainId"
-                    " where D.CPType='正品'),"
-                    " Y as (update YF_Money_CR set Qty=YF_Money_CR.Qty+O.Qty, PS=PS+1 from O where YFTypeId=O.MainId"
-                    " and YFID like 'CS%' and YFName=$2 and QtyUnit=O.OrderUnit and exists (select 1 from YF_Money_CR E"
-                    " where E.FactoryName=O.Party and E.YFTypeId=O.MainId and E.YFID like 'CS%' and E.YFName=$2"
-                    " and E.QtyUnit=O.OrderUnit) returning 1)"
-                    " select (select count(*) from K), (select count(*) from Y)",
-                    2);
+                    " S as (update WFB_MJJY set MJStr2='已出库' where MJID in (select MJID from D))"
+                    " select (select count(*) from K)",
+                    1);
+        // The order's receivable re-summed by the module's own statement, sent bare.
+        pg_.prepare("resum", resumStatement().constData(), 2);
     }
 
-    bool scan(int crId)
+    bool scan(int crId, const QByteArray& mainId)
     {
         const QByteArray cr = QByteArray::number(crId);
         const auto r = pg_.pipeline({{db::kPgBegin, {}, false},
                                      {db::kPgLock, {}, false},
-                                     {"scan", {cr.constData(), name_.constData()}},
+                                     {"scan", {cr.constData()}},
+                                     {"resum", {mainId.constData(), name_.constData()}},
                                      {"commit", {}, false}});
-        return std::atoi(PQgetvalue(r[2].get(), 0, 0)) == 1 && std::atoi(PQgetvalue(r[2].get(), 0, 1)) == 1;
+        return std::atoi(PQgetvalue(r[2].get(), 0, 0)) == 1 && std::atoi(PQcmdTuples(r[3].get())) == 1;
     }
 
 private:
@@ -203,7 +205,8 @@ void BM_RollScanDispatched(benchmark::State& state)
                 ok = product(i);
                 scanMs.push_back(timer.nsecsElapsed() / 1e6);
             } else if (side == 1) {
-                ok = floor->scan(i + 1);
+                // Roll i is on line i % lines, of order line / 10.
+                ok = floor->scan(i + 1, "M" + QByteArray::number(i % kLines / 10));
                 limitMs.push_back(timer.nsecsElapsed() / 1e6);
             } else {
                 ok = eight->scan(i + 1);

@@ -41,17 +41,17 @@ insert into WFB_MJJY (MJID, MainId, SubId, APId, MJXH, MJStr1, MJStr2, MJstr3, M
 
 insert into CK_BanCP_CR (BCID, CRID, CRFlag, CRType, MainId, SubId, APID, MJID, CRTime, KGQty, Qty, QtyUnit, CPType,
   Filler, FillTime, RKOrdId, BaoNo, BaoID, RKPlace, CKOrdNo, CRNote) values
-  ('JR{K}0601', 601, '入库', '检验入库', 'JM{K}006', 'JS{K}0009', '', '6{K}0001', '{D-3}', 17.4, 101, 'M', '正品', '吴仓管', '{T-3}', '9{K}0601', '', '', 'C区01', null, null),
-  ('JR{K}0602', 602, '入库', '检验入库', 'JM{K}006', 'JS{K}0009', '', '6{K}0002', '{D-3}', 17.2, 100, 'M', '正品', '吴仓管', '{T-3}', '9{K}0601', '', '', 'C区01', null, null),
-  ('JR{K}0603', 603, '入库', '检验入库', 'JM{K}006', 'JS{K}0009', '', '6{K}0003', '{D-3}', 17.1, 99, 'M', '正品', '吴仓管', '{T-3}', '9{K}0601', '', '', 'C区01', null, null),
-  ('JR{K}0604', 604, '入库', '检验入库', 'JM{K}006', 'JS{K}0009', '', '6{K}0004', '{D-3}', 16.9, 98, 'M', '次品', '吴仓管', '{T-3}', '9{K}0601', '', '', 'C区01', null, null),
-  ('CC{K}0601', 601, '出库', '正常出库', 'JM{K}006', 'JS{K}0009', '', '6{K}0001', '{T-1}', 17.4, 101, 'M', '正品', '吴仓管', '{T-1}', null, '', '', 'C区01', 'CK{K}601', '');
+  ('JR{K}0601', 601, '入库', '检验入库', 'JM{K}006', 'JS{K}0009', '', '6{K}0001', '{D-3}', 17.7, 101, 'M', '正品', '吴仓管', '{T-3}', '9{K}0601', '', '', 'C区01', null, null),
+  ('JR{K}0602', 602, '入库', '检验入库', 'JM{K}006', 'JS{K}0009', '', '6{K}0002', '{D-3}', 17.5, 100, 'M', '正品', '吴仓管', '{T-3}', '9{K}0601', '', '', 'C区01', null, null),
+  ('JR{K}0603', 603, '入库', '检验入库', 'JM{K}006', 'JS{K}0009', '', '6{K}0003', '{D-3}', 17.4, 99, 'M', '正品', '吴仓管', '{T-3}', '9{K}0601', '', '', 'C区01', null, null),
+  ('JR{K}0604', 604, '入库', '检验入库', 'JM{K}006', 'JS{K}0009', '', '6{K}0004', '{D-3}', 17.2, 98, 'M', '次品', '吴仓管', '{T-3}', '9{K}0601', '', '', 'C区01', null, null),
+  ('CC{K}0601', 601, '出库', '正常出库', 'JM{K}006', 'JS{K}0009', '', '6{K}0001', '{T-1}', 17.7, 101, 'M', '正品', '吴仓管', '{T-1}', null, '', '', 'C区01', 'CK{K}601', '');
 
 insert into CK_BanCP_KC (CRID, BCID, MJID, KCKGQty, KCQty, KCQtyUnit) values
   (601, 'JR{K}0601', '6{K}0001', 0, 0, 'M'),
-  (602, 'JR{K}0602', '6{K}0002', 17.2, 100, 'M'),
-  (603, 'JR{K}0603', '6{K}0003', 17.1, 99, 'M'),
-  (604, 'JR{K}0604', '6{K}0004', 16.9, 98, 'M');
+  (602, 'JR{K}0602', '6{K}0002', 17.5, 100, 'M'),
+  (603, 'JR{K}0603', '6{K}0003', 17.4, 99, 'M'),
+  (604, 'JR{K}0604', '6{K}0004', 17.2, 98, 'M');
 update CK_BanCP_CRID set CRID = (select max(CRID) from CK_BanCP_KC) where CRID < (select max(CRID) from CK_BanCP_KC);
 
 -- The receivable quantity of its dispatched roll, in the unit of the roll's line.

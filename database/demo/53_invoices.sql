@@ -70,10 +70,15 @@ insert into YF_Money_CR (YFID, YFTypeId, CRID, MainId, SubId, FactoryName, CRTyp
   ('YS{K}105', 'FM{K}103', (select CRID from YF_Money_KC where FactoryName = 'GLOBAL FABRICS INC.'), 'FM{K}103', 'FS{K}0105', 'GLOBAL FABRICS INC.',
    '应收款登记', '应收收', 1, '{D-0}', -100, 0, 'M', 1.85, -185, -1313.5, 7.1, 'USD', '', '自动生成', '销售金额', 0, '', '陈晓燕', '{T-0}');
 
--- The invoice customers' accounts hold the sums of their entries.
+-- Each line keeps the rate it was booked at; the void invoice's dollars were booked at 7.1.
+update JYOrderFB_Sub set HuiLv = (select max(Y.HuiLv) from YF_Money_CR Y where Y.YFID like 'YS%'
+  and Y.YFTypeId = JYOrderFB_Sub.MainId and Y.SubId = JYOrderFB_Sub.SubId);
+update JYOrderFB_Sub set HuiLv = 7.1 where MainId = 'FM{K}104';
+
+-- The invoice customers' accounts hold the sums of their entries, in cents.
 update YF_Money_KC set
-  KCMoney = (select coalesce(sum(A.Money*A.QtyFlag), 0) from YF_Money_CR A where A.CRID = YF_Money_KC.CRID),
-  KCBBMoney = (select coalesce(sum(A.BBMoney*A.QtyFlag), 0) from YF_Money_CR A where A.CRID = YF_Money_KC.CRID)
+  KCMoney = round((select coalesce(sum(A.Money*A.QtyFlag), 0) from YF_Money_CR A where A.CRID = YF_Money_KC.CRID), 2),
+  KCBBMoney = round((select coalesce(sum(A.BBMoney*A.QtyFlag), 0) from YF_Money_CR A where A.CRID = YF_Money_KC.CRID), 2)
   where FactoryName in ('GLOBAL FABRICS INC.', 'EURO TEX GMBH', '上海锦华服饰有限公司');
 
 -- Invoice numbers continue per type, customer short name and year.

@@ -16,7 +16,6 @@
 #include "database/procedures/Procedures.h"
 #include "platform/data/Registry.h"
 
-#include <QRegularExpression>
 
 namespace database::procedures {
 
@@ -55,23 +54,19 @@ QString condition(const db::ProcArgs& a, db::Params& p)
         p.append({QStringLiteral("end"), a.text(1, QStringLiteral("enddate")).trimmed()});
         return QStringLiteral(" where A.FillTime>=:beg and A.FillTime<:end");
     }
-    static const QRegularExpression form(
-        QStringLiteral(R"(^where\s+(CC\.OrderNo|A\.MJID|B\.APID)\s+like\s+'((?:[^']|'')*)'$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = form.match(ff);
-    if (!m.hasMatch())
-        throw db::DbError(QStringLiteral("P_JYOrder_HZFX20: unsupported condition"));
-    QString column;
-    for (const Search& s : kSearches)
-        if (m.captured(1).compare(QLatin1String(s.named), Qt::CaseInsensitive) == 0)
-            column = QLatin1String(s.column);
-    QString pattern = m.captured(2);
-    p.append({QStringLiteral("ff"), pattern.replace(QStringLiteral("''"), QStringLiteral("'"))});
-    // A search looks at every date. An order number is looked up among the orders first, so
-    // the rolls are reached through their order's index rather than read one by one.
-    if (column == u"CC.OrderNo")
-        return QStringLiteral(" where A.MainId in (select O.MainId from JYOrder_Main O where O.OrderNo like :ff)");
-    return QStringLiteral(" where ") + column + QStringLiteral(" like :ff");
+    for (const Search& s : kSearches) {
+        const QString lead = QStringLiteral("where ") + QLatin1String(s.named);
+        if (std::optional<QString> pattern = likePatternOf(ff, lead)) {
+            p.append({QStringLiteral("ff"), *pattern});
+            const QString column = QLatin1String(s.column);
+            // A search looks at every date. An order number is looked up among the orders first, so
+            // the rolls are reached through their order's index rather than read one by one.
+            if (column == u"CC.OrderNo")
+                return QStringLiteral(" where A.MainId in (select O.MainId from JYOrder_Main O where O.OrderNo like :ff)");
+            return QStringLiteral(" where ") + column + QStringLiteral(" like :ff");
+        }
+    }
+    throw db::DbError(QStringLiteral("P_JYOrder_HZFX20: unsupported condition"));
 }
 
 std::optional<db::RowSet> rollList(db::Connection& conn, const db::ProcArgs& a)

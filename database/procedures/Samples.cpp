@@ -16,9 +16,9 @@
 //   ZJ    grand total of the sample     = sum over its lines of (MLF + SMPYF)
 //                                         + sample fee + ZWF + courier fee - deduction
 // A sample whose fees are not charged (OrdFlag1 = 0, or settled as "免费") has all four at 0.
-// Each amount is rounded to cents once (MoneyMath) and ZJ is summed from the rounded amounts,
+// Each amount is rounded to cents once (db::MoneyTimes) and ZJ is summed from the rounded amounts,
 // so the total is the sum of what the lines show.
-#include "module/common/MoneyMath.h"
+#include "platform/data/Money.h"
 #include "platform/data/Query.h"
 #include "platform/data/Registry.h"
 
@@ -98,19 +98,19 @@ std::optional<db::RowSet> fyList(db::Connection& conn, const db::ProcArgs& a)
     };
     const auto lineFees = [&](int r) {
         const double qty = rows.toFloat(r, cQty);
-        return std::pair{MoneyTimes(qty, rows.toFloat(r, cPrice)), MoneyTimes(qty, rows.toFloat(r, cPrint))};
+        return std::pair{db::MoneyTimes(qty, rows.toFloat(r, cPrice)), db::MoneyTimes(qty, rows.toFloat(r, cPrint))};
     };
-    const auto screenFee = [&](int r) { return MoneyTimes(rows.toFloat(r, cScreens), rows.toFloat(r, cScreenPrice)); };
+    const auto screenFee = [&](int r) { return db::MoneyTimes(rows.toFloat(r, cScreens), rows.toFloat(r, cScreenPrice)); };
 
     QHash<QString, double> totals;  // per sample
     for (int r = 0; r < rows.rowCount(); ++r) {
         const QString id = rows.text(r, cMain);
         const auto [fabric, printing] = lineFees(r);
         if (!totals.contains(id))
-            totals[id] = AddMoney(AddMoney(AddMoney(RoundMoney(rows.toFloat(r, cSample)), screenFee(r)),
-                                           RoundMoney(rows.toFloat(r, cCourier))),
-                                  -RoundMoney(rows.toFloat(r, cDeduct)));
-        totals[id] = AddMoney(totals[id], AddMoney(fabric, printing));
+            totals[id] = db::AddMoney(db::AddMoney(db::AddMoney(db::RoundMoney(rows.toFloat(r, cSample)), screenFee(r)),
+                                           db::RoundMoney(rows.toFloat(r, cCourier))),
+                                  -db::RoundMoney(rows.toFloat(r, cDeduct)));
+        totals[id] = db::AddMoney(totals[id], db::AddMoney(fabric, printing));
     }
 
     db::RowSet out;

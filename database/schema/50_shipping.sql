@@ -126,7 +126,8 @@ create table JYOrderFB_Main (
 create index IX_JYOrderFB_Main_InvoiceNo on JYOrderFB_Main (InvoiceNo);
 create index IX_JYOrderFB_Main_OrdDate on JYOrderFB_Main (OrdDate);
 
--- Invoice lines (keys "FS"); Sorddefstr10 is the plan line or order line it came from.
+-- Invoice lines (keys "FS"); Sorddefstr10 is the plan line or order line it came from; HuiLv the
+-- rate its currency was booked at, kept through a void.
 create table JYOrderFB_Sub (
   SubId varchar(30) collate CI not null primary key,
   MainId varchar(30) collate CI,
@@ -154,7 +155,8 @@ create table JYOrderFB_Sub (
   PRTOrderQty float default 0,
   SOrdDefNote1 nvarchar(2000) collate CI,
   OrderNo nvarchar(50) collate CI,
-  Sorddefstr10 varchar(30) collate CI
+  Sorddefstr10 varchar(30) collate CI,
+  HuiLv float
 );
 create index IX_JYOrderFB_Sub_MainId on JYOrderFB_Sub (MainId);
 create index IX_JYOrderFB_Sub_Sorddefstr10 on JYOrderFB_Sub (Sorddefstr10);

@@ -1,5 +1,5 @@
 #include "module/common/AmountWords.h"
-#include "module/common/MoneyMath.h"
+#include "platform/data/Money.h"
 
 #include <cmath>
 
@@ -102,7 +102,7 @@ QString AmountToChineseWords(double amount)
     static const QString kDigits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
     static const QString kUnits = QStringLiteral(" 拾佰仟");
     static const QString kSections = QStringLiteral(" 万亿万");
-    const qint64 cents = qint64(std::llround(RoundMoney(std::fabs(amount)) * 100.0));
+    const qint64 cents = qint64(std::llround(db::RoundMoney(std::fabs(amount)) * 100.0));
     const QString integer = QString::number(cents / 100);
     const int jiao = int(cents / 10 % 10);
     const int fen = int(cents % 10);

@@ -239,6 +239,15 @@ FinishedStockLedger::Movement FinishedStockLedger::dispatch(int crId, const Disp
     Movement m;
     m.crId = crId;
     const bool manual = h.manualDate.isValid();
+    db::Params p{{QStringLiteral("CRID"), crId},
+                 {QStringLiteral("pa"), kPutAwayType},
+                 {QStringLiteral("CRFlag"), kDispatchFlag},
+                 {QStringLiteral("CRType"), kDispatchType},
+                 {QStringLiteral("CRTime"), manual ? db::toDbDateTime(h.manualDate) : QString()},
+                 {QStringLiteral("Filler"), filler_},
+                 {QStringLiteral("CKOrdNo"), h.ckOrdNo.trimmed()},
+                 {QStringLiteral("CRNote"), h.note.trimmed()},
+                 {QStringLiteral("state"), kStateDispatched}};
     if (conn_.driver().chainsWrites()) {
         // One statement: the stock row emptied only while it still holds something (a roll
         // leaves once), and only then the key, the dispatch row and the roll's state.
@@ -259,16 +268,7 @@ FinishedStockLedger::Movement FinishedStockLedger::dispatch(int crId, const Disp
                      chainedKey(QStringLiteral("CC"), 4, QStringLiteral("N")), time);
         };
         static const QString sql[2] = {text(QStringLiteral("getdate()")), text(QStringLiteral(":CRTime"))};
-        const db::RowSet rs = conn_.select(sql[manual ? 1 : 0],
-                                          {{QStringLiteral("CRID"), crId},
-                                           {QStringLiteral("pa"), kPutAwayType},
-                                           {QStringLiteral("CRFlag"), kDispatchFlag},
-                                           {QStringLiteral("CRType"), kDispatchType},
-                                           {QStringLiteral("CRTime"), manual ? db::toDbDateTime(h.manualDate) : QString()},
-                                           {QStringLiteral("Filler"), filler_},
-                                           {QStringLiteral("CKOrdNo"), h.ckOrdNo.trimmed()},
-                                           {QStringLiteral("CRNote"), h.note.trimmed()},
-                                           {QStringLiteral("state"), kStateDispatched}});
+        const db::RowSet rs = conn_.select(sql[manual ? 1 : 0], p);
         if (rs.rowCount() != 1 || rs.toInt(0, 0) != 1) {
             m.outcome = Outcome::NotInStock;
             return m;
@@ -281,12 +281,12 @@ FinishedStockLedger::Movement FinishedStockLedger::dispatch(int crId, const Disp
         m.outcome = Outcome::NoNumber;
         return m;
     }
-    const db::Params stock{{QStringLiteral("CRID"), crId}, {QStringLiteral("pa"), kPutAwayType}};
+    p.append({QStringLiteral("BCID"), m.bcId});
     // The stock row is emptied only while it still holds something: a roll leaves once.
     if (conn_.execute(QStringLiteral("update CK_BanCP_KC set KCKGQty=0, KCQty=0 where CRID=:CRID"
                                      " and (KCQty>0 or KCKGQty>0) and exists (select 1 from CK_BanCP_CR P"
                                      " where P.CRID=:CRID and P.CRType=:pa)"),
-                      stock)
+                      p)
         != 1) {
         m.outcome = Outcome::NotInStock;
         return m;
@@ -298,22 +298,11 @@ FinishedStockLedger::Movement FinishedStockLedger::dispatch(int crId, const Disp
                        " KGQty, Qty, QtyUnit, CPType, :Filler, BaoNo, BaoID, RKPlace, :CKOrdNo, :CRNote"
                        " from CK_BanCP_CR where CRID=:CRID and CRType=:pa")
             .arg(manual ? QStringLiteral(":CRTime") : QStringLiteral("getdate()")),
-        db::Params({{QStringLiteral("BCID"), m.bcId},
-                {QStringLiteral("CRFlag"), kDispatchFlag},
-                {QStringLiteral("CRType"), kDispatchType},
-                {QStringLiteral("CRTime"), manual ? db::toDbDateTime(h.manualDate) : QString()},
-                {QStringLiteral("Filler"), filler_},
-                {QStringLiteral("CKOrdNo"), h.ckOrdNo.trimmed()},
-                {QStringLiteral("CRNote"), h.note.trimmed()},
-                {QStringLiteral("CRID"), crId},
-                {QStringLiteral("pa"), kPutAwayType}}));
-    const db::Params roll{{QStringLiteral("state"), kStateDispatched},
-                          {QStringLiteral("CRID"), crId},
-                          {QStringLiteral("pa"), kPutAwayType}};
+        p);
     conn_.execute(QStringLiteral("update WFB_MJJY set MJStr2=:state where MJID=(select P.MJID from CK_BanCP_CR P"
                                  " where P.CRID=:CRID and P.CRType=:pa)"),
-                  roll);
-    m.mainId = conn_.select(QStringLiteral("select MainId from CK_BanCP_CR where CRID=:CRID and CRType=:pa"), roll)
+                  p);
+    m.mainId = conn_.select(QStringLiteral("select MainId from CK_BanCP_CR where CRID=:CRID and CRType=:pa"), p)
                    .text(0, 0)
                    .trimmed();
     return m;

@@ -38,9 +38,69 @@ void appendLiteral(QString& out, QString& literal)
     literal.clear();
 }
 
-// A number picture of the grid ("#,0.00", "合计:0.0", "0%") as an Excel number format.
-QString excelNumberFormat(const QString& picture)
+// One section of a grid picture less its optional decimals ("#,0.##" -> "#,0") when the value
+// shows none in it. Excel keeps the point of "#,##0.##" for a whole number ("60.") where the
+// grid shows "60", and no Excel format drops it, so each number gets the picture it shows with.
+// Required decimals ("0.0#") keep the point anyway.
+QString withoutOptionalDecimals(const QString& section, double value)
 {
+    int point = -1, end = -1;
+    bool percent = false;
+    QChar quote;
+    for (int i = 0; i < section.size(); ++i) {
+        const QChar ch = section[i];
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+        } else if (ch == u'"' || ch == u'\'') {
+            quote = ch;
+        } else if (ch == u'%') {
+            percent = true;
+        } else if (ch == u'.' && point < 0 && i > 0 && QStringView(u"#0,").contains(section[i - 1])) {
+            point = i;
+            end = i + 1;
+            while (end < section.size() && (section[end] == u'#' || section[end] == u'0'))
+                ++end;
+        }
+    }
+    if (point < 0 || section.mid(point + 1, end - point - 1).contains(u'0'))
+        return section;
+    // Rounded as the grid rounds what it shows (report::formatNumber).
+    const double unit = std::pow(10.0, end - point - 1);
+    const double shown = std::round(std::fabs(percent ? value * 100 : value) * unit * (1 + 1e-15));
+    if (std::fmod(shown, unit) != 0)
+        return section;
+    return section.left(point) + section.mid(end);
+}
+
+// Splits a picture into its sections ("positive;negative;zero"), quotes kept whole.
+QStringList pictureSections(const QString& picture)
+{
+    QStringList out{QString()};
+    QChar quote;
+    for (const QChar ch : picture) {
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+        } else if (ch == u'"' || ch == u'\'') {
+            quote = ch;
+        } else if (ch == u';') {
+            out.append(QString());
+            continue;
+        }
+        out.last() += ch;
+    }
+    return out;
+}
+
+// A number picture of the grid ("#,0.00", "合计:0.0", "0%", "#,0.##") as the Excel number
+// format that shows value as the grid does.
+QString excelNumberFormat(const QString& gridPicture, double value)
+{
+    QStringList sections = pictureSections(gridPicture);
+    for (QString& section : sections)
+        section = withoutOptionalDecimals(section, value);
+    const QString picture = sections.join(u';');
     QString out, literal;
     QChar quote;
     for (const QChar ch : picture) {
@@ -233,7 +293,7 @@ void writeValue(Sheet& s, int row, int col, const QVariant& v, const QString& pi
     if (v.typeId() == QMetaType::Bool)
         s.check(worksheet_write_boolean(s.ws(), row, lxw_col_t(col), v.toBool(), nullptr));
     else if (isNumber(v))
-        s.number(row, col, v.toDouble(), hasDigitPlaceholder(picture) ? excelNumberFormat(picture) : QString());
+        s.number(row, col, v.toDouble(), hasDigitPlaceholder(picture) ? excelNumberFormat(picture, v.toDouble()) : QString());
     else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
         s.date(row, col, asDateTime(v), hasDigitPlaceholder(picture) ? QString() : picture);
     else if (v.typeId() != QMetaType::QByteArray)
@@ -367,8 +427,12 @@ void writeSheet(Sheet& s, const ui::GridTableView& view)
     }
 
     if (view.showFooter()) {
-        for (int i = 0; i < cols.size(); ++i)
+        for (int i = 0; i < cols.size(); ++i) {
+            // A total the grid withholds (rows of unlike units) is not written as 0 either.
+            if (view.footerText(cols[i]).isEmpty())
+                continue;
             writeSummary(s, row, i, view.footerValue(cols[i]), cols[i]->footerKind(), cols[i]->footerFormat());
+        }
     }
 }
 
@@ -468,9 +532,12 @@ void runSelection(ui::GridTableView* view, const db::RowSet& rows, const QString
             spec.width = c->width();
             spec.visible = c->isVisible();
             spec.footerKind = c->footerKind();
-            // The list's own pictures and check boxes, so the file reads as the list does.
+            // The list's own pictures, check boxes and footer rules, so the file reads as the
+            // list does: no total over unlike units there either.
             spec.editor = c->editor();
             spec.displayFormat = c->displayFormat();
+            spec.footerFormat = c->footerFormat();
+            spec.footerUnitField = c->footerUnitField();
             dlg->ExpGrid->addColumn(spec);
         }
         dlg->bindRows(rows);

@@ -1,6 +1,7 @@
 #include "module/common/MoneyLedger.h"
 
-#include "module/common/MoneyMath.h"
+#include "module/common/DispatchReceivable.h"
+#include "platform/data/Money.h"
 #include "module/common/U_Fun.h"
 #include "platform/data/Number.h"
 #include "platform/data/Record.h"
@@ -72,14 +73,11 @@ QList<LedgerKindRule> buildRules()
     LedgerKindRule dispatch =
         rule(LedgerKind::DispatchReceivable, "CS", {QStringLiteral("销售金额")}, LedgerSide::Receivable,
              LedgerAmount::Aggregate, QString(), QStringLiteral("取成品应收最大号失败!"));
-    // First-grade rolls dispatched normally, on lines of one unit the order still has (lengths
-    // of unlike units are never added up). A scan moves the
-    // entries by its own rolls (ReceivableChange); these sums create, repair and check them.
-    dispatch.aggregateByUnitSql =
-        QStringLiteral("select isnull(sum(case when :ByWeight=1 then C.KGQty else C.Qty end),0) as Qty, count(*) as PS,"
-                       " 0 as Money from CK_BanCP_CR C where C.MainId=:Key and C.CRType='正常出库' and C.CPType='正品'"
-                       " and exists(select 1 from JYOrder_Sub S where S.SubId=C.SubId"
-                       " and (S.OrderUnit=:Unit or (S.OrderUnit is null and :Unit='')))");
+    // The rows of the order's re-sum (PostOrderReceivables) that count in the entry of :Unit;
+    // the ledger creates an entry with them and the checks compare with them.
+    dispatch.aggregateByUnitSql = QStringLiteral("select round(isnull(sum(D.Q),0),2) as Qty, count(*) as PS, 0 as Money"
+                                                 " from (")
+                                  + ReceivableRowsSql(QStringLiteral("Key")) + QStringLiteral(") D where D.U=:Unit");
     dispatch.perUnit = true;
     dispatch.fillerOnCreate = true;
     dispatch.goneAtZeroQty = true;
@@ -206,11 +204,15 @@ std::optional<double> MoneyLedger::ExchangeRate(const QString& currency)
 
 void MoneyLedger::RecomputeAccountTotals(int crid)
 {
-    conn_.execute(QStringLiteral("Update YF_Money_KC Set KCMoney=(select isnull(Sum(Money*QtyFlag),0)"
-                                 " from YF_Money_CR A where A.CRID=YF_Money_KC.CRID),"
-                                 "KCBBMoney=(select isnull(Sum(BBMoney*QtyFlag),0)"
-                                 " from YF_Money_CR A where A.CRID=YF_Money_KC.CRID) where CRID=:CRID"),
-                  {{QStringLiteral("CRID"), crid}});
+    // The entries are in cents; their float sum is not, until rounded once.
+    const db::Params key{{QStringLiteral("CRID"), crid}};
+    const db::RowSet sums = conn_.select(QStringLiteral("select isnull(Sum(Money*QtyFlag),0), isnull(Sum(BBMoney*QtyFlag),0)"
+                                                        " from YF_Money_CR where CRID=:CRID"),
+                                         key);
+    conn_.execute(QStringLiteral("Update YF_Money_KC Set KCMoney=:Money, KCBBMoney=:Base where CRID=:CRID"),
+                  {{QStringLiteral("Money"), db::RoundMoney(number(sums.value(0, 0)))},
+                   {QStringLiteral("Base"), db::RoundMoney(number(sums.value(0, 1)))},
+                   {QStringLiteral("CRID"), crid}});
 }
 
 QString MoneyLedger::orderMainId(const LedgerPosting& p)
@@ -324,14 +326,14 @@ bool MoneyLedger::PostLedgerEntry(const LedgerPosting& p)
     case LedgerAmount::PriceTimesQty: {
         // From the entry as stored: a kind may keep a price the posting does not give.
         const db::RowSet terms = conn_.select(QStringLiteral("select Price, Qty from YF_Money_CR where YFID=:YFID"), key);
-        const double money = terms.rowCount() > 0 ? MoneyTimes(number(terms.value(0, 0)), number(terms.value(0, 1))) : 0.0;
+        const double money = terms.rowCount() > 0 ? db::MoneyTimes(number(terms.value(0, 0)), number(terms.value(0, 1))) : 0.0;
         conn_.execute(QStringLiteral("Update YF_Money_CR Set Money=:Money,BBMoney=:Money where YFID=:YFID"),
                       {{QStringLiteral("Money"), money}, {QStringLiteral("YFID"), yfid}});
         break;
     }
     case LedgerAmount::Given: {
-        const double money = RoundMoney(number(p.amount));
-        const double base = given(p.rate) ? MoneyTimes(money, number(p.rate)) : money;
+        const double money = db::RoundMoney(number(p.amount));
+        const double base = given(p.rate) ? db::MoneyTimes(money, number(p.rate)) : money;
         conn_.execute(QStringLiteral("Update YF_Money_CR Set Money=:Money,BBMoney=:Base where YFID=:YFID"),
                       {{QStringLiteral("Money"), money}, {QStringLiteral("Base"), base}, {QStringLiteral("YFID"), yfid}});
         break;
@@ -359,7 +361,7 @@ double MoneyLedger::aggregateAmount(const LedgerKindRule& rule, const QString& k
     const db::RowSet rows = conn_.select(rule.amountRowsSql, {{QStringLiteral("Key"), key}});
     double total = 0.0;
     for (int i = 0; i < rows.rowCount(); ++i)
-        total = AddMoney(total, MoneyTimes(number(rows.value(i, 0)), number(rows.value(i, 1))));
+        total = db::AddMoney(total, db::MoneyTimes(number(rows.value(i, 0)), number(rows.value(i, 1))));
     return total;
 }
 

@@ -8,7 +8,8 @@
 // Rules every kind keeps:
 // - An entry is found by its kind (YFID prefix and YFName), party (FactoryName) and source
 //   key (YFTypeId; per-line kinds also SubId), so keys of different tables never meet.
-// - Account totals are recomputed from the entries after every change, never added to.
+// - Account totals are recomputed from the entries after every change, never added to, and
+//   rounded to cents, so an account equals the sum of its entries exactly.
 // - One account per party name: the database holds a unique index on the name, and the
 //   name is looked up again once the counter row is locked, so two stations opening an
 //   account for one new name end with one account.
@@ -16,7 +17,7 @@
 //   succeeds, for every caller alike.
 // - Payables are in the base currency, spelled kLedgerBaseCurrency ("人民币" where the kind
 //   names it so).
-// - Amounts are in cents: each entry's amount is rounded once with MoneyMath (an aggregate
+// - Amounts are in cents: each entry's amount is rounded once with db::RoundMoney (an aggregate
 //   from its rows, each row rounded), and an account's totals are sums of those cents.
 // - An amount belongs to one party: an aggregate re-posted under another party (the stock
 //   record's factory renamed) takes the amount away from the entries of the old party, and
@@ -37,7 +38,7 @@
 // | PJ   | 纱线后加工费  | ContractSX_Cloth_DH.DHId        | stock record's FirstName  | Σ TPQty, -, JGPrice at hand     | Σ TPQty × JGPrice; gone at 0 |
 // | RJ   | 染费, 加工费  | JYOrder_Sub_AnPai.APId, batch   | the batch's works         | as the batch gives them         | Price × Qty             |
 // | CS   | 销售金额 (receivable) | JYOrder_Main.MainId, dispatch | the customer       | Σ first-grade dispatch, count,  | none written; gone at   |
-// |      |               | one entry per order and unit    |                           | per line unit (QtyUnit)         | Qty 0                   |
+// |      |               | one entry per order and unit    |                           | per unit, Y↔M converted         | Qty 0                   |
 // | YS   | 销售金额 (receivable) | invoice MainId, line in SubId | the customer       | line's quantity, -, line's price | the line's amount      |
 //
 // The same table is kept as data in LedgerKindRules(); the service reads nothing else.
@@ -155,7 +156,7 @@ public:
     // re-saved: its lines that stay keep their entries, and with them their numbers).
     void RemoveSourceEntriesExcept(LedgerKind kind, const QString& sourceKey, const QString& party,
                                    const QStringList& keepLines);
-    // KCMoney and KCBBMoney of the account become the sums of its entries.
+    // KCMoney and KCBBMoney of the account become the sums of its entries, rounded to cents.
     void RecomputeAccountTotals(int crid);
 
     // The account of a party; -1 when there is none.

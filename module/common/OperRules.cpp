@@ -1,6 +1,6 @@
 #include "module/common/OperRules.h"
 
-#include "module/host/U_DataLink.h"
+#include "module/common/Session.h"
 #include "platform/ui/Dialogs.h"
 
 bool HasHighRights()

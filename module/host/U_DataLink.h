@@ -1,28 +1,11 @@
 #pragma once
-// Session values and the data module shared by every screen of the module.
+// The session values (module/common/Session.h) and the data module shared by every screen.
+#include "module/common/Session.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Styles.h"
 
 #include <QObject>
-
-// Set by every GetDllForm call, for all open screens at once; screens only read them.
-extern QString DName;      // operator name
-extern QString DCode;      // operator id
-extern QString FormPara;   // mode word
-extern QString Formname;   // caption as received
-extern QString FormPara1;  // rights word
-extern QString FormPara2;  // second rights word
-extern QString FormPara3;
-extern QString FormPara4;
-extern QString FormPara5;
-extern QString FormPara6;
-extern QString FormPara7;
-extern QString FormPara8;
-extern QString FormPara9;
-extern QString FormPara10;
-extern QString ConnStr;
-extern QDateTime ServerDate;
 
 // The toolbar pictures by index.
 struct ToolImageList {

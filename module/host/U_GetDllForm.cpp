@@ -6,6 +6,7 @@
 #include "module/host/U_iniParam.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/grid/GridDateEdit.h"
 
 #include <QApplication>
 
@@ -47,6 +48,9 @@ void ReadServerDate()
     q.setSql(QStringLiteral("select getDate()as dt"));
     q.open();
     ServerDate = q.field(QStringLiteral("dt")).asDateTime();
+    // Calendars of empty date cells open on the server's day, its clock kept running here.
+    const qint64 ahead = QDateTime::currentDateTime().msecsTo(ServerDate);
+    ui::setTodaySource([ahead] { return QDateTime::currentDateTime().addMSecs(ahead).date(); });
 }
 
 }  // namespace

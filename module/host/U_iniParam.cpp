@@ -50,14 +50,14 @@ void ReadWorkshopIni()
         *k.value = ini.readString(kSection, QString::fromUtf16(k.name), QString::fromUtf16(k.def));
 }
 
-// A new file gets the defaults the reader would apply, so the inspection station keeps its
-// roll-number prefix and machine filter from the first day.
+// A new file holds the session's current values (empty on a station's first day, so it
+// numbers and filters rolls under no machine mark until the workshop sets one); only the meter
+// library is named, since the station loads it.
 bool WriteWorkshopIni()
 {
+    MeterDll = QStringLiteral("JCYData.DLL");
     ui::IniFile ini(WorkshopIniPath());
-    for (const Key& k : kKeys) {
-        *k.value = QString::fromUtf16(k.def);
+    for (const Key& k : kKeys)
         ini.writeString(kSection, QString::fromUtf16(k.name), *k.value);
-    }
     return ini.save();
 }

@@ -1,17 +1,48 @@
 #include "module/inspection/MJEntryRules.h"
 
+#include "module/common/LengthUnits.h"
 #include "platform/data/Number.h"
 
 #include <cmath>
 
 bool MJEntryRules::isNumber(const QString& text)
 {
-    return db::isNumber(text);
+    return db::parseDecimal(text).has_value();
 }
 
 double MJEntryRules::valueOf(const QString& text)
 {
-    return db::numberOr(text, 0.0);
+    return db::parseDecimal(text).value_or(0.0);
+}
+
+double MJEntryRules::upperBound(MJField f)
+{
+    switch (f) {
+    case MJField::Len:
+    case MJField::Gift:
+        return 20000;
+    case MJField::Tare:
+    case MJField::Net:
+    case MJField::Gross:
+        return 2000;
+    case MJField::Width:
+        return 1000;
+    case MJField::Gsm:
+        return 5000;
+    case MJField::Coef:
+        return 1000;
+    case MJField::Count:
+        break;
+    }
+    return 0;
+}
+
+std::optional<double> MJEntryRules::valueIn(MJField f, const QString& text)
+{
+    const std::optional<double> v = db::parseDecimal(text);
+    if (!v || std::fabs(*v) > upperBound(f))
+        return std::nullopt;
+    return v;
 }
 
 QString MJEntryRules::general(double v)
@@ -100,11 +131,11 @@ void MJEntryRules::grossRule(Change& c)
         write(c, MJField::Net, QString());
         return;
     }
-    if (!isNumber(text(MJField::Gross)))
+    if (!usable(MJField::Gross))
         return;
     if (!has(MJField::Tare))
         write(c, MJField::Net, text(MJField::Gross));
-    else if (isNumber(text(MJField::Tare)))
+    else if (usable(MJField::Tare))
         write(c, MJField::Net, general(num(MJField::Gross) - num(MJField::Tare)));
 }
 
@@ -115,11 +146,11 @@ void MJEntryRules::netRule(Change& c)
         write(c, MJField::Gross, QString());
         return;
     }
-    if (!isNumber(text(MJField::Net)))
+    if (!usable(MJField::Net))
         return;
     if (!has(MJField::Tare))
         write(c, MJField::Gross, text(MJField::Net));
-    else if (isNumber(text(MJField::Tare)))
+    else if (usable(MJField::Tare))
         write(c, MJField::Gross, general(num(MJField::Net) + num(MJField::Tare)));
     if (conversionType == kNetToLen)
         write(c, MJField::Len, fixed(num(MJField::Net) * num(MJField::Coef), 0));
@@ -148,8 +179,7 @@ void MJEntryRules::giftRule(Change& c)
     if (!has(MJField::Net))
         return;
     const double gift = num(MJField::Gift);
-    const QString coef = text(MJField::Coef);
-    if (has(MJField::Coef) && !isNumber(coef))
+    if (has(MJField::Coef) && !usable(MJField::Coef))
         return;
     if (has(MJField::Coef) && num(MJField::Coef) != 0.0) {
         const QString len = fixed(num(MJField::Net) * num(MJField::Coef), 1);
@@ -158,11 +188,11 @@ void MJEntryRules::giftRule(Change& c)
     }
     if (!has(MJField::Gsm))
         return;
-    if (!isNumber(text(MJField::Gsm))) {
+    if (!usable(MJField::Gsm)) {
         c.messages << QStringLiteral("克重录入错误!");
         return;
     }
-    if (has(MJField::Width) && !isNumber(text(MJField::Width))) {
+    if (has(MJField::Width) && !usable(MJField::Width)) {
         c.messages << QStringLiteral("幅宽录入错误!");
         return;
     }
@@ -171,7 +201,7 @@ void MJEntryRules::giftRule(Change& c)
         return;
     double metres = num(MJField::Net) * 1000.0 * 100.0 / num(MJField::Gsm) / num(MJField::Width);
     if (unit != u"M")
-        metres *= 1.0936;
+        metres *= kYardsPerMetre;
     const QString len = fixed(metres, 1);
     write(c, MJField::Len, fixed(valueOf(len) - gift, 1));
 }
@@ -180,7 +210,7 @@ void MJEntryRules::leaveNet()
 {
     if (!has(MJField::Tare) || !has(MJField::Net))
         return;
-    if (!isNumber(text(MJField::Tare)) || !isNumber(text(MJField::Net)))
+    if (!usable(MJField::Tare) || !usable(MJField::Net))
         return;
     Change c;
     c.written[size_t(MJField::Net)] = true;

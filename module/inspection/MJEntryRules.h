@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 enum class MJField { Len, Tare, Net, Gross, Gift, Width, Gsm, Coef, Count };
 
@@ -47,10 +48,18 @@ public:
     // Empties length, gross, gift and net for the next roll, without rules.
     void clearForNextRoll();
 
-    // "Is a number": the text is a finite number (db::parseNumber).
+    // "Is a number": plain decimals, as the number edits take them (db::parseDecimal): no
+    // exponent.
     static bool isNumber(const QString& text);
     // The value of a text; empty or not a number counts as 0.
     static double valueOf(const QString& text);
+    // The largest value a field holds, beyond any real roll: lengths (the gift and the
+    // original length too) 20000 M or Y, under the 21474.83647 the meter can report; gross,
+    // net and tare 2000 kg; width 1000 cm; grammage 5000 g/㎡; coefficient 1000. A rule takes
+    // a value beyond its field's bound (either sign) as no number, so it derives nothing from it.
+    static double upperBound(MJField f);
+    // The field's text as a number within its bound.
+    static std::optional<double> valueIn(MJField f, const QString& text);
     // Shortest general form with up to 15 significant digits.
     static QString general(double v);
     // Fixed-point text with the given decimals, halves rounded away from zero.
@@ -68,7 +77,8 @@ private:
     void lengthRule(Change& c);
     void giftRule(Change& c);
     bool has(MJField f) const { return !text(f).trimmed().isEmpty(); }
-    double num(MJField f) const { return valueOf(text(f)); }
+    bool usable(MJField f) const { return valueIn(f, text(f)).has_value(); }
+    double num(MJField f) const { return valueIn(f, text(f)).value_or(0.0); }
 
     std::array<QString, size_t(MJField::Count)> texts_;
     LengthSource lengthSource_ = LengthSource::None;

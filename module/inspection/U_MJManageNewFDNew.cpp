@@ -1019,16 +1019,31 @@ bool TfrmMJManageNewFDNewSF::CheckEntries(bool viewingCheck)
         ui::showMessage(QStringLiteral("长度单位不能为空!"));
         return false;
     }
-    // Length and net weight too: they are what the roll is sold by.
-    const QList<QPair<ui::Edit*, const char*>> numeric = {
-        {MJQty1, "原码录入错误!"}, {MJFK, "幅宽录入错误!"},         {MJMaoZ, "重量录入错误!"},
-        {MJSJKZ, "克重录入错误!"}, {MJQty2, "赠送米数录入错误!"}, {MJLen, "长度录入错误!"},
-        {MJQty4, "重量录入错误!"},
+    // Length and weights too: they are what the roll is sold by. Each field is refused in its
+    // own words, as no number or beyond what a real roll reaches (MJEntryRules::upperBound).
+    struct Numeric {
+        ui::Edit* edit;
+        MJField bound;
+        const char* caption;
+        const char* notANumber;
     };
-    for (const auto& [edit, message] : numeric) {
-        const QString t = edit->text().trimmed();
-        if (!t.isEmpty() && !MJEntryRules::isNumber(t)) {
-            ui::showMessage(QString::fromUtf8(message));
+    const Numeric numeric[] = {
+        {MJQty1, MJField::Len, "原码", "原码录入错误!"},    {MJFK, MJField::Width, "幅宽", "幅宽录入错误!"},
+        {MJMaoZ, MJField::Gross, "毛重", "重量录入错误!"},  {MJSJKZ, MJField::Gsm, "克重", "克重录入错误!"},
+        {MJQty2, MJField::Gift, "赠送米数", "赠送米数录入错误!"}, {MJLen, MJField::Len, "长度", "长度录入错误!"},
+        {MJQty4, MJField::Net, "净重", "净重录入错误!"},    {MJQty3, MJField::Tare, "皮重", "皮重录入错误!"},
+        {MKXS, MJField::Coef, "系数", "系数录入错误!"},
+    };
+    for (const Numeric& n : numeric) {
+        const QString t = n.edit->text().trimmed();
+        if (t.isEmpty())
+            continue;
+        if (!MJEntryRules::isNumber(t)) {
+            ui::showMessage(QString::fromUtf8(n.notANumber));
+            return false;
+        }
+        if (const double most = MJEntryRules::upperBound(n.bound); MJEntryRules::valueOf(t) > most) {
+            ui::showMessage(QStringLiteral("%1不能大于%2！").arg(QString::fromUtf8(n.caption), MJEntryRules::general(most)));
             return false;
         }
     }

@@ -202,6 +202,8 @@ void TfrmConInPutBase::FormShow()
 void TfrmConInPutBase::LoadSalesContract()
 {
     const QString id = EditMainId.trimmed();
+    // Before the rows: a save made meanwhile then shows as one.
+    stamp_.read(link(), EditState == 1 ? QStringList{id} : QStringList());
     ADOQuery1.close();
     ADOQuery1.clearParams();
     if (EditState == 1) {
@@ -257,6 +259,7 @@ void TfrmConInPutBase::LoadSalesContract()
         // copied, so the operator corrects them rather than types them again.
         setHeaderText(QStringLiteral("SYRName"), DefaultSeller);
         orderentry::DropLineKeys(Order_Sub);
+        stamp_.read(link(), {});
     }
 }
 
@@ -586,6 +589,8 @@ bool TfrmConInPutBase::SaveSalesContract()
     QString key;
     try {
         const bool isNew = EditMainId.trimmed().isEmpty();
+        if (!isNew && stamp_.changed(link()))
+            return tx.fail(kDocumentChanged);
         if (isNew) {
             QString conNo;
             if (!GetNextNumber(ADOTemp, key, design_.mainPrefix, QStringLiteral("JYOrderCon_Main"), 3, 1) ||
@@ -639,12 +644,14 @@ bool TfrmConInPutBase::SaveSalesContract()
         if (!written)
             return false;
         lineKeys = *written;
+        stamp_.stage(link(), {key});
         tx.commit();
     } catch (const std::exception&) {
         return tx.fail(QStringLiteral("保存失败！"));
     }
 
     // Only a committed save hands its keys to the screen.
+    stamp_.commit();
     EditMainId = key;
     orderentry::HandBackKeys(Order_Sub, lineKeys, key);
     return true;

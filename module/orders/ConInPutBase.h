@@ -5,6 +5,7 @@
 //
 // Calling protocol: create, set EditState / EditMainId / CopyMode (and SetViewOnly() for
 // 查看), showModal(), free.
+#include "module/common/EditStamp.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/Record.h"
@@ -125,4 +126,5 @@ private:
 
     ConInPutDesign design_;
     bool viewOnly_ = false;
+    EditStamp stamp_{QStringLiteral("JYOrderCon_Main")};
 };

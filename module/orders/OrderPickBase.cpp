@@ -68,9 +68,9 @@ QString TfrmOrderPickBase::OrderLinesSql(db::Connection& conn, bool contractTerm
     const QStringList line = columnsOf(conn, QStringLiteral("JYOrder_Sub"));
     QStringList select;
     for (const QString& c : head) {
-        // The PO# is the customer's, kept on the contract; the order's own column is the
-        // fallback for an order without one.
-        if (c.compare(QLatin1String("KHConNo"), Qt::CaseInsensitive) == 0)
+        // With the contract's terms the PO# is the contract's too, the order's own column being
+        // the fallback for an order without one; otherwise it is the order's.
+        if (contractTerms && c.compare(QLatin1String("KHConNo"), Qt::CaseInsensitive) == 0)
             select << QStringLiteral("isnull(C.KHConNo,B.KHConNo) as KHConNo");
         else
             select << QStringLiteral("B.") + c;

@@ -15,7 +15,7 @@ ConInPutDesign exportDesign()
     d.kind = QStringLiteral("外销");
     d.mainPrefix = QStringLiteral("JW");
     d.layoutName = QStringLiteral("指示单录入1");
-    d.defaultSeller = QStringLiteral("SHAOXING TEXTILE CO.,LTD");
+    d.defaultSeller = QStringLiteral("SHAOXING OMBRELIN IMP.&EXP. CO.,LTD.");
     d.currency = QStringLiteral("USD");
     d.exportKind = true;
     d.storeCellsAtOnce = true;

@@ -298,9 +298,6 @@ void TFrmFanYangListHZ::TNoChkClick()
 {
     if (!HasRows())
         return;
-    // The undo clears the payment recorded with the audit: asked once before it is lost.
-    if (!ui::askYesNo(kFYAskUndo, ui::kTitleInfo))
-        return;
     const QString mainId = Order_Main.field(QStringLiteral("MainId")).trimmed();
     qint64 changed = 0;
     try {

@@ -15,7 +15,6 @@ inline const QString kFYAuditDone = QStringLiteral("审核成功！");
 inline const QString kFYAuditFailed = QStringLiteral("审核失败！");
 inline const QString kFYUndoDone = QStringLiteral("撤销成功！");
 inline const QString kFYUndoFailed = QStringLiteral("撤销失败！");
-inline const QString kFYAskUndo = QStringLiteral("撤销审核将清除收款信息，确定要撤销吗？");
 
 class TFrmFanYangListHZ : public ui::Form {
     Q_OBJECT

@@ -267,6 +267,8 @@ void TFrmFanYangListSub::LoadSample()
         flag->setChecked(true);  // a new sample is charged; a loaded one keeps its value
 
     const QString id = EditMainId.trimmed();
+    // Before the rows: a save made meanwhile then shows as one.
+    stamp_.read(link(), CopyMode == 99 ? QStringList() : QStringList{id});
     ADOQueryMain.close();
     ADOQueryMain.clearParams();
     ADOQueryMain.setSql(QStringLiteral("select * from JYOrderFY_Main where MainId=:id"));
@@ -467,6 +469,8 @@ bool TFrmFanYangListSub::SaveSample()
         // sample the list already let go.
         if (!isNew && main.isEmpty())
             return tx.fail(kFYDeleted);
+        if (!isNew && stamp_.changed(link()))
+            return tx.fail(kDocumentChanged);
         if (isNew) {
             main.append();
             main.setValue(QStringLiteral("Filler"), DName.trimmed());
@@ -501,12 +505,14 @@ bool TFrmFanYangListSub::SaveSample()
         if (!written)
             return false;
         lineKeys = *written;
+        stamp_.stage(link(), {key});
         tx.commit();
     } catch (const std::exception&) {
         return tx.fail(kFYSaveFailed);
     }
 
     // Only a committed save hands its keys to the screen.
+    stamp_.commit();
     EditMainId = key;
     removedLines_.clear();
     orderentry::HandBackKeys(Order_Sub, lineKeys, key);

@@ -5,6 +5,7 @@
 // Calling protocol: create, set EditMainId (empty for a new sample) and CopyMode (99: save
 // the loaded sample as a new one), showModal(), free. The lists use OpenFanYangSample, which
 // also puts the dialog in edit mode (business group fixed) or view mode (nothing to save).
+#include "module/common/EditStamp.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Controls.h"
@@ -76,6 +77,7 @@ private:
     QString drawSequence(const QString& group);
 
     QStringList removedLines_;  // saved lines taken off the grid; deleted by the next save
+    EditStamp stamp_{QStringLiteral("JYOrderFY_Main")};
 };
 
 // How a list opens a sample.

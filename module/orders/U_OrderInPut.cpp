@@ -411,6 +411,8 @@ void TfrmOrderInPut::LoadProductionOrder()
 {
     setDefaultDates();
     const QString id = EditMainId.trimmed();
+    // Before the rows: a save made meanwhile then shows as one.
+    stamp_.read(link(), EditState == 1 ? QStringList{id} : QStringList());
     ADOQuery1.close();
     ADOQuery1.clearParams();
     if (EditState == 1) {
@@ -447,6 +449,7 @@ void TfrmOrderInPut::LoadProductionOrder()
         setHeaderText(QStringLiteral("OrderNo"), kNewOrderNo);
         setHeaderText(QStringLiteral("orddefnote1"), QString());
         orderentry::DropLineKeys(Order_Sub);
+        stamp_.read(link(), {});
     }
 }
 
@@ -785,6 +788,8 @@ bool TfrmOrderInPut::SaveProductionOrder()
     QString key;
     try {
         const bool isNew = EditMainId.trimmed().isEmpty();
+        if (!isNew && stamp_.changed(link()))
+            return tx.fail(kDocumentChanged);
         if (isNew) {
             if (!GetNextNumber(ADOTemp, key, QStringLiteral("JM"), QStringLiteral("JYOrder_Main"), 3, 1))
                 return tx.fail(QStringLiteral("取最大号失败!"));
@@ -839,18 +844,6 @@ bool TfrmOrderInPut::SaveProductionOrder()
         if (ADOTemp.field(QStringLiteral("n")).asInt() >= 2)
             return tx.fail(QStringLiteral("订单号重复!"));
 
-        // The units of the lines as stored: a line whose unit changes takes its dispatched rolls
-        // to another receivable entry.
-        const auto lineUnits = [&] {
-            QHash<QString, QString> units;
-            const db::RowSet rs = link().select(QStringLiteral("select SubId, OrderUnit from JYOrder_Sub where MainId=:m"),
-                                                {{QStringLiteral("m"), key}});
-            for (int r = 0; r < rs.rowCount(); ++r)
-                units.insert(rs.text(r, 0).trimmed().toUpper(), rs.text(r, 1).trimmed().toUpper());
-            return units;
-        };
-        const QHash<QString, QString> unitsBefore = isNew ? QHash<QString, QString>() : lineUnits();
-
         // Lines removed since the last save, unless something came to point at them meanwhile.
         for (int i = 0; i < removed_.size(); ++i) {
             const QString refused = OrderLineInUse(link(), removed_[i].subId);
@@ -880,23 +873,20 @@ bool TfrmOrderInPut::SaveProductionOrder()
         if (!written)
             return false;
         lineKeys = *written;
-        if (!unitsBefore.isEmpty()) {
-            const QHash<QString, QString> unitsAfter = lineUnits();
-            bool moved = false;
-            for (auto it = unitsAfter.cbegin(); it != unitsAfter.cend() && !moved; ++it)
-                moved = unitsBefore.contains(it.key()) && unitsBefore.value(it.key()) != it.value();
-            if (moved) {
-                const QString refused = PostOrderReceivables(link(), {key}, GetServerDate(ADOTemp));
-                if (!refused.isEmpty())
-                    return tx.fail(refused);
-            }
+        // A saved order's receivable follows its customer and its lines' units.
+        if (!isNew) {
+            const QString refused = PostOrderReceivables(link(), {key}, GetServerDate(ADOTemp), DName);
+            if (!refused.isEmpty())
+                return tx.fail(refused);
         }
+        stamp_.stage(link(), {key});
         tx.commit();
     } catch (const std::exception& e) {
         return tx.fail(ui::failureText(e, QStringLiteral("保存失败！")));
     }
 
     // Only a committed save hands its keys to the screen.
+    stamp_.commit();
     EditMainId = key;
     removed_.clear();
     orderentry::HandBackKeys(Order_Sub, lineKeys, key);

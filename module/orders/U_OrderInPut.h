@@ -8,6 +8,7 @@
 // Calling protocol (the production order list and the label settings): create, set
 // EditState / EditMainId / EditOrderNo / OrderKind / CopyMode, showModal(), free. Nothing is
 // read back. For a read-only view the caller also calls SetViewOnly().
+#include "module/common/EditStamp.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Controls.h"
@@ -127,4 +128,5 @@ private:
     void dropSavedLines();
 
     QList<RemovedLine> removed_;
+    EditStamp stamp_{QStringLiteral("JYOrder_Main"), {QStringLiteral("EditCnt"), QStringLiteral("EditTime")}};
 };

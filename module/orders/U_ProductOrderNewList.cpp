@@ -370,27 +370,20 @@ void TfrmProductOrderNewList::Button2Click()
     if (!HasFocusedContract() || !HasHighRights())
         return;
     const QString mainId = Order_Main.field(QStringLiteral("MainId")).trimmed();
-    const QString orderNo = Order_Main.field(QStringLiteral("OrderNo")).trimmed();
     const QString matcher = ordperson3->text().trimmed();
-    db::Connection& conn = ADOQueryCmd.connection();
     bool done = false;
     try {
-        db::Transaction t(conn);
-        done = conn.execute(QStringLiteral("update JYOrder_Main set ordperson3=:p where MainId=:MainId"),
-                            {{QStringLiteral("p"), matcher}, {QStringLiteral("MainId"), mainId}})
+        done = ADOQueryCmd.connection().execute(
+                   QStringLiteral("update JYOrder_Main set ordperson3=:p where MainId=:MainId"),
+                   {{QStringLiteral("p"), matcher}, {QStringLiteral("MainId"), mainId}})
             > 0;
-        if (done) {
-            WriteSysLog(conn, caption().trimmed(), QStringLiteral("调色人设置"),
-                        design().logKeyPrefix + orderNo + QStringLiteral("，调色人：") + matcher);
-            t.commit();
-        }
     } catch (const db::DbError&) {
         done = false;
     }
     if (!done) {
-        ui::showMessage(kMatcherFailed, ui::kTitleInfo);
+        ui::showMessage(kOrderCompleteFailed, ui::kTitleInfo);
         return;
     }
-    ui::showMessage(kMatcherSet, ui::kTitleInfo);
+    ui::showMessage(kOrderCompleted, ui::kTitleInfo);
     TBRafreshClick();
 }

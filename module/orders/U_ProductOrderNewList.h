@@ -32,8 +32,6 @@ inline const QString kOrderReopened = QStringLiteral("撤销订单完成成功�
 inline const QString kOrderReopenFailed = QStringLiteral("撤销订单完成失败！");
 inline const QString kOrderScheduleFailed = QStringLiteral("操作订单排单失败！");
 inline const QString kOrderChangedMeanwhile = QStringLiteral("该指示单已排单或已删除，不能删除！");
-inline const QString kMatcherSet = QStringLiteral("调色人设置成功！");
-inline const QString kMatcherFailed = QStringLiteral("调色人设置失败！");
 inline const QString kOrderTemplate = QStringLiteral("生产指示单");
 
 // How the list opens the order entry. The default runner creates TfrmOrderInPut, sets the

@@ -114,11 +114,14 @@ void TFrmProductOrder_CX::DateSearch()
 }
 
 // The filter edits as they stand now narrow every new list, so what is shown always
-// matches what the panel shows; ticks stay on the rows they were set on.
+// matches what the panel shows. A filter change starts the choice again: no tick stays on a
+// row the operator no longer sees.
 void TFrmProductOrder_CX::ApplyFilter()
 {
     if (!Order_Main.isActive())
         return;
+    Tv1->commitPendingEdit();
+    SetAllSelected(Order_Main, false);
     orderlist::FilterByPanel(Panel1, Order_Main);
 }
 

@@ -10,7 +10,7 @@ ZdyAttachDesign supplierDesign()
     d.formName = QStringLiteral("frmZdyAttachGYS");
     d.caption = QStringLiteral("供应商资料管理");
     d.exportKind = ZdyAttachDesign::Export::FieldSelection;
-    d.exportName = QStringLiteral("供应商资料列表");
+    d.exportName = QStringLiteral("客户资料列表");
     d.pick = ZdyAttachDesign::Pick::GridDoubleClick;
     d.layoutFolder = QStringLiteral("公用");
     d.layoutName = QStringLiteral("供应商资料");

@@ -70,7 +70,8 @@ bool sameValue(const QVariant& stored, const QVariant& shown)
 }  // namespace
 
 TfrmClothConInPutBase::TfrmClothConInPutBase(const ClothConInPutDesign& design, QWidget* owner)
-    : ui::Form(owner), ADOQueryCmd(link()), ADOQueryTemp(link()), ADOQuery1(link()), design_(design)
+    : ui::Form(owner), ADOQueryCmd(link()), ADOQueryTemp(link()), ADOQuery1(link()), design_(design),
+      stamp_(design.mainTable)
 {
     setObjectName(design_.formName);
     setCaption(design_.caption);
@@ -241,17 +242,12 @@ void TfrmClothConInPutBase::LoadContract()
     ADOQuery1.close();
     ADOQuery1.clearParams();
     ADOQuery1.setSql(QStringLiteral("exec %1 :MainId,:WSql").arg(design_.listProc));
-    QString mainId = EditMainId.trimmed();
-    QString wsql = EditState == 1 ? QString() : QStringLiteral(" and 1<>1 ");
-    if (EditState == 1 && design_.wholeContract && !mainId.isEmpty()) {
-        // Every head that carries the loaded head's number belongs to the contract.
-        wsql = sql(QStringLiteral(" and (OM.MainId=%1 or OM.ConNo in (select K.ConNo from {main} K"
-                                  " where K.MainId=%1 and isnull(K.ConNo,'')<>''))"))
-                   .arg(db::quoted(mainId));
-        mainId.clear();
-    }
+    // Exactly the head opened: other contracts may carry the same number.
+    const QString mainId = EditMainId.trimmed();
+    // Before the rows: a save made meanwhile then shows as one.
+    stamp_.read(link(), EditState == 1 && CopyMode != 1 ? QStringList{mainId} : QStringList());
     ADOQuery1.setParam(QStringLiteral("MainId"), mainId);
-    ADOQuery1.setParam(QStringLiteral("WSql"), wsql);
+    ADOQuery1.setParam(QStringLiteral("WSql"), EditState == 1 ? QString() : QStringLiteral(" and 1<>1 "));
     ADOQuery1.open();
     Tv1->setDataSet(nullptr);
     CreateCdsLike(ADOQuery1, Order_Sub);
@@ -619,6 +615,8 @@ bool TfrmClothConInPutBase::SaveContract()
     // Keys reach the screen only after the commit, so a failed save leaves them as they were.
     QList<QPair<QString, QString>> keys;  // per line: MainId, SubId
     try {
+        if (stamp_.changed(conn))
+            return fail(kDocumentChanged);
         const QString dropEmptyHead = sql(QStringLiteral(
             "delete from {main} where MainId=:MainId and not exists (select 1 from {sub} S where S.MainId=:MainId)"));
         for (const QString& subId : deleted_) {
@@ -716,11 +714,16 @@ bool TfrmClothConInPutBase::SaveContract()
         // A loaded head whose lines all went elsewhere goes too.
         for (const QString& head : loadedHeads_)
             conn.execute(dropEmptyHead, {{QStringLiteral("MainId"), head}});
+        QStringList written;
+        for (const auto& k : keys)
+            written << k.first;
+        stamp_.stage(conn, written);
         ended = true;
         tx.commit();
     } catch (const std::exception&) {
         return fail(kClothSaveFailed);
     }
+    stamp_.commit();
 
     deleted_.clear();
     for (int i = 0; i < keys.size() && i < Order_Sub.recordCount(); ++i) {

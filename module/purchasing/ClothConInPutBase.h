@@ -9,6 +9,7 @@
 //
 // Lines removed by 删行 are deleted by the next save, in its transaction, after checking
 // again that nothing arrived against them; closing without saving keeps them.
+#include "module/common/EditStamp.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Controls.h"
@@ -75,9 +76,6 @@ struct ClothConInPutDesign {
     QStringList arrivedTerms = {QStringLiteral("FactoryNoName"), QStringLiteral("C_Unit"), QStringLiteral("Price"),
                                 QStringLiteral("MFQty"), QStringLiteral("KZQty")};
     QString arrivedTermsMessage = QStringLiteral("已到货的明细不能修改供方、数量单位、单价、门幅和克重!");
-    // Every head carrying the loaded head's contract number is one contract: its lines are
-    // loaded together and the header is saved into each of them.
-    bool wholeContract = false;
     QString numberLockTable;  // stock records (by MainId) that keep the contract number
     QString defaultSignPlace;  // QDPalce of a new contract (File.INI may name another)
     QStringList priceFields;   // hidden from operators whose rights word is "1"
@@ -114,7 +112,7 @@ public:
     // Caller-set.
     int EditState = 0;   // 0 new, 1 load EditMainId
     QString EditMainId;  // after a successful save the (first) saved head
-    QString EditConNo;   // the loaded contract's number (whole contracts)
+    QString EditConNo;   // the loaded contract's number
     int CopyMode = 0;    // 1: the loaded lines are saved as a new contract
 
     db::Query ADOQueryCmd;
@@ -180,4 +178,5 @@ private:
     QStringList deleted_;
     QStringList loadedHeads_;  // heads of the loaded contract, kept in step or deleted when emptied
     bool viewOnly_ = false;
+    EditStamp stamp_;
 };

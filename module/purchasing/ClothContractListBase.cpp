@@ -323,7 +323,7 @@ void TfrmClothContractListBase::openEntry(int editState, bool viewOnly, int copy
     f->CopyMode = copyMode;
     if (viewOnly)
         f->setViewOnly();
-    if (f->showModal() == ui::mrOk)
+    if (f->showModal() == ui::mrOk && design_.refreshAfterEntry)
         RefreshContractList();
 }
 

@@ -29,6 +29,7 @@ struct ClothContractListDesign {
     QString printTemplate = QStringLiteral("坯布订购合同");
     bool exportButton = true;
     bool copyButton = false;       // 复制: the entry saves the loaded lines as a new contract
+    bool refreshAfterEntry = true; // false: the list keeps its rows until 刷新 after the entry closes
     bool rightsHidePrices = false;  // rights word "1": no prices in grid, print or column menu
     QString layoutName;      // empty: <caption>Tv1
     QString layoutFolder;    // folder of the grid layout

@@ -22,7 +22,6 @@ ClothConInPutDesign yarnDesign()
     // An arrival posted its payable to the line's supplier at the line's price and unit.
     d.arrivedTerms = {QStringLiteral("FactoryNoName"), QStringLiteral("C_Unit"), QStringLiteral("Price")};
     d.arrivedTermsMessage = QStringLiteral("已到货的明细不能修改供方、数量单位和单价!");
-    d.wholeContract = true;
     d.numberLockTable = QStringLiteral("ContractSX_Cloth_DH");
     d.defaultSignPlace = QStringLiteral("绍兴柯桥");
     d.priceFields = {QStringLiteral("Price"), QStringLiteral("PriceUnit")};

@@ -23,6 +23,7 @@ ClothContractListDesign yarnListDesign()
     d.printTemplate = QStringLiteral("纱线订购合同");
     d.exportButton = false;
     d.copyButton = true;
+    d.refreshAfterEntry = false;
     d.rightsHidePrices = true;
     d.layoutName = QStringLiteral("坯布合同订单列表SX");
     d.layoutFolder = QStringLiteral("指示单管理");

@@ -2,7 +2,7 @@
 
 #include "module/common/BtnEdit.h"
 #include "module/common/GridLayout.h"
-#include "module/common/MoneyMath.h"
+#include "platform/data/Money.h"
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
 #include "module/orders/EntryParts.h"
@@ -30,7 +30,7 @@ bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInse
 
 double ShipLineAmount(double qty, double price)
 {
-    return MoneyTimes(qty, price);
+    return db::MoneyTimes(qty, price);
 }
 
 TfrmShipInPutBase::TfrmShipInPutBase(const ShipInPutDesign& design, QWidget* owner)
@@ -38,7 +38,8 @@ TfrmShipInPutBase::TfrmShipInPutBase(const ShipInPutDesign& design, QWidget* own
       ADOCmd(link()),
       ADOTemp(link()),
       ADOQuery1(link()),
-      design_(design)
+      design_(design),
+      stamp_(design_.mainTable)
 {
     setObjectName(design_.formName);
     setCaption(design_.caption);
@@ -275,6 +276,8 @@ void TfrmShipInPutBase::FormShow()
 void TfrmShipInPutBase::LoadDocument()
 {
     const QString id = EditMainId.trimmed();
+    // Before the rows: a save made meanwhile then shows as one.
+    stamp_.read(link(), EditState == 1 && CopyMode != 99 ? QStringList{id} : QStringList());
     ADOQuery1.close();
     ADOQuery1.clearParams();
     ADOQuery1.setSql(QStringLiteral("select * from %1 where MainId=:id order by SubId").arg(design_.subTable));
@@ -478,7 +481,8 @@ void TfrmShipInPutBase::ToolButton1Click()
 
 void TfrmShipInPutBase::AppendLine()
 {
-    DuplicateGridRow(Tv1, Order_Sub);
+    Order_Sub.append();
+    Order_Sub.post();
 }
 
 void TfrmShipInPutBase::ToolButton2Click()
@@ -538,6 +542,8 @@ bool TfrmShipInPutBase::SaveDocument()
         main.openByKey(design_.mainTable, QStringLiteral("MainId"), key);
         if (!isNew && main.isEmpty())
             return tx.fail(design_.deletedMeanwhile);
+        if (!isNew && stamp_.changed(conn))
+            return tx.fail(kDocumentChanged);
         if (!isNew) {
             const QString refusal = CheckStored(main);
             if (!refusal.isEmpty())
@@ -588,12 +594,14 @@ bool TfrmShipInPutBase::SaveDocument()
         lineKeys = *written;
         if (!AfterLinesSaved(conn, key))
             return tx.fail();
+        stamp_.stage(conn, {key});
         tx.commit();
     } catch (const std::exception& e) {
         return tx.fail(ui::failureText(e, kShipSaveFailed));
     }
 
     // Only a committed save hands its keys to the screen.
+    stamp_.commit();
     EditMainId = key;
     EditState = 1;
     removedLines_.clear();

@@ -17,6 +17,7 @@
 // Lines are replaced as a whole by a fill (ReplaceLines) and removed by "删行"; stored
 // lines that left the screen are deleted by the next save, in its transaction, so closing
 // without saving loses nothing.
+#include "module/common/EditStamp.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/Record.h"
@@ -99,7 +100,7 @@ struct ShipInPutDesign {
 };
 
 // The amount of a line: quantity × price, rounded to cents once (the one rule of every
-// dialog; see MoneyMath).
+// dialog; see platform/data/Money.h).
 double ShipLineAmount(double qty, double price);
 
 // Messages of the save.
@@ -183,7 +184,7 @@ protected:
     virtual bool WriteHeader(db::Record& main, bool isNew) { (void)main, (void)isNew; return true; }
     virtual void WriteLine(db::Record& line) { (void)line; }  // Order_Sub is on the line
     virtual bool AfterLinesSaved(db::Connection& conn, const QString& mainId) { (void)conn, (void)mainId; return true; }
-    // "增行": by default a copy of the focused line without its keys.
+    // "增行": by default an empty line.
     virtual void AppendLine();
     virtual void AfterLoad(const db::Query& main) { (void)main; }
     virtual void AfterCopy() {}
@@ -216,4 +217,5 @@ private:
     bool viewOnly_ = false;
     bool restoreMode_ = false;
     QStringList removedLines_;
+    EditStamp stamp_;
 };

@@ -279,7 +279,13 @@ void TfrmShipListBase::OpenList(const QString& wsql)
 void TfrmShipListBase::fillWorkingCopy()
 {
     orderlist::FillWorkingCopy(ADOQueryMain, Order_Main);
-    TBFindClick();
+    if (!design_.queryClearsFilter) {
+        TBFindClick();
+        return;
+    }
+    SetQueryFilter(Order_Main, {});
+    Order_Main.first();
+    LoadLines();
 }
 
 QString TfrmShipListBase::filterWhere() const

@@ -114,6 +114,7 @@ struct ShipListDesign {
     bool exportOffered = true;    // "导出" offered (with copyAndExport)
     ShipDblClick dblClick = ShipDblClick::Copy;  // on a row of either grid
     bool reloadAfterEdit = false; // "修改" ended with OK reads the list again
+    bool queryClearsFilter = false; // a new query shows every row until the next "过滤"
     std::function<TfrmShipInPutBase*(QWidget* owner)> makeEntry;
 };
 

@@ -1,7 +1,7 @@
 #include "module/shipping/U_OrderInPut_FB.h"
 
 #include "module/common/MoneyLedger.h"
-#include "module/common/MoneyMath.h"
+#include "platform/data/Money.h"
 #include "module/common/OperRules.h"
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"
@@ -31,6 +31,26 @@ ui::ColumnSpec money(const char* name, const char* caption, const char* field, c
     if (sum)
         c.footerFormat = QStringLiteral("#,0.00");
     return c;
+}
+
+// The rate each currency (upper case) of a saved invoice was booked at: kept on its lines, so
+// that a void keeps it; from its receivables for lines saved before they kept one.
+QHash<QString, double> savedInvoiceRates(db::Connection& conn, const QString& mainId)
+{
+    QHash<QString, double> rates;
+    const db::RowSet lines = conn.select(QStringLiteral("select PriceUnit, HuiLv from JYOrderFB_Sub"
+                                                        " where MainId=:m and HuiLv>0 order by SubId"),
+                                         {{QStringLiteral("m"), mainId}});
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        const QString currency = lines.isNull(r, 0) ? QString() : lines.text(r, 0).trimmed().toUpper();
+        if (!rates.contains(currency))
+            rates.insert(currency, lines.toFloat(r, 1));
+    }
+    const QHash<QString, double> booked = MoneyLedger(conn, DName).SavedRates(LedgerKind::InvoiceReceivable, mainId);
+    for (auto it = booked.cbegin(); it != booked.cend(); ++it)
+        if (!rates.contains(it.key()))
+            rates.insert(it.key(), it.value());
+    return rates;
 }
 
 ShipInPutDesign invoiceDesign()
@@ -98,6 +118,12 @@ ShipInPutDesign invoiceDesign()
         number("v1SordQty3", "立方数", "SordQty3"),
         text("v1SOrdDefNote1", "备注", "SOrdDefNote1", 150),
     };
+    // Amounts of unlike currencies (quantities of unlike units) make no total, as in the list.
+    for (ui::ColumnSpec& c : d.lines)
+        if (c.field == u"Prtmoney")
+            c.footerUnitField = QStringLiteral("PriceUnit");
+        else if (c.field == u"SordQty1")
+            c.footerUnitField = QStringLiteral("OrderUnit");
     d.linePicks = {{QStringLiteral("PRTColor"), QStringLiteral("OrdColor"), QStringLiteral("颜色"),
                     QStringLiteral("SOrddefstr4")},
                    {QStringLiteral("OrderUnit"), QStringLiteral("OrderUnit"), QStringLiteral("数量单位"), {}}};
@@ -341,6 +367,8 @@ void TfrmOrderInPut_FB::FillLineFromOrderLine(const QString& orderSubId)
         return;
     Order_Sub.edit();
     for (const ShipFill& f : kOrderLineFill) {
+        if (same(QString::fromUtf8(f.to), "XHNo"))
+            continue;  // the line keeps its place in the invoice
         const int col = rows.indexOf(QString::fromUtf8(f.from));
         const QVariant v = rows.isNull(0, col) ? QVariant() : rows.value(0, col);
         Order_Sub.field(QString::fromUtf8(f.to)).setValue(v.typeId() == QMetaType::QString ? QVariant(v.toString().trimmed()) : v);
@@ -387,7 +415,7 @@ void TfrmOrderInPut_FB::LineEdited(const QString& field)
     if (same(field, "SordQty1") || same(field, "PrtPrice")) {
         Order_Sub.field(QStringLiteral("Prtmoney")).setValue(ShipLineAmount(qty, lineNumber(QStringLiteral("PrtPrice"))));
     } else if (same(field, "Prtmoney")) {
-        const double amount = RoundMoney(lineNumber(QStringLiteral("Prtmoney")));
+        const double amount = db::RoundMoney(lineNumber(QStringLiteral("Prtmoney")));
         Order_Sub.field(QStringLiteral("Prtmoney")).setValue(amount);
         if (qty > 0)
             Order_Sub.field(QStringLiteral("PrtPrice")).setValue(amount / qty);
@@ -447,11 +475,10 @@ QString TfrmOrderInPut_FB::CheckBeforeSave()
     MoneyLedger ledger(ADOTemp.connection(), DName);
     const bool resave = EditState == 1 && CopyMode != 99;
     const QHash<QString, double> saved =
-        resave ? MoneyLedger(ADOTemp.connection(), DName).SavedRates(LedgerKind::InvoiceReceivable, EditMainId)
-               : QHash<QString, double>();
+        resave ? savedInvoiceRates(ADOTemp.connection(), EditMainId) : QHash<QString, double>();
     for (int r = 0; r < Order_Sub.recordCount(); ++r) {
         Order_Sub.moveTo(r);
-        if (RoundMoney(lineNumber(QStringLiteral("Prtmoney"))) == 0.0)
+        if (db::RoundMoney(lineNumber(QStringLiteral("Prtmoney"))) == 0.0)
             return kInvoiceZeroAmount.arg(r + 1);
         const QString currency = lineText(QStringLiteral("PriceUnit"));
         if (!saved.contains(currency.trimmed().toUpper()) && !ledger.ExchangeRate(currency))
@@ -505,7 +532,16 @@ void TfrmOrderInPut_FB::WriteLine(db::Record& line)
                           "SordQty6", "SordQty7"})
         line.setValue(QString::fromUtf8(f), lineNumber(QString::fromUtf8(f)));
     // The amount as shown, in cents: the receivable posts this same value.
-    line.setValue(QStringLiteral("Prtmoney"), RoundMoney(lineNumber(QStringLiteral("Prtmoney"))));
+    line.setValue(QStringLiteral("Prtmoney"), db::RoundMoney(lineNumber(QStringLiteral("Prtmoney"))));
+    // A line's rate is its currency's: a line in another currency now is booked at the day's.
+    if (line.state() == db::Record::State::Edit) {
+        const db::RowSet stored = line.connection().select(
+            QStringLiteral("select PriceUnit from JYOrderFB_Sub where SubId=:s"),
+            {{QStringLiteral("s"), line.field(QStringLiteral("SubId")).value()}});
+        if (stored.rowCount() > 0
+            && stored.text(0, 0).trimmed().compare(lineText(QStringLiteral("PriceUnit")).trimmed(), Qt::CaseInsensitive) != 0)
+            line.setNull(QStringLiteral("HuiLv"));
+    }
     for (const char* f : {"PriceUnit", "Sorddefstr10"})
         line.setValue(QString::fromUtf8(f), lineText(QString::fromUtf8(f)));
     for (const char* f : {"PRTCode", "Sorddefstr1", "Sorddefstr2"})
@@ -522,7 +558,7 @@ bool TfrmOrderInPut_FB::AfterLinesSaved(db::Connection& conn, const QString& mai
     QStringList keys;
     for (int r = 0; r < lines.rowCount(); ++r)
         keys << lines.text(r, 0).trimmed();
-    const QHash<QString, double> savedRates = ledger.SavedRates(LedgerKind::InvoiceReceivable, mainId);
+    const QHash<QString, double> savedRates = savedInvoiceRates(conn, mainId);
     // Entries of lines gone, or of the customer before a change, leave their accounts.
     ledger.RemoveSourceEntriesExcept(LedgerKind::InvoiceReceivable, mainId, party, keys);
     ui::DatePicker* date = datePicker(QStringLiteral("OrdDate"));
@@ -550,6 +586,8 @@ bool TfrmOrderInPut_FB::AfterLinesSaved(db::Connection& conn, const QString& mai
         p.rate = *rate;
         if (!ledger.PostLedgerEntry(p))
             return false;
+        conn.execute(QStringLiteral("update JYOrderFB_Sub set HuiLv=:r where SubId=:s"),
+                     {{QStringLiteral("r"), *rate}, {QStringLiteral("s"), keys[r]}});
     }
     if (restoreMode())
         WriteSysLog(conn, caption(), QStringLiteral("发票撤销作废"),

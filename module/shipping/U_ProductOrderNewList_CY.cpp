@@ -101,6 +101,7 @@ ShipListDesign planListDesign()
         " from JYOrderCY_Main A inner join JYOrderCY_Sub B on B.MainId=A.MainId"
         " where A.MainId=:MainId order by B.SubId");
     d.notChosen = kPlanNotAudited;
+    d.queryClearsFilter = true;
     d.makeEntry = [](QWidget* owner) -> TfrmShipInPutBase* { return new TfrmOrderInPut_CY(owner); };
     return d;
 }

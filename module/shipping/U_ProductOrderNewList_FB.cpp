@@ -2,7 +2,7 @@
 
 #include "module/common/AmountWords.h"
 #include "module/common/MoneyLedger.h"
-#include "module/common/MoneyMath.h"
+#include "platform/data/Money.h"
 #include "module/common/OperRules.h"
 #include "module/common/U_Fun.h"
 #include "module/host/U_DataLink.h"

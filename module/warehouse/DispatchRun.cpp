@@ -1,6 +1,7 @@
 #include "module/warehouse/DispatchRun.h"
 
 #include "module/common/DispatchReceivable.h"
+#include "module/common/Session.h"
 
 #include <memory>
 
@@ -11,21 +12,21 @@ StockMovementRun DispatchRun(const QHash<QString, DispatchRoll>& rolls, const Fi
                              const QDate& receivableDate, QHash<QString, QString>& newBcIds)
 {
     StockMovementRun run;
-    run.step = [&rolls, header, &newBcIds](FinishedStockLedger& ledger, const QString& id) -> QString {
+    // The orders of the rolls dispatched, as the ledger hands them back.
+    auto orders = std::make_shared<QStringList>();
+    run.step = [&rolls, header, &newBcIds, orders](FinishedStockLedger& ledger, const QString& id) -> QString {
         const FinishedStockLedger::Movement m = ledger.dispatch(rolls.value(id).crId, header);
         if (m.outcome == FinishedStockLedger::Outcome::NoNumber)
             return QStringLiteral("取出库最大号失败！");
         if (!m.ok())
             return kDispatchNotInStock + id;
         newBcIds.insert(id, m.bcId);
+        *orders << m.mainId;
         return {};
     };
-    // The receivables move by the rows just written, read back once for the whole run.
-    run.close = [&newBcIds, receivableDate](FinishedStockLedger& ledger, const QStringList& ids) {
-        QStringList bcIds;
-        for (const QString& id : ids)
-            bcIds << newBcIds.value(id);
-        return ReceivableChange::read(ledger.connection(), bcIds, 1).post(ledger.connection(), receivableDate);
+    // The orders are re-summed, with the commit where nothing else is needed.
+    run.finish = [orders, receivableDate](FinishedStockLedger& ledger, const QStringList&, db::Transaction& t) {
+        return ReceivableChange::ofOrders(*orders).postAndCommit(t, ledger.connection(), receivableDate, DName);
     };
     return run;
 }
@@ -33,11 +34,11 @@ StockMovementRun DispatchRun(const QHash<QString, DispatchRoll>& rolls, const Fi
 StockMovementRun UndoDispatchRun(const QHash<QString, DispatchRoll>& rolls, const QDate& receivableDate)
 {
     StockMovementRun run;
-    // Each roll's dispatch row as it stood before its undo, for the receivables.
+    // The order of each roll's dispatch row, read before the undo deletes it, is re-summed.
     auto undone = std::make_shared<QHash<QString, ReceivableChange>>();
     run.step = [&rolls, undone](FinishedStockLedger& ledger, const QString& id) -> QString {
         const QString bcId = rolls.value(id).bcId;
-        (*undone)[id] = ReceivableChange::read(ledger.connection(), {bcId}, -1);
+        (*undone)[id] = ReceivableChange::read(ledger.connection(), {bcId});
         if (ledger.undoDispatch(bcId) != FinishedStockLedger::Outcome::Done)
             return kDispatchGone + id;
         return {};
@@ -46,7 +47,7 @@ StockMovementRun UndoDispatchRun(const QHash<QString, DispatchRoll>& rolls, cons
         ReceivableChange change;
         for (const QString& id : ids)
             change += undone->value(id);
-        return change.post(ledger.connection(), receivableDate);
+        return change.post(ledger.connection(), receivableDate, DName);
     };
     return run;
 }

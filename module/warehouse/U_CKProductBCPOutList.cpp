@@ -125,11 +125,11 @@ void TfrmCKProductBCPOutList::Panel2DblClick()
 
 void TfrmCKProductBCPOutList::TBCKCXClick()
 {
-    // Each row's dispatch as it stood before its undo, for the receivables.
+    // The order of each row's dispatch, read before the undo deletes it, is re-summed.
     QHash<int, ReceivableChange> undone;
     CorrectTicked({QStringLiteral("没有选择数据"), QStringLiteral("确定要撤销数据吗？"), QStringLiteral("撤销异常！")},
                   [this, &undone](FinishedStockLedger& ledger, int row) -> QString {
-                      undone[row] = ReceivableChange::read(ledger.connection(), {RowText(row, "BCID")}, -1);
+                      undone[row] = ReceivableChange::read(ledger.connection(), {RowText(row, "BCID")});
                       // Another station may have undone it since the list was loaded.
                       if (ledger.undoDispatch(RowText(row, "BCID")) != FinishedStockLedger::Outcome::Done)
                           return QStringLiteral("此卷的出库记录已不存在，不能撤销：") + RowText(row, "MJID");
@@ -139,7 +139,7 @@ void TfrmCKProductBCPOutList::TBCKCXClick()
                       ReceivableChange change;
                       for (int r : rows)
                           change += undone.value(r);
-                      return change.post(ledger.connection(), GetServerDate(ADOQueryTemp));
+                      return change.post(ledger.connection(), GetServerDate(ADOQueryTemp), DName);
                   });
 }
 
@@ -171,10 +171,10 @@ void TfrmCKProductBCPOutList::THMJIDKeyPress()
         if (rs.rowCount() == 0)
             return kNotDispatched;
         bcId = rs.value(0, 0).toString().trimmed();
-        const ReceivableChange change = ReceivableChange::read(c, {bcId}, -1);
+        const ReceivableChange change = ReceivableChange::read(c, {bcId});
         if (ledger.undoDispatch(bcId) != FinishedStockLedger::Outcome::Done)
             return kNotDispatched;
-        return change.post(c, today);
+        return change.post(c, today, DName);
     };
     const StockMovementRun::Result result = run.run(c, DName, {code});
     THMJID->clear();

@@ -417,6 +417,10 @@ StepsResult Driver::runSteps(const QList<Step>& steps, bool thenCommit)
 const QList<ColumnInfo>& Connection::columns(const QString& table)
 {
     const QString key = table.trimmed().toLower();
+    if (const quint64 epoch = driver().schemaEpoch(); epoch != columnEpoch_) {
+        columnCache_.clear();
+        columnEpoch_ = epoch;
+    }
     auto it = columnCache_.find(key);
     if (it == columnCache_.end())
         it = columnCache_.insert(key, driver().columns(table.trimmed()));

@@ -105,6 +105,10 @@ public:
     // runs or commits. Here one by one; the server driver sends them in one round trip.
     virtual StepsResult runSteps(const QList<Step>& steps, bool thenCommit);
 
+    // Counts the schema changes the driver has noticed (a statement that no longer fits its
+    // tables): the columns read per table before are read again.
+    virtual quint64 schemaEpoch() const { return 0; }
+
 protected:
     // The index of the first guard, -1 for none; throws when a write stands between guards.
     static qsizetype firstGuard(const QList<Step>& steps);
@@ -137,7 +141,7 @@ public:
     // server one round trip (Driver::runSteps).
     StepsResult runSteps(const QList<Step>& steps);
 
-    // Cached per connection; the schema does not change while screens run.
+    // Cached per connection until the driver notices a schema change.
     const QList<ColumnInfo>& columns(const QString& table);
     QVariant lastInsertId();
 
@@ -147,6 +151,7 @@ private:
     std::unique_ptr<Driver> driver_;
     QString connStr_;
     QHash<QString, QList<ColumnInfo>> columnCache_;
+    quint64 columnEpoch_ = 0;
 };
 
 // Rolls back on destruction unless committed: one screen save, one transaction.

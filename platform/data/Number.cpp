@@ -33,7 +33,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Checks the notation of the header's rule and writes the number without its plus sign and
 // thousands separators to `plain`.
-bool plainNotation(const std::string& s, std::string& plain)
+bool plainNotation(const std::string& s, std::string& plain, bool exponentAllowed)
 {
     const size_t n = s.size();
     size_t i = 0;
@@ -69,7 +69,7 @@ bool plainNotation(const std::string& s, std::string& plain)
     }
     if (digits == 0)
         return false;
-    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+    if (exponentAllowed && i < n && (s[i] == 'e' || s[i] == 'E')) {
         plain.push_back(s[i++]);
         if (i < n && (s[i] == '+' || s[i] == '-'))
             plain.push_back(s[i++]);
@@ -82,12 +82,10 @@ bool plainNotation(const std::string& s, std::string& plain)
     return i == n;
 }
 
-}  // namespace
-
-std::optional<double> parseNumber(QStringView text)
+std::optional<double> readNumber(QStringView text, bool exponentAllowed)
 {
     std::string s, plain;
-    if (!asciiOf(text, s) || !plainNotation(s, plain))
+    if (!asciiOf(text, s) || !plainNotation(s, plain, exponentAllowed))
         return std::nullopt;
     double v = 0;
     // from_chars reads the C notation whatever the process locale, and reports overflow and
@@ -97,6 +95,11 @@ std::optional<double> parseNumber(QStringView text)
         return std::nullopt;
     return v == 0.0 ? 0.0 : v;
 }
+
+}  // namespace
+
+std::optional<double> parseNumber(QStringView text) { return readNumber(text, true); }
+std::optional<double> parseDecimal(QStringView text) { return readNumber(text, false); }
 
 std::optional<qint64> parseInteger(QStringView text)
 {

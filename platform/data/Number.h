@@ -21,6 +21,9 @@
 namespace db {
 
 std::optional<double> parseNumber(QStringView text);
+// The rule of the number edits and number cells: the same without an exponent ("1e5" is no
+// number there, as they show plain decimals and take them back so).
+std::optional<double> parseDecimal(QStringView text);
 // Whole numbers: sign and digits only (no point, comma or exponent), within qint64 / int.
 std::optional<qint64> parseInteger(QStringView text);
 std::optional<int> parseInt(QStringView text);

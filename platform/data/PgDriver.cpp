@@ -18,8 +18,34 @@ namespace db {
 
 namespace {
 
-// Statements kept prepared on one connection; past this the server's copies are dropped.
+// Statements kept on one connection: past either bound the server's copies are dropped. A
+// prepared text costs its size several times over in the station and in the server process,
+// so the texts kept are bounded by their size as well, and a text too long to be repeated
+// cheaply is neither kept nor prepared.
 constexpr int kCacheLimit = 512;
+constexpr qsizetype kCacheBytes = 4 << 20;
+constexpr qsizetype kPrepareBytes = 32 << 10;
+
+// What the server says of a prepared statement that no longer fits the schema it was planned
+// for: its result would change shape, or its parameters keep the types of columns that were
+// altered since ("operator does not exist: integer = text", a value the old type cannot
+// read). The same text prepared afresh takes the types as they are now.
+bool planNoLongerFits(const char* code)
+{
+    static const char* const codes[] = {
+        "0A000",  // cached plan must not change result type
+        "26000",  // the prepared statement is gone
+        "42883",  // an operator or function for the old parameter types
+        "42804",  // a column of another type than the parameter was planned for
+        "42846",  // a cast between them
+        "22P02",  // a value the parameter's old type cannot read
+        "22003",  // nor hold
+    };
+    for (const char* c : codes)
+        if (std::strcmp(code, c) == 0)
+            return true;
+    return false;
+}
 
 // Type ids of the server's built-in types.
 enum : Oid {
@@ -236,6 +262,7 @@ public:
     }
 
     bool returnsWrittenRows() const override { return true; }
+    quint64 schemaEpoch() const override { return schemaEpoch_; }
 
     QVariant lastInsertId() override
     {
@@ -266,11 +293,16 @@ public:
         QList<QString> texts;
         for (const Step& st : steps)
             texts.append(st.guard ? QStringLiteral("select 1/count(*) from (%1) as guard_rows").arg(st.sql) : st.sql);
-        for (const QString& t : texts)
-            prepared(t);  // the cache may grow: entries are looked up once it is complete
+        // Entries are taken once the cache holds them all: adding one may move the others.
+        std::vector<Prepared> scratch(size_t(steps.size()));
         std::vector<Sending> items(size_t(steps.size()));
-        for (qsizetype i = 0; i < steps.size(); ++i)
-            items[size_t(i)] = {&prepared(texts[i]), &steps[i].params, &texts[i], steps[i].guard};
+        for (int pass = 0; pass < 3; ++pass) {
+            const qsizetype cached = cache_.size();
+            for (qsizetype i = 0; i < steps.size(); ++i)
+                items[size_t(i)] = {&prepared(texts[i], scratch[size_t(i)]), &steps[i].params, &texts[i], steps[i].guard};
+            if (cache_.size() == cached)
+                break;
+        }
         StepsResult out;
         try {
             out.results = pipelined(items, thenCommit, guards);
@@ -301,6 +333,7 @@ private:
         struct Column {
             QByteArray serverName;
             Oid type = 0;
+            int mod = -1;
             Oid table = 0;
             int tableColumn = 0;
         };
@@ -328,6 +361,9 @@ private:
             PQreset(conn_);
             // The new session has none of the old one's prepared statements.
             cache_.clear();
+            cacheBytes_ = 0;
+            dropLater_.clear();
+            dropAllLater_ = false;
             tables_.clear();
             if (PQstatus(conn_) == CONNECTION_OK)
                 return;
@@ -383,8 +419,11 @@ private:
         return r;
     }
 
-    Prepared& prepared(const QString& sql)
+    // The cached form of a statement text, or `scratch` filled for this run alone when the
+    // text is too long to keep.
+    Prepared& prepared(const QString& sql, Prepared& scratch)
     {
+        dropStale();
         auto it = cache_.find(sql);
         if (it != cache_.end())
             return *it;
@@ -394,21 +433,54 @@ private:
         static const QRegularExpression dml(QStringLiteral(R"(^\s*(?:--[^\n]*\n\s*|/\*.*?\*/\s*)*(select|insert|update|delete|with)\b)"),
                                             QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
         sqltext::ServerStatement s = sqltext::rewriteForServer(ddl.match(sql).hasMatch() ? serverDdl(sql) : sql);
-        // Dropping the server's copies needs a transaction that still runs statements; in a
-        // failed one the next statement fails anyway, and the cache is trimmed later.
-        if (cache_.size() >= kCacheLimit && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
-            command("deallocate all");
-            cache_.clear();
-        }
         Prepared p{s.text.toUtf8(), std::move(s.params), std::move(s.spellings)};
+        const qsizetype bytes = cost(sql, p);
+        if (bytes > kPrepareBytes) {
+            scratch = std::move(p);
+            return scratch;
+        }
+        if (cache_.size() >= kCacheLimit || cacheBytes_ + bytes > kCacheBytes)
+            trim();
         p.preparable = dml.match(sql).hasMatch();
+        cacheBytes_ += bytes;
         return *cache_.insert(sql, std::move(p));
     }
 
+    static qsizetype cost(const QString& sql, const Prepared& p) { return sql.size() * 2 + p.text.size(); }
+
+    // Forgets every statement kept. The server's copies go with them at once, or, in a failed
+    // transaction, which runs no statement until it ends, with the first statement after it.
+    void trim()
+    {
+        cache_.clear();
+        cacheBytes_ = 0;
+        dropLater_.clear();
+        dropAllLater_ = true;
+        dropStale();
+    }
+
+    // Drops the server's copies of statements forgotten, once the server runs statements again.
+    void dropStale()
+    {
+        if ((!dropAllLater_ && dropLater_.isEmpty()) || PQtransactionStatus(conn_) == PQTRANS_INERROR)
+            return;
+        QByteArrayList drops{"deallocate all"};
+        if (!dropAllLater_) {
+            drops.clear();
+            for (const QByteArray& name : std::as_const(dropLater_))
+                drops << "deallocate " + name;
+        }
+        const QByteArray sql = drops.join(';');
+        dropAllLater_ = false;
+        dropLater_.clear();
+        command(sql.constData());
+    }
+
     // Runs a statement: unprepared the first time, prepared from the second on. A prepared
-    // statement the server no longer has or can no longer run as prepared (a table it reads
-    // changed its columns) is forgotten; outside a transaction it runs again unprepared, inside
-    // one the error fails the transaction as any failed statement does.
+    // statement the server no longer has or that no longer fits the schema is forgotten, with
+    // the column types read for its tables; outside a transaction it runs again unprepared,
+    // inside one the error fails the transaction as any failed statement does, and the next
+    // run prepares it afresh.
     PGresult* execute(Prepared& p, int n, const char* const* values, const QString& sql)
     {
         ++p.runs;
@@ -422,16 +494,37 @@ private:
             return PQexecParams(conn_, p.text.constData(), n, nullptr, values, nullptr, nullptr, 0);
         PGresult* r = PQexecPrepared(conn_, p.name.constData(), n, values, nullptr, nullptr, 0);
         const char* code = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-        if (code && PQstatus(conn_) == CONNECTION_OK
-            && (std::strcmp(code, "0A000") == 0 || std::strcmp(code, "26000") == 0)) {
-            p.name.clear();
-            p.runs = 0;
+        if (code && PQstatus(conn_) == CONNECTION_OK && planNoLongerFits(code)) {
+            forgetPlan(p, code);
             if (!open_) {
                 PQclear(r);
                 return PQexecParams(conn_, p.text.constData(), n, nullptr, values, nullptr, nullptr, 0);
             }
         }
         return r;
+    }
+
+    // A prepared statement that no longer fits (code): prepared afresh next time, its columns
+    // and the types read for every table read again (the altered table may be read by other
+    // statements than this one).
+    void forgetPlan(Prepared& p, const char* code)
+    {
+        if (std::strcmp(code, "26000") != 0)
+            dropLater_.append(p.name);
+        p.name.clear();
+        p.runs = 0;
+        forgetColumns(p);
+        tables_.clear();
+    }
+
+    // The statement's columns and the types read for their tables are read again next time:
+    // a table whose statement no longer fits has changed.
+    void forgetColumns(Prepared& p)
+    {
+        for (const Prepared::Column& c : p.columns)
+            tables_.remove(c.table);
+        p.columns.clear();
+        ++schemaEpoch_;
     }
 
     // Declared types of a table's columns, for what the result description cannot say
@@ -488,7 +581,8 @@ private:
 
     void runStatement(const QString& sql, const Params& params, BatchResult& result)
     {
-        Prepared& p = prepared(sql);
+        Prepared scratch;
+        Prepared& p = prepared(sql, scratch);
         if (beginPending_) {
             // The transaction's begin and lock go with its first statement.
             std::vector<Sending> one(1);
@@ -631,10 +725,8 @@ private:
             } else {
                 Prepared& p = *items[size_t(a)].p;
                 const char* code = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-                if (code && (std::strcmp(code, "0A000") == 0 || std::strcmp(code, "26000") == 0)) {
-                    p.name.clear();
-                    p.runs = 0;
-                }
+                if (code && !p.name.isEmpty() && planNoLongerFits(code))
+                    forgetPlan(p, code);
                 if (code && items[size_t(a)].guard && std::strcmp(code, "22012") == 0 && savepointAt >= 0)
                     throw GuardRefused{out.mid(0, savepointAt)};
                 check(r, *items[size_t(a)].sql);
@@ -651,8 +743,8 @@ private:
             return false;
         for (int c = 0; c < cols; ++c) {
             const Prepared::Column& k = p.columns[size_t(c)];
-            if (PQftype(r, c) != k.type || PQftable(r, c) != k.table || PQftablecol(r, c) != k.tableColumn
-                || k.serverName != PQfname(r, c))
+            if (PQftype(r, c) != k.type || PQfmod(r, c) != k.mod || PQftable(r, c) != k.table
+                || PQftablecol(r, c) != k.tableColumn || k.serverName != PQfname(r, c))
                 return false;
         }
         return true;
@@ -666,7 +758,7 @@ private:
         p.reads.assign(size_t(cols), Read::Text);
         for (int c = 0; c < cols; ++c) {
             Prepared::Column& k = p.columns[size_t(c)];
-            k = {PQfname(r, c), PQftype(r, c), PQftable(r, c), PQftablecol(r, c)};
+            k = {PQfname(r, c), PQftype(r, c), PQfmod(r, c), PQftable(r, c), PQftablecol(r, c)};
             const QString lower = QString::fromUtf8(k.serverName);
             FieldDef def;
             def.name = p.spellings.value(lower);
@@ -675,7 +767,13 @@ private:
             p.reads[size_t(c)] = readFor(k.type);
             def.type = typeFor(p.reads[size_t(c)]);
             if (k.table != InvalidOid) {
-                const ColumnType t = tableTypes(k.table).value(k.tableColumn, ColumnType{def.type, 0});
+                ColumnType t = tableTypes(k.table).value(k.tableColumn, ColumnType{def.type, 0});
+                // A length other than the one read for its table: the table was altered since.
+                if (t.type == FieldType::Text && k.mod > 4 && t.size != k.mod - 4) {
+                    tables_.remove(k.table);
+                    ++schemaEpoch_;
+                    t = tableTypes(k.table).value(k.tableColumn, ColumnType{def.type, 0});
+                }
                 def.type = t.type;
                 def.size = t.size;
             }
@@ -687,8 +785,12 @@ private:
     {
         const int cols = PQnfields(r);
         const int rows = PQntuples(r);
-        if (!sameColumns(r, p))
+        if (!sameColumns(r, p)) {
+            // Columns that changed under a repeated statement: their tables changed.
+            if (!p.columns.empty())
+                forgetColumns(p);
             describeColumns(r, p);
+        }
         const std::vector<Read>& reads = p.reads;
         RowSet rs(p.shape);
         rs.reserveRows(rows);
@@ -749,7 +851,11 @@ private:
     bool open_ = false;
     bool beginPending_ = false;  // begun, but nothing sent yet
     QHash<QString, Prepared> cache_;
+    qsizetype cacheBytes_ = 0;
+    QList<QByteArray> dropLater_;  // server statements forgotten, to deallocate
+    bool dropAllLater_ = false;
     quint64 statementNo_ = 0;
+    quint64 schemaEpoch_ = 0;
     QHash<Oid, QHash<int, ColumnType>> tables_;
 };
 

@@ -259,15 +259,32 @@ void RowSet::appendRow(const QVariantList& values)
         putVariant(i < values.size() ? values[i] : QVariant());
 }
 
+RowSet::Cell& RowSet::writable(int row, int col)
+{
+    if (!holds(row, col))
+        throw DbError(QStringLiteral("Row %1, field %2 is outside the data (%3 rows, %4 fields)")
+                          .arg(row).arg(col).arg(rowCount()).arg(fieldCount()));
+    return at(size_t(row) * fields_.size() + size_t(col));
+}
+
+size_t RowSet::checkedField(int i) const
+{
+    if (i < 0 || size_t(i) >= fields_.size())
+        throw DbError(QStringLiteral("Field %1 is outside the data (%2 fields)").arg(i).arg(fieldCount()));
+    return size_t(i);
+}
+
 void RowSet::setRow(int row, const QVariantList& values)
 {
     // Replaced values leave their old bytes in the arena; rows are rewritten rarely.
     for (int i = 0; i < fieldCount(); ++i)
-        writeVariant(at(size_t(row) * fields_.size() + size_t(i)), i < values.size() ? values[i] : QVariant());
+        writeVariant(writable(row, i), i < values.size() ? values[i] : QVariant());
 }
 
 void RowSet::removeRow(int row)
 {
+    if (fields_.empty() || row < 0 || row >= rowCount())
+        throw DbError(QStringLiteral("Row %1 is outside the data (%2 rows)").arg(row).arg(rowCount()));
     const size_t width = fields_.size();
     for (size_t i = size_t(row) * width; i + width < cellCount_; ++i)
         at(i) = at(i + width);
@@ -285,13 +302,13 @@ void RowSet::putCopy(const RowSet& src, int row, int col)
 
 void RowSet::setValue(int row, int col, const QVariant& v)
 {
-    writeVariant(at(size_t(row) * fields_.size() + size_t(col)), v);
+    writeVariant(writable(row, col), v);
 }
 
 void RowSet::setCopy(int row, int col, const RowSet& src, int srcRow, int srcCol)
 {
     const Cell& c = src.cell(srcRow, srcCol);
-    Cell& out = at(size_t(row) * fields_.size() + size_t(col));
+    Cell& out = writable(row, col);
     if (c.kind == Kind::Text || c.kind == Kind::Blob)
         out = putBytes(c.kind, src.bytes(c), int(c.len));
     else
@@ -476,7 +493,7 @@ QVariant RowSet::value(int row, int col) const
 {
     const Cell& c = cell(row, col);
     if (c.kind == Kind::Null)
-        return {};
+        return {};  // also outside the data
     switch (fields_[size_t(col)].type) {
     case FieldType::Integer:
         return c.kind == Kind::Text ? QVariant(text(row, col)) : QVariant(toInt(row, col));

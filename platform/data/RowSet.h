@@ -17,8 +17,9 @@ public:
     // --- definition
     void addField(const FieldDef& def);
     int fieldCount() const { return int(fields_.size()); }
-    const FieldDef& field(int i) const { return fields_[size_t(i)]; }
-    FieldDef& field(int i) { return fields_[size_t(i)]; }
+    // A field beyond the definition throws DbError.
+    const FieldDef& field(int i) const { return fields_[checkedField(i)]; }
+    FieldDef& field(int i) { return fields_[checkedField(i)]; }
     // -1 when absent; names compare case-insensitively.
     int indexOf(QStringView name) const;
 
@@ -46,7 +47,8 @@ public:
     // Drops every row, keeping the fields.
     void clearRows();
 
-    // --- reading
+    // --- reading; a cell outside the rows or fields reads as NULL (empty text, 0, false, no
+    // date), as a query's field does past its last row; writing there throws DbError.
     int rowCount() const { return fields_.empty() ? 0 : int(cellCount_ / fields_.size()); }
     Kind kind(int row, int col) const { return cell(row, col).kind; }
     bool isNull(int row, int col) const { return cell(row, col).kind == Kind::Null; }
@@ -89,7 +91,18 @@ private:
     static constexpr size_t kCellsPerBlock = 1 << 16;
     static constexpr size_t kBlockBytes = kCellsPerBlock * 16;
 
-    const Cell& cell(int row, int col) const { return at(size_t(row) * fields_.size() + size_t(col)); }
+    bool holds(int row, int col) const
+    {
+        return row >= 0 && col >= 0 && size_t(col) < fields_.size() && size_t(row) * fields_.size() + size_t(col) < cellCount_;
+    }
+    const Cell& cell(int row, int col) const
+    {
+        static const Cell none;
+        return holds(row, col) ? at(size_t(row) * fields_.size() + size_t(col)) : none;
+    }
+    // The cell to overwrite; throws DbError outside the rows or fields.
+    Cell& writable(int row, int col);
+    size_t checkedField(int i) const;
     const Cell& at(size_t idx) const { return reinterpret_cast<const Cell*>(cellBlocks_[idx >> 16])[idx & 0xFFFF]; }
     Cell& at(size_t idx) { return reinterpret_cast<Cell*>(cellBlocks_[idx >> 16])[idx & 0xFFFF]; }
     void push(const Cell& c);

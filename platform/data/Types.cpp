@@ -154,7 +154,13 @@ QString quoted(const QString& value)
     QString out;
     out.reserve(value.size() + 2);
     out += u'\'';
-    for (const QChar c : value) {
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        // A NUL ends the statement text early, and half a surrogate pair has no UTF-8 form:
+        // either would send a statement other than the one written.
+        const bool paired = c.isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate();
+        if (c.isNull() || (c.isSurrogate() && !paired && !(c.isLowSurrogate() && i > 0 && value[i - 1].isHighSurrogate())))
+            throw DbError(QStringLiteral("文字中含有不能保存的字符（第%1个字符）！").arg(i + 1));
         if (c == u'\'')
             out += u'\'';
         out += c;

@@ -51,6 +51,7 @@ StorageKind storageKind(const QVariant& v);
 QString storageText(const QVariant& v);
 
 // A literal with its quote characters doubled, for the few places SQL text must carry a value.
+// Text no statement can carry unchanged (a NUL, half of a surrogate pair) throws DbError.
 QString quoted(const QString& value);
 
 // Typed text as part of a LIKE pattern that matches only itself: %, _, [ and the escape

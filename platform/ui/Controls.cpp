@@ -198,10 +198,7 @@ std::optional<double> readNumber(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return 0.0;
-    // The edits show plain decimals and take them back so: no exponent.
-    if (text.contains(u'e', Qt::CaseInsensitive) || text.contains(u'ｅ', Qt::CaseInsensitive))
-        return std::nullopt;
-    return db::parseNumber(text);
+    return db::parseDecimal(text);
 }
 
 QString notANumberMessage(const QString& text)

@@ -75,6 +75,36 @@ TEST_P(RollListProc, DateRangeAndSearchesOnBothDrivers)
     EXPECT_THROW(run("2010-01-01", "2050-01-01", 3, " where 1=1; delete from WFB_MJJY"), db::DbError);
 }
 
+// A pattern of any length and any UTF-16 is read as the condition it is: searched up to the
+// bound (Chinese text included, whose bytes count thrice), refused in words past it.
+TEST_P(RollListProc, LongAndMalformedPatternsSearchOrAreRefusedInWords)
+{
+    struct Case {
+        QString pattern;
+        QStringList want;
+        bool tooLong;
+    } cases[] = {
+        {QStringLiteral("%") + QString(998, u'黑') + u'%', {}, false},
+        {QStringLiteral("%R") + QChar(0xD800) + u'%', {}, false},
+        {QStringLiteral("%") + QChar(0xDC00) + QStringLiteral("'%"), {}, false},
+        {QStringLiteral("%2401%") + QString(993, u' ') + u'%', {}, false},
+        {QString(1001, u'%'), {"R1", "R2", "R3"}, true},
+        {QString(50000, u'R'), {}, true},
+    };
+    for (const Case& c : cases) {
+        QString literal = c.pattern;
+        literal.replace(u'\'', QStringLiteral("''"));
+        const QString ffsql = QStringLiteral(" where A.MJID like '") + literal + u'\'';
+        try {
+            EXPECT_EQ(ids(run("2010-01-01", "2050-01-01", 3, ffsql)), c.want) << c.pattern.size();
+            EXPECT_FALSE(c.tooLong) << c.pattern.size();
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(c.tooLong) << c.pattern.size() << " " << e.message().toStdString();
+            EXPECT_EQ(e.message(), QString::fromUtf8("查询条件太长！"));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, RollListProc, testing_support::allBackends(), testing_support::backendName);
 
 }  // namespace

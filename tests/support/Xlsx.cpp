@@ -17,6 +17,31 @@ quint32 le(const QByteArray& b, qsizetype at, int bytes)
     return v;
 }
 
+// Number format codes by the style index of a cell (its "s" attribute), built-in ids included.
+QStringList cellFormats(const QByteArray& stylesXml)
+{
+    QMap<int, QString> codes{{0, "General"}, {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"},
+                             {9, "0%"},      {10, "0.00%"}, {14, "m/d/yyyy"}};
+    QStringList out;
+    QXmlStreamReader x(stylesXml);
+    bool inCellXfs = false;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isEndElement() && x.name() == u"cellXfs")
+            inCellXfs = false;
+        if (!x.isStartElement())
+            continue;
+        if (x.name() == u"numFmt")
+            codes[x.attributes().value(QStringLiteral("numFmtId")).toInt()] =
+                x.attributes().value(QStringLiteral("formatCode")).toString();
+        else if (x.name() == u"cellXfs")
+            inCellXfs = true;
+        else if (inCellXfs && x.name() == u"xf")
+            out.append(codes.value(x.attributes().value(QStringLiteral("numFmtId")).toInt(), QStringLiteral("?")));
+    }
+    return out;
+}
+
 }  // namespace
 
 QByteArray zipEntry(const QString& zipPath, const QString& name)
@@ -65,6 +90,7 @@ XlsxSheet::XlsxSheet(const QString& path)
         else if (ss.isStartElement() && ss.name() == u"t")
             strings.last() += ss.readElementText();
     }
+    const QStringList formats = cellFormats(zipEntry(path, QStringLiteral("xl/styles.xml")));
     QXmlStreamReader x(zipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml")));
     QString ref, type;
     while (!x.atEnd()) {
@@ -74,7 +100,8 @@ XlsxSheet::XlsxSheet(const QString& path)
         if (x.name() == u"c") {
             ref = x.attributes().value(QStringLiteral("r")).toString();
             type = x.attributes().value(QStringLiteral("t")).toString();
-            cells[ref] = {type.isEmpty() ? QStringLiteral("n") : type, {}};
+            const int style = x.attributes().value(QStringLiteral("s")).toInt();
+            cells[ref] = {type.isEmpty() ? QStringLiteral("n") : type, {}, formats.value(style, QStringLiteral("General"))};
         } else if (x.name() == u"v") {
             const QString v = x.readElementText();
             cells[ref].value = type == u"s" ? strings.value(v.toInt()) : v;

@@ -15,6 +15,7 @@ QByteArray zipEntry(const QString& zipPath, const QString& name);
 struct XlsxCell {
     QString type;  // "s" text, "n" number, "b" Boolean
     QString value;
+    QString format;  // the cell's number format code ("General" when it has none)
 };
 
 // Cells of the first sheet by reference ("B3"), texts resolved; merged ranges apart.
@@ -27,6 +28,7 @@ struct XlsxSheet {
     QString text(const QString& ref) const { return cells.value(ref).value; }
     bool isNumber(const QString& ref) const { return cells.contains(ref) && cells[ref].type == u"n"; }
     double number(const QString& ref) const { return cells.value(ref).value.toDouble(); }
+    QString format(const QString& ref) const { return cells.value(ref).format; }
 };
 
 }  // namespace testing_support

@@ -12,6 +12,8 @@
 #include <QDate>
 #include <QLocale>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace ui {
@@ -482,6 +484,9 @@ QString GridModel::formatSummary(const QVariant& v, SummaryKind kind, const QStr
     if (kind == SummaryKind::None)
         return {};
     QVariant value = v;
+    // A sum beyond the range of numbers is no total: shown as none rather than "inf".
+    if (value.typeId() == QMetaType::Double && !std::isfinite(value.toDouble()))
+        return {};
     // An empty sum or count still shows its number, as a total row reads best.
     if (!value.isValid() && (kind == SummaryKind::Sum || kind == SummaryKind::Count))
         value = 0.0;
@@ -735,6 +740,18 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
                 return false;
             }
             v = *d;
+            // A count is whole: "2.5" is refused, never rounded to 3.
+            if (ds_->fieldDef(f).type == db::FieldType::Integer) {
+                if (*d != std::trunc(*d)) {
+                    showMessage(QStringLiteral("“%1”不是有效的整数！").arg(text));
+                    return false;
+                }
+                if (*d < std::numeric_limits<int>::min() || *d > std::numeric_limits<int>::max()) {
+                    showMessage(QStringLiteral("“%1”超出整数的范围！").arg(text));
+                    return false;
+                }
+                v = qint64(*d);
+            }
         }
     }
     const bool ok = guard([&] {

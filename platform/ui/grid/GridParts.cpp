@@ -2,7 +2,9 @@
 
 #include "platform/data/DataSet.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Styles.h"
+#include "platform/ui/grid/GridDateEdit.h"
 #include "platform/ui/grid/GridModel.h"
 
 #include <QApplication>
@@ -461,7 +463,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         break;
     }
     case EditorKind::Date:
-        w = new DateEdit(parent);
+        w = new GridDateEdit(parent);
         break;
     case EditorKind::DropDownList:
     case EditorKind::ComboBox: {
@@ -499,7 +501,7 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     }
     switch (c->editor()) {
     case EditorKind::Date:
-        static_cast<DateEdit*>(editor)->setDateText(text);
+        static_cast<GridDateEdit*>(editor)->setDateText(text);
         break;
     case EditorKind::DropDownList:
     case EditorKind::ComboBox:
@@ -519,7 +521,14 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     QVariant v;
     switch (c->editor()) {
     case EditorKind::Date: {
-        const QString t = static_cast<DateEdit*>(editor)->dateText();
+        // Text that is no date is refused with a word to the operator, never dropped in silence.
+        const auto* de = static_cast<GridDateEdit*>(editor);
+        if (!de->isReadable()) {
+            showMessage(notADateMessage(de->text()));
+            view_->commitFailed_ = true;
+            return;
+        }
+        const QString t = de->dateText();
         v = t.isEmpty() ? QVariant() : QVariant(t);
         break;
     }

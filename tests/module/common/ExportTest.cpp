@@ -144,6 +144,50 @@ TEST_F(Export, GroupedGridIsWrittenWithEveryGroupExpanded)
     EXPECT_DOUBLE_EQ(s.number("B" + QString::number(rows.size() + 1)), 1234.5);
 }
 
+// Excel shows "#,##0.##" as "60." for a whole number: each number gets the format that shows
+// it as the grid does, in the cells and in the footer.
+TEST_F(Export, NumberPicturesShowWholeNumbersWithoutAPoint)
+{
+    const struct {
+        const char* picture;
+        double value;
+        const char* format;  // as written to the workbook
+        const char* shown;   // in the grid
+    } cases[] = {
+        {"#,0.##", 60, "#,##0", "60"},
+        {"#,0.##", 1234.5, "#,##0.##", "1,234.5"},
+        {"#,0.##", 59.996, "#,##0", "60"},
+        {"#,0.##", -1200.001, "#,##0", "-1,200"},
+        {"0.##'%';-0.##'%'", 12, "0\"%\";\"-\"0\"%\"", "12%"},
+        {"0.##'%';-0.##'%'", -12.25, "0.##\"%\";\"-\"0.##\"%\"", "-12.25%"},
+        {"0.#%", 0.25, "0%", "25%"},
+        {"0.#%", 0.255, "0.#%", "25.5%"},
+        {"合计:#,0.##", 60, "\"合计:\"#,##0", "合计:60"},
+        {"#,0.00", 60, "#,##0.00", "60.00"},
+        {"0.0#", 60, "0.0#", "60.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.picture) + " " + std::to_string(c.value));
+        db::DataSet ds;
+        ds.setFields({{"Qty", db::FieldType::Float, 0}});
+        ds.createDataSet();
+        ds.appendRow({c.value});
+        ui::GridTableView view;
+        view.addColumns({{.name = "v1Qty", .caption = "数量", .field = "Qty", .displayFormat = c.picture,
+                          .footerKind = ui::SummaryKind::Sum, .footerFormat = c.picture}});
+        view.setShowFooter(true);
+        view.setDataSet(&ds);
+        EXPECT_EQ(view.cellText(0, view.column(0)), QString::fromUtf8(c.shown));
+
+        ASSERT_TRUE(WriteGridToXlsx(file("n.xlsx"), view));
+        const Sheet s(file("n.xlsx"));
+        ASSERT_TRUE(s.isNumber("A2"));
+        EXPECT_EQ(s.format("A2"), QString::fromUtf8(c.format));
+        ASSERT_TRUE(s.isNumber("A3"));
+        EXPECT_EQ(s.format("A3"), QString::fromUtf8(c.format)) << "the footer";
+    }
+}
+
 TEST_F(Export, SaveDialogAndMessages)
 {
     db::DataSet ds;

@@ -1,6 +1,7 @@
 // The ledger's amounts on both drivers: cents, one party per aggregate amount, receivables
 // that carry quantities only, and who made and who edited an entry.
 #include "module/common/MoneyLedger.h"
+#include "platform/data/Money.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 
@@ -87,6 +88,41 @@ TEST_P(LedgerAmounts, EachAmountIsRoundedToCentsOnceAndTheAccountIsTheirSum)
         }
         EXPECT_NEAR(account(party), 1050.94, 1e-9);
         expectTotalsFollowEntries();
+        t.rollback();
+    }
+}
+
+TEST_P(LedgerAmounts, AnAccountHoldsTheSumOfItsEntriesInCentsExactly)
+{
+    // Amounts in cents whose binary sum is not: 0.1 + 0.2 adds up to 0.30000000000000004.
+    struct Case {
+        QList<double> amounts;
+        double rate;
+        double total;
+    };
+    const Case cases[] = {
+        {{0.1, 0.2}, 1, 0.3},
+        {{0.7, 0.1, 0.2}, 7.1, 1},
+        {{54000.28, 255.3, -0.01, 0.1, 0.2}, 7.3, 54255.87},
+    };
+    MoneyLedger ledger(conn(), QStringLiteral("郑会计"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        db::Transaction t(conn());
+        double base = 0;
+        int line = 0;
+        for (double amount : c.amounts) {
+            LedgerPosting p = posting(LedgerKind::InvoiceReceivable, "FB1", "客户甲");
+            p.sourceLine = QString::number(++line);
+            p.amount = amount;
+            p.rate = c.rate;
+            p.currency = c.rate == 1 ? QStringLiteral("RMB") : QStringLiteral("USD");
+            ASSERT_TRUE(ledger.PostLedgerEntry(p));
+            base = db::AddMoney(base, db::MoneyTimes(amount, c.rate));
+        }
+        // Compared exactly: what is stored is the cents' own double.
+        EXPECT_EQ(account("客户甲"), c.total);
+        EXPECT_EQ(scalar("select KCBBMoney from YF_Money_KC where FactoryName='客户甲'"), base);
         t.rollback();
     }
 }

@@ -180,20 +180,29 @@ TEST_F(GetDllFormTest, WorkshopIniIsCreatedOnFirstCallAndReadBackOnTheNext)
 {
     const QString path = folder.filePath(QStringLiteral("File.INI"));
     ASSERT_FALSE(QFile::exists(path));
+    const QList<QString*> session = {&BarcodeMachineFlag, &MachineCount, &PortName, &PortDll, &MeterPresent, &MeterDll};
+    for (QString* value : session)
+        value->clear();  // as in a fresh process: the file is written from the session's values
     ASSERT_NE(call({}), 0u);
     ASSERT_TRUE(QFile::exists(path));
 
-    // A new file holds every key with the value the reader would default to.
-    ui::IniFile created(path);
+    // A new file holds the five station keys empty and names the meter library; the session
+    // holds the same, and so does the next call, which reads the file back.
     const QList<QPair<QString, QString>> written = {
-        {QStringLiteral("卷条码机台标志"), QStringLiteral("1")}, {QStringLiteral("机台个数"), QStringLiteral("1")},
-        {QStringLiteral("端口号"), QStringLiteral("com1")},      {QStringLiteral("端口Dll文件"), QStringLiteral("JZCRS323C.DLL")},
-        {QStringLiteral("码表是否存在"), QStringLiteral("0")},   {QStringLiteral("码表Dll文件"), QStringLiteral("JCYData.DLL")},
+        {QStringLiteral("卷条码机台标志"), QString()}, {QStringLiteral("机台个数"), QString()},
+        {QStringLiteral("端口号"), QString()},         {QStringLiteral("端口Dll文件"), QString()},
+        {QStringLiteral("码表是否存在"), QString()},   {QStringLiteral("码表Dll文件"), QStringLiteral("JCYData.DLL")},
     };
-    for (const auto& [key, value] : written)
-        EXPECT_EQ(created.readString(kSection, key, QStringLiteral("<missing>")), value) << key.toStdString();
-    EXPECT_EQ(BarcodeMachineFlag, QStringLiteral("1"));
-    EXPECT_EQ(MeterDll, QStringLiteral("JCYData.DLL"));
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1)
+            ASSERT_NE(call({}), 0u);
+        ui::IniFile created(path);
+        for (int i = 0; i < written.size(); ++i) {
+            const auto& [key, value] = written[i];
+            EXPECT_EQ(created.readString(kSection, key, QStringLiteral("<missing>")), value) << key.toStdString();
+            EXPECT_EQ(*session[i], value) << key.toStdString() << " pass " << pass;
+        }
+    }
 
     // Edited by the workshop: a value changed, one emptied, one removed.
     QFile f(path);

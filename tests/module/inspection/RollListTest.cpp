@@ -162,6 +162,37 @@ TEST_F(RollList, SearchesOverAllDatesByOrderRollOrVatCard)
     EXPECT_THROW(q.open(), db::DbError);
 }
 
+// Search text far longer than any number or code, or holding half a surrogate pair, either
+// searches or is refused in the operator's words; a refusal keeps the rows shown.
+TEST_F(RollList, LongOrMalformedSearchTextSearchesOrIsRefusedInWords)
+{
+    const QStringList all{"R1", "R2", "R3", "R4"};
+    struct Case {
+        QString text;
+        QStringList want;
+        const char* message;
+    } cases[] = {
+        {QString(50000, u'N'), all, "查询条件太长！"},
+        {QStringLiteral("NO-") + QString(20000, u'藏'), all, "查询条件太长！"},
+        {QString(998, u'N'), {}, ""},  // with its two wildcards just within the bound: searched
+        {QStringLiteral("2401") + QChar(0xD800), {}, ""},
+        {QChar(0xDC00) + QStringLiteral("-O'7"), {}, ""},
+    };
+    for (const Case& c : cases) {
+        form->TBRafreshClick();
+        dialogs.clear();
+        {
+            const QSignalBlocker quiet(form->OrderNo);
+            form->OrderNo->setText(c.text);
+        }
+        emit form->OrderNo->returnPressed();
+        EXPECT_EQ(shown(), c.want) << c.text.size();
+        EXPECT_EQ(dialogs.texts(), *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{}) << c.text.size();
+        const QSignalBlocker quiet(form->OrderNo);
+        form->OrderNo->clear();
+    }
+}
+
 TEST_F(RollList, FilterBoxesNarrowTheHeldResultInMemory)
 {
     struct Case {

@@ -76,6 +76,18 @@ protected:
             form->SizeClass->button(sizeClass)->setChecked(true);
         form->Button7->click();
     }
+    // Presses 提交: the one message it shows, or, with none expected, one more roll saved.
+    void submitExpecting(const char* message, int& saved)
+    {
+        form->BTPrint->click();
+        if (*message) {
+            EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(message)});
+        } else {
+            EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(u'|').toStdString();
+            ++saved;
+        }
+        EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY")).toInt(), saved);
+    }
     QStringList rollList() const
     {
         QStringList ids;
@@ -397,7 +409,7 @@ TEST_F(Station, ARollNeedsALengthOrANetWeight)
         {"", "", "长度和净重不能都为空或0！"},
         {"0", "", "长度和净重不能都为空或0！"},
         {"abc", "", "长度录入错误!"},
-        {"", "x", "重量录入错误!"},
+        {"", "x", "净重录入错误!"},
         {"", "12.5", ""},
         {"88", "", ""},
     };
@@ -407,20 +419,70 @@ TEST_F(Station, ARollNeedsALengthOrANetWeight)
         dialogs.clear();
         form->MJLen->setText(QString::fromLatin1(c.len));
         form->MJQty4->setText(QString::fromLatin1(c.net));
-        form->BTPrint->click();
-        if (*c.message) {
-            EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(c.message)});
-        } else {
-            EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(u'|').toStdString();
-            ++saved;
-        }
-        EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY")).toInt(), saved);
+        submitExpecting(c.message, saved);
     }
     // A scale's second Enter right after a save finds the fields cleared: no ghost roll.
     dialogs.clear();
     QTest::keyClick(form->MJQty4, Qt::Key_Return);
     EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY")).toInt(), saved);
     EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY where MJLen<=0 and MJQty4<=0")).toInt(), 0);
+}
+
+// The station's number fields take plain decimals up to what a real roll reaches; a refusal
+// names the field it is about, also where a length would convert into a weight, and saves nothing.
+TEST_F(Station, NumberFieldsTakePlausibleValuesAndRefuseInTheirOwnWords)
+{
+    db.conn().execute(QStringLiteral("update JYOrder_Main set xsType='长度换算净重', XS=0.3125 where MainId='JM1'"));
+    open(QStringLiteral("高权限"));
+    scan(QStringLiteral("C1"));
+    form->Edit6->setTicked(false);
+    using F = TfrmMJManageNewFDNewSF;
+    const QString huge = QStringLiteral("1") + QString(308, u'0');
+    struct Case {
+        ui::Edit* F::*field;
+        QString text;
+        const char* message;  // empty: saved
+    } cases[] = {
+        {&F::MJLen, "1e5", "长度录入错误!"},
+        {&F::MJLen, "1e308", "长度录入错误!"},
+        {&F::MJLen, "20000.5", "长度不能大于20000！"},
+        {&F::MJLen, huge, "长度不能大于20000！"},
+        {&F::MJMaoZ, "1e308", "重量录入错误!"},
+        {&F::MJMaoZ, "2000.1", "毛重不能大于2000！"},
+        {&F::MJQty4, "１ｅ３", "净重录入错误!"},
+        {&F::MJQty4, "3000", "净重不能大于2000！"},
+        {&F::MJQty3, "5000", "皮重不能大于2000！"},
+        {&F::MJQty2, "1E2", "赠送米数录入错误!"},
+        {&F::MJFK, "1500", "幅宽不能大于1000！"},
+        {&F::MJSJKZ, "9999", "克重不能大于5000！"},
+        {&F::MKXS, "2e3", "系数录入错误!"},
+        {&F::MJQty1, "25000", "原码不能大于20000！"},
+        {&F::MJFK, "1000", ""},
+        {&F::MJLen, "６４００", ""},  // full-width digits; 2000.0 kg net, at the bound
+    };
+    int saved = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.left(20).toStdString());
+        dialogs.clear();
+        // typed, so the rules follow: the length gives net and gross
+        const QPair<ui::Edit*, const char*> baseline[] = {
+            {form->MJQty3, ""}, {form->MKXS, "0.3125"}, {form->MJQty2, ""}, {form->MJFK, ""}, {form->MJSJKZ, ""}, {form->MJLen, "80"},
+        };
+        for (const auto& [edit, text] : baseline)
+            typeInto(edit, QString::fromUtf8(text));
+        form->MJQty1->setText(QString());
+        ASSERT_EQ(form->MJMaoZ->text(), "25.0");
+        ui::Edit* edit = form.get()->*c.field;
+        edit->setVisible(true);
+        if (c.text.front().unicode() < 0x80) {
+            typeInto(edit, c.text);
+        } else {  // as an input method commits its text
+            edit->setText(c.text);
+            emit edit->textEdited(c.text);
+        }
+        submitExpecting(c.message, saved);
+    }
+    EXPECT_EQ(value(QStringLiteral("select max(MJQty4) from WFB_MJJY")).toDouble(), 2000.0);
 }
 
 TEST_F(Station, ALabelThatDoesNotPrintIsToldOnceAndASecondSubmitMeanwhileDoesNothing)

@@ -1,12 +1,14 @@
-// The contract and sample entries while another station deletes what is open here: the save
-// is refused and writes nothing back, on both databases.
+// The order, contract and sample entries while another station deletes or saves what is open
+// here: the save is refused and writes nothing back, on both databases.
 #include "module/host/U_DataLink.h"
 #include "module/orders/U_ConInPut.h"
 #include "module/orders/U_ConInPutJG.h"
 #include "module/orders/U_ConInPutNX.h"
 #include "module/orders/U_FanYangList_Sub.h"
+#include "module/orders/U_OrderInPut.h"
 #include "platform/ui/Host.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "tests/support/Stations.h"
 #include "tests/support/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +158,77 @@ TEST_P(EntryStations, SavingADocumentOrALineDeletedMeanwhileIsRefused)
             EXPECT_EQ(count(QStringLiteral("select count(*) from %1").arg(sub)), wholeDocument ? 0 : 1);
             EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where Editer is not null").arg(main)), 0);
         }
+    }
+}
+
+// A document 'K' with two lines, opened by two stations.
+struct Edited {
+    const char* name;
+    const char* seed;  // besides the contract 'K': clears the tables it fills
+    const char* table;
+    std::function<testing_support::EntryScreen(bool copy, const QString& typed)> open;
+    const char* typed;  // a header field both operators change
+    const char* saved;
+};
+
+const char* const kClearContracts = "delete from JYOrderCon_Sub; delete from JYOrderCon_Main;";
+
+// Opens 'K' (or a copy of it) as the screen's opening does.
+template <class F>
+testing_support::EntryScreen opened(bool copy, const QString& typed)
+{
+    auto d = std::make_shared<F>();
+    d->EditMainId = QStringLiteral("K");
+    if constexpr (requires { d->EditState; })
+        d->EditState = 1;
+    if (copy)
+        d->CopyMode = 99;
+    if constexpr (requires { d->LoadSalesContract(); })
+        d->LoadSalesContract();
+    else if constexpr (requires { d->LoadSample(); })
+        d->LoadSample();
+    else
+        d->LoadProductionOrder();
+    return testing_support::entryScreen(d, typed);
+}
+
+const Edited kEdited[] = {
+    {"export contract", "", "JYOrderCon_Main", opened<TfrmConInPut>, "KHConNo", "保存成功！"},
+    {"domestic contract", "", "JYOrderCon_Main", opened<TfrmConInPutNX>, "KHConNo", "保存成功！"},
+    {"processing contract", "", "JYOrderCon_Main", opened<TfrmConInPutJG>, "KHConNo", "保存成功！"},
+    {"sample",
+     "delete from JYOrderFY_Sub; delete from JYOrderFY_Main;"
+     "insert into JYOrderFY_Main (MainId, OrderNo, Status, Filler, OrdDefStr1, CustomerNo, CustomerNoName) values"
+     " ('K', 'PA001GF', '0', '王五', 'A', 'GF', 'GF CO.');"
+     "insert into JYOrderFY_Sub (SubId, MainId, XHNo, PRTColor, PRTOrderQty, OrderUnit) values"
+     " ('K-1', 'K', '1', '漂白', 10, 'M'), ('K-2', 'K', '2', '藏青', 20, 'M')",
+     "JYOrderFY_Main", opened<TFrmFanYangListSub>, "ConNo", "保存成功"},
+    {"production order",
+     "delete from JYOrder_Sub; delete from JYOrder_Main;"
+     "insert into JYOrder_Main (MainId, OrderNo, ConNo, RanFactory, MPRTCodeName, MPRTSpec, EditCnt, Filler) values"
+     " ('K', 'M260101001', 'XVK', '棉厂', '全棉府绸', '40S', 0, '王五');"
+     "insert into JYOrder_Sub (SubId, MainId, OrderNo, XHNo, PRTHX, PRTOrderQty, OrderUnit, PRTPrice) values"
+     " ('K-1', 'K', 'M260101001', '1', 'HX-100', 3000, 'M', 1), ('K-2', 'K', 'M260101001', '2', 'HX-200', 20, 'M', 1)",
+     "JYOrder_Main", opened<TfrmOrderInPut>, "orddefnote1", "保存成功！"},
+};
+
+TEST_P(EntryStations, AStaleSaveIsRefusedAndWritesNothing)
+{
+    for (const Edited& e : kEdited) {
+        SCOPED_TRACE(e.name);
+        db->conn().execute(QString::fromUtf8(kClearContracts) + QString::fromUtf8(kContract));
+        if (*e.seed)
+            db->conn().execute(QString::fromUtf8(e.seed));
+        const QString typed = QString::fromLatin1(e.typed);
+        const QString table = QString::fromLatin1(e.table);
+        testing_support::Stations stations(db->connectionString());
+        testing_support::PlayStaleSave(
+            stations,
+            {[&](bool copy) { return e.open(copy, typed); },
+             [&] { return db->conn().select(QStringLiteral("select %1 from %2 where MainId='K'").arg(typed, table)).text(0, 0); },
+             QString::fromUtf8(e.saved)},
+            dialogs);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from %1").arg(table)), 2);
     }
 }
 

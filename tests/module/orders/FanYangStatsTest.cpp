@@ -196,12 +196,8 @@ TEST_F(FanYangStats, AuditWithPaymentAndUndo)
     ASSERT_TRUE(focus("S2-1"));
 
     dialogs.clear();
-    dialogs.answers = {ui::mrNo};
-    f.TNoChkClick();
-    EXPECT_EQ(text("select Status from JYOrderFY_Main where MainId='S2'"), "1");
-
-    f.TNoChkClick();
-    EXPECT_EQ(dialogs.texts(), (QStringList{kFYAskUndo, kFYAskUndo, kFYUndoDone}));
+    f.TNoChkClick();  // undone without a question
+    EXPECT_EQ(dialogs.texts(), (QStringList{kFYUndoDone}));
     EXPECT_EQ(count("select count(*) from JYOrderFY_Main where MainId='S2' and Status='0' and Chker=''"
                     " and Chktime is null and Orddefdate1 is null and OrdQty9=0 and OrddefNote1=''"),
               1);

@@ -1,9 +1,12 @@
 #include "module/common/BtnEdit.h"
+#include "module/common/EditStamp.h"
 #include "module/common/DispatchReceivable.h"
 #include "module/host/U_DataLink.h"
 #include "module/orders/U_OrderInPut.h"
+#include "module/pickers/ZdyAttachBase.h"
 #include "platform/ui/Host.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "tests/support/Stations.h"
 #include "tests/support/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -598,7 +601,7 @@ TEST_P(OrderInPutStations, ALineWhoseUnitChangesTakesItsDispatchesToThatUnitsRec
          {{"m", id}, {"s", line}});
     {
         db::Transaction t(db.conn());
-        ASSERT_EQ(PostOrderReceivables(db.conn(), {id}, QDate(2026, 12, 1)), QString());
+        ASSERT_EQ(PostOrderReceivables(db.conn(), {id}, QDate(2026, 12, 1), DName), QString());
         t.commit();
     }
     const auto entries = [&] {
@@ -624,6 +627,149 @@ TEST_P(OrderInPutStations, ALineWhoseUnitChangesTakesItsDispatchesToThatUnitsRec
     });
     ASSERT_EQ(dialogs.last().text, QStringLiteral("保存成功！"));
     EXPECT_EQ(entries(), QStringList{"Kg 30/2"});
+}
+
+TEST_P(OrderInPutStations, ACustomerChangeTakesTheDispatchReceivableAlong)
+{
+    const QString id = savedOrder();  // customer 宁波雅戈, lines in M and Y
+    const QString line = value(QStringLiteral("select SubId from JYOrder_Sub where MainId='%1' and OrderUnit='M'").arg(id))
+                             .toString()
+                             .trimmed();
+    exec("insert into KH_Zdy_Attachment (ATID, Type, ZdyCode, ZdyName, Filler) values ('A9', 'KHName', 'C009', '客户丙',"
+         " '李明')");
+    // Rolls dispatched (or one undone) and the order re-summed, as the stations do.
+    const auto dispatch = [&](const QStringList& bcIds, bool undo = false) {
+        db::Transaction t(db.conn());
+        const ReceivableChange change = ReceivableChange::read(db.conn(), bcIds);
+        for (const QString& bc : bcIds)
+            if (undo)
+                db.conn().execute("delete from CK_BanCP_CR where BCID=:b", {{"b", bc}});
+        ASSERT_EQ((undo ? change : ReceivableChange::read(db.conn(), bcIds)).post(db.conn(), QDate(2026, 12, 1), DName),
+                  QString());
+        t.commit();
+    };
+    const auto roll = [&](const char* bcId) {
+        exec("insert into CK_BanCP_CR (BCID, MainId, SubId, CRType, CPType, Qty, KGQty, QtyUnit) values"
+             " (:b, :m, :s, '正常出库', '正品', 100, 20, 'M')",
+             {{"b", QString::fromLatin1(bcId)}, {"m", id}, {"s", line}});
+    };
+    // "party unit qty/rolls" of the order's entries, and "party total" of the accounts.
+    const auto entries = [&] {
+        QStringList out;
+        const db::RowSet rs = db.conn().select(
+            "select FactoryName, QtyUnit, Qty, PS from YF_Money_CR where YFTypeId=:m and YFID like 'CS%' order by YFID",
+            {{"m", id}});
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << QStringLiteral("%1 %2 %3/%4")
+                       .arg(rs.text(r, 0).trimmed(), rs.text(r, 1).trimmed())
+                       .arg(rs.toFloat(r, 2))
+                       .arg(rs.toFloat(r, 3));
+        return out;
+    };
+    const auto accounts = [&] {
+        QStringList out;
+        const db::RowSet rs = db.conn().select("select FactoryName, KCMoney from YF_Money_KC order by FactoryName");
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << QStringLiteral("%1 %2").arg(rs.text(r, 0).trimmed()).arg(rs.toFloat(r, 1));
+        return out;
+    };
+
+    roll("CC1");
+    roll("CC2");
+    dispatch({"CC1", "CC2"});
+    ASSERT_EQ(entries(), QStringList{"宁波雅戈 M 200/2"});
+    // An amount set on the entry elsewhere goes with it; the old account keeps its other entry.
+    exec("update YF_Money_CR set Money=500, BBMoney=500 where YFTypeId=:m", {{"m", id}});
+    exec("insert into YF_Money_CR (YFID, YFTypeId, CRID, FactoryName, CRType, QtyFlag, Money, BBMoney, YFName)"
+         " select 'SK1', 'X1', CRID, FactoryName, '收款登记', 1, 100, 100, '定金' from YF_Money_KC");
+    exec("update YF_Money_KC set KCMoney=600, KCBBMoney=600");
+
+    TfrmOrderInPut d;
+    edit(d, id);
+    d.EditOrderNo = value(QStringLiteral("select OrderNo from JYOrder_Main where MainId='%1'").arg(id)).toString();
+    const auto play = dialogs.onModal;
+    dialogs.onModal = [&](ui::Form& f) {
+        if (auto* picker = dynamic_cast<TfrmZdyAttachBase*>(&f)) {
+            ASSERT_TRUE(picker->CDS_HZ.locate({"ZdyCode"}, {"C009"}));
+            picker->Tv2DblClick();
+        } else {
+            play(f);
+        }
+    };
+    run(d, [&] {
+        d.CustomerNoNameBtnUpClick();
+        EXPECT_EQ(d.headerText("CustomerNoName"), QStringLiteral("客户丙"));
+        d.setHeaderText("orddefnote1", "改客户");
+        click(d.TBSave);
+    });
+    dialogs.onModal = play;
+    ASSERT_EQ(dialogs.last().text, QStringLiteral("保存成功！"));
+    EXPECT_EQ(entries(), QStringList{"客户丙 M 200/2"});
+    EXPECT_EQ(accounts(), (QStringList{"宁波雅戈 100", "客户丙 500"}));
+
+    // The sequence goes on: one more roll, then one undone.
+    roll("CC3");
+    dispatch({"CC3"});
+    EXPECT_EQ(entries(), QStringList{"客户丙 M 300/3"});
+    dispatch({"CC1"}, true);
+    EXPECT_EQ(entries(), QStringList{"客户丙 M 200/2"});
+    EXPECT_EQ(accounts(), (QStringList{"宁波雅戈 100", "客户丙 500"}));
+}
+
+TEST_P(OrderInPutStations, AnOrderSavedMeanwhileByAnotherStationIsNotOverwritten)
+{
+    const QString id = savedOrder();  // lines H1 500 M and H3 200 Y
+    const QString orderNo = value(QStringLiteral("select OrderNo from JYOrder_Main where MainId='%1'").arg(id)).toString();
+    const auto setLine = [](TfrmOrderInPut& d, const char* field, const QVariant& v) {
+        ASSERT_TRUE(d.Order_Sub.locate({"PRTHX"}, {"H1"}));
+        d.Order_Sub.edit();
+        d.Order_Sub.field(QString::fromLatin1(field)).setValue(v);
+        d.Order_Sub.post();
+    };
+    testing_support::Stations stations(db.connectionString());
+    std::unique_ptr<TfrmOrderInPut> a, b;
+    for (int s = 0; s < 2; ++s) {
+        stations.use(s);
+        auto& d = s == 0 ? a : b;
+        d = std::make_unique<TfrmOrderInPut>();
+        edit(*d, id);
+        d->EditOrderNo = orderNo;
+        d->LoadProductionOrder();
+    }
+    stations.use(0);
+    setLine(*a, "PRTOrderQty", 3200);
+    a->setHeaderText("orddefnote1", "加量");
+    click(a->TBSave);
+    ASSERT_EQ(dialogs.last().text, QStringLiteral("保存成功！"));
+
+    // The other station, still showing 500.
+    stations.use(1);
+    setLine(*b, "OrderUnit", "Kg");
+    b->setHeaderText("orddefnote1", "改单位");
+    click(b->TBSave);
+    EXPECT_EQ(dialogs.last().text, kDocumentChanged);
+    const QString h1 = QStringLiteral(" from JYOrder_Sub where MainId='%1' and PRTHX='H1'").arg(id);
+    EXPECT_EQ(value("select PRTOrderQty" + h1).toDouble(), 3200);
+    EXPECT_EQ(value("select OrderUnit" + h1).toString().trimmed(), QStringLiteral("M"));
+    EXPECT_EQ(value(QStringLiteral("select orddefnote1 from JYOrder_Main where MainId='%1'").arg(id)).toString(),
+              QStringLiteral("加量"));
+    EXPECT_EQ(value(QStringLiteral("select EditCnt from JYOrder_Main where MainId='%1'").arg(id)).toInt(), 1);
+    ASSERT_TRUE(b->Order_Sub.locate({"PRTHX"}, {"H1"}));
+    EXPECT_EQ(b->Order_Sub.field("OrderUnit").asString(), QStringLiteral("Kg"));
+    EXPECT_EQ(b->headerText("orddefnote1"), QStringLiteral("改单位"));
+
+    // Opened again, the other station's change goes through on top of the first.
+    TfrmOrderInPut again;
+    edit(again, id);
+    again.EditOrderNo = orderNo;
+    again.LoadProductionOrder();
+    setLine(again, "OrderUnit", "Kg");
+    again.setHeaderText("orddefnote1", "改单位");
+    click(again.TBSave);
+    ASSERT_EQ(dialogs.last().text, QStringLiteral("保存成功！"));
+    EXPECT_EQ(value("select PRTOrderQty" + h1).toDouble(), 3200);
+    EXPECT_EQ(value("select OrderUnit" + h1).toString().trimmed(), QStringLiteral("Kg"));
+    EXPECT_EQ(value(QStringLiteral("select EditCnt from JYOrder_Main where MainId='%1'").arg(id)).toInt(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, OrderInPutStations, testing_support::allBackends(), testing_support::backendName);

@@ -195,8 +195,9 @@ TEST_F(OrderPickers, ChoosingOnAnEmptyListDoesNothing)
 
 TEST_F(OrderPickers, CxListsTheLastWeekThenSearchesByNumberUnderTheFilterEdits)
 {
+    exec("update JYOrder_Main set KHConNo='PO-ORDER' where MainId='JM1'");
     TFrmProductOrder_CX p;
-    QStringList byDate, byNumber, filtered, ticked;
+    QStringList byDate, byNumber, filtered, ticked, tickedAgain;
     const int result = run(p, [&] {
         byDate = column(p, "SubId", allRows(p));
         p.orderNO->setText(QStringLiteral(" M2 "));  // too short: the list stays
@@ -208,6 +209,9 @@ TEST_F(OrderPickers, CxListsTheLastWeekThenSearchesByNumberUnderTheFilterEdits)
         p.control<QLineEdit>(QStringLiteral("MPRTCodeName"))->setText(QStringLiteral("棉布"));
         filtered = column(p, "SubId", allRows(p));
         ticked = column(p, "SubId", p.TickedRows());
+        p.CheckBox1->click();
+        p.CheckBox1->click();  // 全选 again, over the rows shown
+        tickedAgain = column(p, "SubId", p.TickedRows());
         // The letterhead may be typed over before choosing.
         p.Order_Main.moveTo(1);
         p.Order_Main.edit();
@@ -219,9 +223,10 @@ TEST_F(OrderPickers, CxListsTheLastWeekThenSearchesByNumberUnderTheFilterEdits)
     EXPECT_EQ(byDate, (QStringList{"JS1", "JS2", "JS3"}));
     EXPECT_EQ(byNumber, (QStringList{"JS1", "JS2", "JS4"}));
     EXPECT_EQ(filtered, (QStringList{"JS1", "JS2"}));
-    EXPECT_EQ(ticked, filtered);  // a filter change keeps the ticks
+    EXPECT_TRUE(ticked.isEmpty());  // a filter change clears the ticks
+    EXPECT_EQ(tickedAgain, filtered);
     EXPECT_EQ(p.Picked("SYRName"), QStringLiteral("公司乙"));
-    EXPECT_EQ(p.Picked("KHConNo"), QStringLiteral("PO-77"));
+    EXPECT_EQ(p.Picked("KHConNo"), QStringLiteral("PO-ORDER"));  // the order's own PO#
     EXPECT_EQ(p.Order_Main.field(QStringLiteral("PRTOrderQty")).asFloat(), 200.0);
 }
 

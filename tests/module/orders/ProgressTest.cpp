@@ -1,16 +1,21 @@
 // Production progress (type 23): the figures of P_View_order_Jd and P_View_Order_JD10 on an
 // order run through greige issue, return, put-away and dispatch, on both database drivers,
 // and the screens that show them.
+#include "module/common/U_SelExportField.h"
 #include "module/host/U_DataLink.h"
 #include "module/orders/U_OrderJD.h"
 #include "module/orders/U_ProductOrderNewList_JD.h"
 #include "platform/ui/Host.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/Xlsx.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QDate>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 QT_BEGIN_NAMESPACE
@@ -274,6 +279,70 @@ TEST_F(ProgressScreenTest, OrderNumberSearchNeedsFourBytesAndReachesToday)
     screen->OrderNo->setText("7001");
     screen->OrderNoKeyPress();
     EXPECT_EQ(orders(), QStringList({"S3"}));
+}
+
+// Excel shows "#,##0.##" as "60." for a whole number: the export ("导出", every column
+// ticked) gives every number of the list, footer included, the format that shows it as the
+// screen does, and no footer total the screen withholds.
+TEST_F(ProgressScreenTest, ExportShowsWholeNumbersWithoutAPointAndNoTotalOfUnlikeUnits)
+{
+    db.conn().execute("update CK_BanCP_CR set KGQty=62.5 where BCID='P2'");
+    screen->TBRafresh->trigger();
+    const QString path = host.filePath("progress.xlsx");
+    bool exported = false;
+    dialogs.onModal = [&](ui::Form& f) {
+        auto* d = dynamic_cast<TfrmSelExportField*>(&f);
+        ASSERT_NE(d, nullptr);
+        d->CheckBox1->click();  // 全选
+        dialogs.files = {path};
+        d->Button1->click();
+        exported = dialogs.saw("成功导出!");
+        d->Button2->click();
+    };
+    screen->TBExport->trigger();
+    ASSERT_TRUE(exported);
+    const testing_support::XlsxSheet sheet(path);
+
+    QString qty, rolls, kg;  // column letters
+    for (const QString& prefix : {QString(), QStringLiteral("A")}) {
+        for (char col = 'A'; col <= 'Z'; ++col) {
+            const QString letter = prefix + QLatin1Char(col);
+            const QString caption = sheet.text(letter + "1");
+            if (caption == "投坯数量")
+                qty = letter;
+            else if (caption == "投坯匹数")
+                rolls = letter;
+            else if (caption == "入库数量(KG)")
+                kg = letter;
+        }
+    }
+    ASSERT_FALSE(qty.isEmpty() || rolls.isEmpty() || kg.isEmpty());
+    const int footer = orders().size() + 2;
+    // S1 issued 1000 M; its put-away weighs 60 + 62.5 + 64 kg; the footer sums.
+    bool sawS1 = false;
+    for (int r = 2; r < footer; ++r) {
+        const QString row = QString::number(r);
+        if (sheet.number(qty + row) != 1000)
+            continue;
+        sawS1 = true;
+        EXPECT_EQ(sheet.format(qty + row), "#,##0");
+        EXPECT_DOUBLE_EQ(sheet.number(kg + row), 186.5);
+        EXPECT_EQ(sheet.format(kg + row), "#,##0.##");
+    }
+    EXPECT_TRUE(sawS1);
+    const QString last = QString::number(footer);
+    EXPECT_DOUBLE_EQ(sheet.number(rolls + last), 18);
+    EXPECT_EQ(sheet.format(rolls + last), "#,##0");
+    EXPECT_DOUBLE_EQ(sheet.number(kg + last), 302.5);
+    EXPECT_EQ(sheet.format(kg + last), "#,##0.##");
+    // Metres and kilograms issued make no total, on the screen or in the workbook.
+    EXPECT_EQ(screen->Tv1->footerText(screen->Tv1->columnByField("TP_Qty")), "");
+    EXPECT_FALSE(sheet.cells.contains(qty + last));
+    // No whole number anywhere carries a format whose decimals are all optional.
+    static const QRegularExpression optionalOnly(QStringLiteral("\\.#+(?![#0])"));
+    for (auto it = sheet.cells.cbegin(); it != sheet.cells.cend(); ++it)
+        if (it->type == u"n" && std::fmod(it->value.toDouble() * 100, 100) == 0)
+            EXPECT_FALSE(it->format.contains(optionalOnly)) << it.key().toStdString() << " " << it->format.toStdString();
 }
 
 TEST_F(ProgressScreenTest, RedCellAndTheDetailDialog)

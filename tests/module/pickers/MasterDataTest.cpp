@@ -1,3 +1,4 @@
+#include "module/common/GridExport.h"
 #include "module/common/GridLayout.h"
 #include "module/common/U_SelExportField.h"
 #include "module/host/U_DataLink.h"
@@ -5,11 +6,13 @@
 #include "module/pickers/U_ZdyAttachGYS.h"
 #include "module/pickers/U_ZdyAttachment.h"
 #include "platform/ui/Host.h"
+#include "platform/ui/IniFile.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -338,14 +341,28 @@ TEST_F(MasterData, ExportIsOfferedForProductsAndSuppliersOnly)
     EXPECT_TRUE(dialogs.fileRequests[0].path.contains(QStringLiteral("产品资料管理")));
     EXPECT_TRUE(QFile::exists(path));
 
+    // The supplier list's field choice is kept under the customer list's name, so a choice
+    // stored there by an earlier export is found again.
+    QDir().mkpath(host.filePath(QStringLiteral("FieldExportSet")));
+    {
+        ui::IniFile stored(ExportFieldSetFile(QStringLiteral("客户资料列表")));
+        stored.writeString(kExportSetSection, kExportSetKey, QStringLiteral("Begin/供应商名称/电话"));
+        ASSERT_TRUE(stored.save());
+    }
     TfrmZdyAttachGYS suppliers;
     QString exportName;
+    QStringList ticked;
     nested = [&](ui::Form& f) {
-        if (auto* d = qobject_cast<TfrmSelExportField*>(&f))
+        if (auto* d = qobject_cast<TfrmSelExportField*>(&f)) {
             exportName = d->ExportName;
+            for (const ui::CheckBox* box : d->fieldBoxes())
+                if (box->isChecked())
+                    ticked << box->text();
+        }
     };
     run(suppliers, [](TfrmZdyAttachBase& p) { p.ToolButton1->trigger(); });
-    EXPECT_EQ(exportName, QStringLiteral("供应商资料列表"));
+    EXPECT_EQ(exportName, QStringLiteral("客户资料列表"));
+    EXPECT_EQ(ticked, (QStringList{QStringLiteral("供应商名称"), QStringLiteral("电话")}));
 }
 
 }  // namespace

@@ -148,40 +148,42 @@ TEST_F(YarnContracts, SaveSplitsTheSuppliersIntoHeads)
     EXPECT_EQ(count("select count(distinct MainId) from ContractSX_Sub"), 3);
 }
 
-TEST_F(YarnContracts, EditKeepsEveryHeadOfTheContractInStep)
+TEST_F(YarnContracts, EditWritesTheOpenedContractOnly)
 {
     contract("SM1", "M-01", "江阴华西");
     line("SS1", "SM1", 1000, 26);
-    contract("SM2", "M-01", "无锡一棉");
+    contract("SM2", "M-01", "无锡一棉");  // entered on its own, with the same number
     line("SS2", "SM2", 500, 22);
-    contract("SM3", "M-02", "江阴华西");  // another contract
-    line("SS3", "SM3", 10, 1);
 
     TfrmClothContractInPutSXMX f;
     f.EditState = 1;
     f.EditMainId = "SM2";
     f.EditConNo = "M-01";
     f.FormShow();
-    ASSERT_EQ(f.Order_Sub.recordCount(), 2);  // both heads of M-01
+    ASSERT_EQ(f.Order_Sub.recordCount(), 1);
+    EXPECT_EQ(f.Order_Sub.field("SubId").trimmed(), "SS2");
     f.setHeaderText("ConTK3", "编织袋");
     f.setHeaderText("ConNo", "M-01A");
-    ASSERT_TRUE(lineOf(f, "SS1"));
-    setLine(f, "FactoryNoName", "常州纱厂");
-    addLine(f, "无锡一棉", 50, 22);
+    addLine(f, "常州纱厂", 50, 22);
     f.TBSaveClick();
     ASSERT_EQ(dialogs.last().text, "保存成功！");
 
-    EXPECT_EQ(count("select count(*) from ContractSX_Main where ConNo='M-01A' and ConTK3='编织袋'"), 3);
-    EXPECT_EQ(count("select count(*) from ContractSX_Main where ConNo='M-01'"), 0);
-    EXPECT_EQ(text("select FactoryNoName from ContractSX_Main where MainId='SM1'"), "常州纱厂");
-    const db::RowSet old = rows("select Filler, Editer from ContractSX_Main where MainId in ('SM1','SM2')");
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(old.text(i, 0), "王五");
-        EXPECT_EQ(old.text(i, 1), "周敏");
-    }
-    EXPECT_EQ(text("select Filler from ContractSX_Main where MainId not in ('SM1','SM2','SM3') and ConNo='M-01A'"),
+    // The other contract of the number is as it was.
+    const db::RowSet other = rows("select ConNo, ConTK3, FactoryNoName, Editer from ContractSX_Main where MainId='SM1'");
+    EXPECT_EQ(other.text(0, 0), "M-01");
+    EXPECT_EQ(other.text(0, 1), "纸箱");
+    EXPECT_EQ(other.text(0, 2), "江阴华西");
+    EXPECT_TRUE(other.text(0, 3).isEmpty());
+    EXPECT_EQ(text("select MainId from ContractSX_Sub where SubId='SS1'"), "SM1");
+    // The opened one and the head of its new line carry the new terms.
+    const db::RowSet own = rows("select Filler, Editer from ContractSX_Main where MainId='SM2' and ConNo='M-01A'"
+                                " and ConTK3='编织袋'");
+    ASSERT_EQ(own.rowCount(), 1);
+    EXPECT_EQ(own.text(0, 0), "王五");
+    EXPECT_EQ(own.text(0, 1), "周敏");
+    EXPECT_EQ(text("select M.Filler from ContractSX_Main M inner join ContractSX_Sub S on S.MainId=M.MainId"
+                   " where M.ConNo='M-01A' and M.ConTK3='编织袋' and M.FactoryNoName='常州纱厂' and S.C_Qty=50"),
               "周敏");
-    EXPECT_EQ(text("select ConTK3 from ContractSX_Main where MainId='SM3'"), "纸箱");
     EXPECT_EQ(count("select count(*) from ContractSX_Main M where not exists"
                     " (select 1 from ContractSX_Sub S where S.MainId=M.MainId)"),
               0);
@@ -282,6 +284,8 @@ TEST_F(YarnContracts, CopySavesTheLinesAsANewContract)
 {
     contract("SM1", "M-01", "江阴华西");
     line("SS1", "SM1", 1000, 26);
+    contract("SM9", "M-01", "无锡一棉");  // another contract of the same number: not copied
+    line("SS9", "SM9", 500, 22);
     TfrmClothContractInPutSXMX f;
     f.EditState = 1;
     f.EditMainId = "SM1";
@@ -295,8 +299,11 @@ TEST_F(YarnContracts, CopySavesTheLinesAsANewContract)
     f.setHeaderText("ConNo", "M-02");
     f.TBSaveClick();
     ASSERT_EQ(dialogs.last().text, "保存成功！");
-    EXPECT_EQ(count("select count(*) from ContractSX_Sub"), 2);
+    EXPECT_EQ(count("select count(*) from ContractSX_Sub"), 3);
     EXPECT_EQ(count("select count(*) from ContractSX_Main where ConNo='M-02' and MainId<>'SM1'"), 1);
+    EXPECT_EQ(count("select count(*) from ContractSX_Main M inner join ContractSX_Sub S on S.MainId=M.MainId"
+                    " where M.ConNo='M-02' and M.FactoryNoName='江阴华西' and S.C_Qty=1000"),
+              1);
     EXPECT_EQ(text("select ConNo from ContractSX_Main where MainId='SM1'"), "M-01");
 }
 
@@ -335,6 +342,28 @@ TEST_F(YarnContracts, ListDatesSearchEntryAndDelete)
     f.TBDelClick();
     EXPECT_EQ(count("select count(*) from ContractSX_Main where MainId='SM2'"), 0);
     EXPECT_EQ(listed(), QStringList{"SS2"});
+}
+
+TEST_F(YarnContracts, TheListKeepsItsRowsUntilRefreshAfterAnEntry)
+{
+    contract("SM1", "M-01", "江阴华西");
+    line("SS1", "SM1", 1000, 26);
+    auto& f = openList();
+    operate = [this](TfrmClothConInPutBase& entry) {  // a save that went through
+        if (shown.size() == 1) {
+            contract("SM9", "M-09", "无锡一棉");
+            line("SS9", "SM9", 10, 1);
+        }
+        entry.setModalResult(ui::mrOk);
+    };
+    f.TBAddClick();
+    ASSERT_TRUE(f.Order_Main.locate({"SubId"}, {"SS1"}));
+    f.TBEditClick();
+    f.ToolButton1Click();
+    EXPECT_EQ(shown.size(), 3);
+    EXPECT_EQ(listed(), QStringList{"SS1"});
+    f.TBRafreshClick();
+    EXPECT_EQ(listed(), (QStringList{"SS1", "SS9"}));
 }
 
 TEST_F(YarnContracts, RightsWordOneHidesPricesAndPrinting)

@@ -1,9 +1,10 @@
-// The shipping entries while another station deletes what is open here: the save is refused
-// and writes nothing back.
+// The shipping entries while another station deletes or saves what is open here: the save is
+// refused and writes nothing back.
 #include "module/shipping/U_OrderInPut_CY.h"
 #include "module/shipping/U_OrderInPut_FB.h"
 #include "module/shipping/U_OrderInPut_HYWT_Sub.h"
 #include "tests/module/shipping/ShippingFixture.h"
+#include "tests/support/Stations.h"
 
 #include <QComboBox>
 
@@ -20,6 +21,7 @@ struct Entry {
     std::function<void(TfrmShipInPutBase&)> fill;  // a new document of two lines
     QString deleted;
     QString lineDeleted;
+    const char* copyNumber;  // typed into the number field of a copy; null: the save draws it
 };
 
 const Entry kEntries[] = {
@@ -28,17 +30,17 @@ const Entry kEntries[] = {
          static_cast<TfrmOrderInPut_CY&>(d).FillFromOrder("OM1");
          d.setHeaderText("CYNO", "CY_XV1-2");  // PL1 has the contract's number
      },
-     kPlanDeleted, kPlanLineDeleted},
+     kPlanDeleted, kPlanLineDeleted, "CY_XV1-3"},
     {"freight", "JYOrderWT_Main", "JYOrderWT_Sub", [] { return new TFrmOrderInPut_HYWT_Sub; },
      [](TfrmShipInPutBase& d) { static_cast<TFrmOrderInPut_HYWT_Sub&>(d).FillFromPlan("PL1"); }, kFreightDeleted,
-     kFreightLineDeleted},
+     kFreightLineDeleted, "WT_XV1-2"},
     {"invoice", "JYOrderFB_Main", "JYOrderFB_Sub", [] { return new TfrmOrderInPut_FB; },
      [](TfrmShipInPutBase& d) {
          static_cast<TfrmOrderInPut_FB&>(d).FillFromPlan("PL1");
          auto* type = qobject_cast<QComboBox*>(d.headerControl("OrdDefStr15"));
          type->setCurrentIndex(type->findText("外销"));
      },
-     kInvoiceDeleted, kInvoiceLineDeleted},
+     kInvoiceDeleted, kInvoiceLineDeleted, nullptr},
 };
 
 class ShipEntryStations : public ShippingFixture {
@@ -60,6 +62,17 @@ protected:
              " ('PS1', 'PL1', '1', 'P1', '全棉府绸', '40S', '漂白', 'M', 1.235, 100, 90),"
              " ('PS2', 'PL1', '2', 'P1', '全棉府绸', '40S', '藏青', 'M', 2, 50, 50)");
     }
+    // A new document of the entry, filled and saved; its key (empty when the save failed).
+    QString saved(const Entry& e)
+    {
+        std::unique_ptr<TfrmShipInPutBase> d(e.make());
+        EXPECT_EQ(run(*d, [&] {
+                      e.fill(*d);
+                      d->TBSave->trigger();
+                  }),
+                  ui::mrOk);
+        return d->EditMainId;
+    }
 };
 
 TEST_P(ShipEntryStations, SavingADocumentOrALineDeletedMeanwhileIsRefused)
@@ -69,16 +82,7 @@ TEST_P(ShipEntryStations, SavingADocumentOrALineDeletedMeanwhileIsRefused)
             SCOPED_TRACE(std::string(e.name) + (wholeDocument ? ": document" : ": line"));
             const QString main = QString::fromLatin1(e.mainTable);
             const QString sub = QString::fromLatin1(e.subTable);
-            QString key;
-            {
-                std::unique_ptr<TfrmShipInPutBase> d(e.make());
-                ASSERT_EQ(run(*d, [&] {
-                              e.fill(*d);
-                              d->TBSave->trigger();
-                          }),
-                          ui::mrOk);
-                key = d->EditMainId;
-            }
+            const QString key = saved(e);
             ASSERT_FALSE(key.isEmpty());
             const db::Params k{{"k", key}};
             ASSERT_EQ(count(QStringLiteral("select count(*) from %1 where MainId=:k").arg(sub), k), 2);
@@ -110,6 +114,35 @@ TEST_P(ShipEntryStations, SavingADocumentOrALineDeletedMeanwhileIsRefused)
             EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where MainId=:k").arg(sub), k), linesLeft);
             EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where MainId=:k and Editer is not null").arg(main), k), 0);
         }
+    }
+}
+
+TEST_P(ShipEntryStations, AStaleSaveIsRefusedAndWritesNothing)
+{
+    for (const Entry& e : kEntries) {
+        SCOPED_TRACE(e.name);
+        const QString key = saved(e);
+        ASSERT_FALSE(key.isEmpty());
+        testing_support::Stations stations(db->connectionString());
+        const auto open = [&](bool copy) {
+            std::shared_ptr<TfrmShipInPutBase> d(e.make());
+            d->EditState = 1;
+            d->EditMainId = key;
+            d->CopyMode = copy ? 99 : 0;
+            d->LoadDocument();
+            if (copy && e.copyNumber)
+                d->setHeaderText(d->design().numberField, QString::fromUtf8(e.copyNumber));
+            return testing_support::entryScreen(d, QStringLiteral("KHConNo"));
+        };
+        testing_support::PlayStaleSave(
+            stations,
+            {open,
+             [&] {
+                 return value(QStringLiteral("select KHConNo from %1 where MainId=:k").arg(QString::fromLatin1(e.mainTable)),
+                              {{"k", key}});
+             },
+             kShipSaved},
+            dialogs);
     }
 }
 

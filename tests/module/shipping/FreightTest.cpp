@@ -157,6 +157,30 @@ TEST_P(Freight, FilledFromThePlanPickerSavedAndOpenedAgain)
     EXPECT_EQ(count("select count(*) from JYOrderWT_Sub"), 2);
 }
 
+TEST_P(Freight, AddedLineIsEmpty)
+{
+    const QString key = saved();  // two lines of 100 and 50
+    TFrmOrderInPut_HYWT_Sub d;
+    d.EditState = 1;
+    d.EditMainId = key;
+    EXPECT_EQ(run(d, [&] {
+                  d.Order_Sub.first();
+                  d.ToolButton1->trigger();
+                  ASSERT_EQ(d.Order_Sub.recordCount(), 3);
+                  d.Order_Sub.last();
+                  for (int c = 0; c < d.Order_Sub.fieldCount(); ++c) {
+                      SCOPED_TRACE(d.Order_Sub.fieldDef(c).name.toStdString());
+                      EXPECT_TRUE(d.Order_Sub.field(c).trimmed().isEmpty());
+                  }
+                  d.TBSave->trigger();
+              }),
+              ui::mrOk);
+    // The entrustment's quantity is what its plan lines hold.
+    EXPECT_EQ(count("select count(*) from JYOrderWT_Sub"), 3);
+    EXPECT_DOUBLE_EQ(value("select sum(SordQty3) from JYOrderWT_Sub").toDouble(), 150);
+    EXPECT_EQ(count("select count(*) from JYOrderWT_Sub where SOrdDefNote4 is not null and SOrdDefNote4<>''"), 2);
+}
+
 TEST_P(Freight, RefusalsKeepTheScreenAndStoreNothing)
 {
     const QString first = saved();

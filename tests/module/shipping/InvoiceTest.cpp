@@ -1,5 +1,5 @@
 #include "module/common/MoneyLedger.h"
-#include "module/common/MoneyMath.h"
+#include "platform/data/Money.h"
 #include "module/orders/U_ProductOrderListSel.h"
 #include "module/pickers/U_ZDYHelp.h"
 #include "module/shipping/U_OrderInPut_FB.h"
@@ -115,7 +115,7 @@ protected:
             EXPECT_EQ(e[i].subId, l.text(i, 0).trimmed());
             EXPECT_DOUBLE_EQ(e[i].money, l.value(i, 1).toDouble());
             EXPECT_DOUBLE_EQ(e[i].rate, rate);
-            EXPECT_DOUBLE_EQ(e[i].base, MoneyTimes(e[i].money, rate));
+            EXPECT_DOUBLE_EQ(e[i].base, db::MoneyTimes(e[i].money, rate));
         }
         expectAccountTotals(e.isEmpty() ? kCustomer : e[0].party);
     }
@@ -197,7 +197,7 @@ TEST(InvoiceMoney, RoundedOnceFromTheDecimalValues)
         {0.1, 0.2, 0.02},     {1e-9, 3, 0},
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(MoneyTimes(c.a, c.b), c.amount) << c.a << " x " << c.b;
+        EXPECT_DOUBLE_EQ(db::MoneyTimes(c.a, c.b), c.amount) << c.a << " x " << c.b;
 }
 
 TEST_P(Invoice, FilledFromAPlanSavedWithOneReceivablePerLine)
@@ -247,7 +247,7 @@ TEST_P(Invoice, FilledFromAPlanSavedWithOneReceivablePerLine)
     expectLedgerMatchesLines(key, 7.1);
     EXPECT_DOUBLE_EQ(value("select KCMoney from YF_Money_KC where FactoryName=:n", {{"n", kCustomer}}).toDouble(), 211.15);
     EXPECT_DOUBLE_EQ(value("select KCBBMoney from YF_Money_KC where FactoryName=:n", {{"n", kCustomer}}).toDouble(),
-                     MoneyTimes(111.15, 7.1) + MoneyTimes(100, 7.1));
+                     db::MoneyTimes(111.15, 7.1) + db::MoneyTimes(100, 7.1));
 }
 
 TEST_P(Invoice, EditReSaveVoidAndUnVoidKeepTheLedgerEqualToTheLines)
@@ -326,6 +326,33 @@ TEST_P(Invoice, EditReSaveVoidAndUnVoidKeepTheLedgerEqualToTheLines)
     ASSERT_EQ(log.size(), 2);
     EXPECT_EQ(log[0], QStringList({kMe, "发票作废", "发票单号：" + number, "成功"}));
     EXPECT_EQ(log[1], QStringList({kMe, "发票撤销作废", "发票单号：" + number, "成功"}));
+}
+
+TEST_P(Invoice, AVoidedInvoiceComesBackAtTheRatesItWasSavedWith)
+{
+    // The day's dollar rate when the invoice is brought back: another one, or none.
+    for (const char* today : {"7.3", ""}) {
+        SCOPED_TRACE(today);
+        exec("update KH_Zdy set Note='7.1' where ZDYName='USD'");
+        const QString key = saved();
+        auto& l = open();
+        ASSERT_TRUE(focus(key));
+        dialogs.answers = {ui::mrYes};
+        l.TChk->trigger();
+        ASSERT_TRUE(entries(key).isEmpty());
+
+        exec("update KH_Zdy set Note=:n where ZDYName='USD'", {{"n", QString::fromUtf8(today)}});
+        l.cxTabControl1->setCurrentIndex(1);
+        ASSERT_TRUE(focus(key));
+        onModal = [&](ui::Form& f) {
+            if (auto* e = qobject_cast<TfrmOrderInPut_FB*>(&f))
+                e->TBSave->trigger();
+        };
+        l.TNOChk->trigger();
+        onModal = nullptr;
+        EXPECT_EQ(value("select status from JYOrderFB_Main where MainId=:m", {{"m", key}}), "0");
+        expectLedgerMatchesLines(key, 7.1);
+    }
 }
 
 TEST_P(Invoice, AmountIsTheSameWhicheverFieldWasTypedLast)
@@ -442,7 +469,7 @@ TEST_P(Invoice, ForeignAndBaseCurrencyAmounts)
         const QList<Entry> e = entries(d.EditMainId);
         ASSERT_EQ(e.size(), 2);
         EXPECT_EQ(e[0].currency, QString::fromUtf8(c.currency));
-        EXPECT_DOUBLE_EQ(e[0].base, MoneyTimes(111.15, c.rate)) << c.currency;
+        EXPECT_DOUBLE_EQ(e[0].base, db::MoneyTimes(111.15, c.rate)) << c.currency;
         expectLedgerMatchesLines(d.EditMainId, c.rate);
     }
 }
@@ -470,10 +497,10 @@ TEST_P(Invoice, AReSaveKeepsTheRateSavedWithTheInvoiceUnlessTheCurrencyChanges)
     const QList<Entry> e = entries(key);
     ASSERT_EQ(e.size(), 2);
     EXPECT_DOUBLE_EQ(e[0].rate, 7.1);
-    EXPECT_DOUBLE_EQ(e[0].base, MoneyTimes(e[0].money, 7.1));
+    EXPECT_DOUBLE_EQ(e[0].base, db::MoneyTimes(e[0].money, 7.1));
     EXPECT_EQ(e[1].currency, "EUR");
     EXPECT_DOUBLE_EQ(e[1].rate, 7.8);
-    EXPECT_DOUBLE_EQ(e[1].base, MoneyTimes(e[1].money, 7.8));
+    EXPECT_DOUBLE_EQ(e[1].base, db::MoneyTimes(e[1].money, 7.8));
     expectAccountTotals(kCustomer);
 
     // The dollar has left the currency list since: the invoice still has its own rate.
@@ -747,14 +774,18 @@ TEST_P(Invoice, LinePickersAndBankLookUp)
         d.SetBankAccount("ACC-9");
         EXPECT_EQ(bank(), QStringList({"", "", ""}));
 
+        const auto amountTotal = [&] { return d.Tv1->footerText(d.Tv1->columnByField("Prtmoney")); };
         d.Order_Sub.moveTo(1);
         d.LineButtonClick(d.Tv1->columnByField("PrtCodeName"));
+        EXPECT_EQ(d.Order_Sub.field("XHNo").asInt(), 2);  // the order line's own number is not the invoice's
         EXPECT_EQ(d.Order_Sub.field("PrtCodeName").trimmed(), "涤纶");
         EXPECT_EQ(d.Order_Sub.field("PRTColor").trimmed(), "黑色");
         EXPECT_EQ(d.Order_Sub.field("Sorddefstr10").trimmed(), "OS9");
         EXPECT_DOUBLE_EQ(d.Order_Sub.field("Prtmoney").asFloat(), 10);
+        EXPECT_EQ(amountTotal(), "121.15");
         d.LineButtonClick(d.Tv1->columnByField("PriceUnit"));
         EXPECT_EQ(d.Order_Sub.field("PriceUnit").trimmed(), "EUR");
+        EXPECT_EQ(amountTotal(), "");  // dollars and euros make no total
     });
     EXPECT_EQ(opened, QStringList({"BankNo", "PriceUnit"}));
     EXPECT_TRUE(currencyKeptReadOnly);  // the rates are kept by "高权限"

@@ -129,6 +129,15 @@ TEST_P(PlanList, TabsRightsAndDates)
     list->filterEdit("CYNO")->clear();
     list->filterEdit("CustomerNoName")->setText("glob");
     EXPECT_EQ(listed().size(), 5);
+
+    // "刷新" shows every row while a filter still holds its text, until the next "过滤".
+    list->filterEdit("CYNO")->setText("cy_p1");
+    EXPECT_EQ(listed(), QStringList({"P1"}));
+    list->TBRafresh->trigger();
+    EXPECT_EQ(listed().size(), 5);
+    EXPECT_EQ(list->filterEdit("CYNO")->text(), "cy_p1");
+    list->TBFind->trigger();
+    EXPECT_EQ(listed(), QStringList({"P1"}));
 }
 
 TEST_P(PlanList, AuditAndUndoWithLogRows)

@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(l.dispatch(crId, {manual, slip, {}}).ok());
         ASSERT_EQ(PostOrderReceivables(conn(), {scalar("select MainId from WFB_MJJY where MJID=:id", {{"id", id}})
                                                      .toString()},
-                                       QDate::currentDate()),
+                                       QDate::currentDate(), kMe),
                   QString());
         t.commit();
     }

@@ -1,7 +1,7 @@
-// The dispatch receivable of an order whose lines are in different units: one entry per unit,
-// each the sum of its own rolls, on both drivers.
+// The dispatch receivable of an order whose lines or rolls are in different units: one entry per
+// unit, each the sum of its own rolls in that unit, on both drivers.
 #include "module/common/MoneyLedger.h"
-#include "module/common/MoneyMath.h"
+#include "platform/data/Money.h"
 #include "module/host/U_DataLink.h"
 #include "module/common/DispatchReceivable.h"
 #include "platform/ui/ScriptedDialogs.h"
@@ -48,7 +48,7 @@ protected:
     bool post()
     {
         db::Transaction t(conn());
-        if (!PostOrderReceivable(conn(), "JM1", OrderParty(conn(), "JM1"), QDate(2026, 11, 7)))
+        if (!PostOrderReceivables(conn(), {"JM1"}, QDate(2026, 11, 7), DName).isEmpty())
             return false;
         t.commit();
         return true;
@@ -84,6 +84,51 @@ TEST_P(DispatchReceivable, AnEntryThatAddedUnlikeUnitsIsSetRight)
     ASSERT_TRUE(post());
     EXPECT_EQ(entries(), (QStringList{"Kg 30.5/1 EUR 欧柏林", "M 175/3 USD 欧柏林", "Y 100/1 USD 欧柏林"}));
     EXPECT_EQ(conn().select("select QtyUnit from YF_Money_CR where YFID='CS001'").text(0, 0).trimmed(), "M");
+}
+
+TEST_P(DispatchReceivable, RollsMeasuredInAnotherUnitCountInTheLinesUnitOrApart)
+{
+    struct Roll {
+        const char* unit;
+        double len;  // its gross weight is a fifth of it
+    };
+    struct Case {
+        const char* line;
+        QList<Roll> rolls;
+        QStringList entries;  // "unit qty/rolls"
+    };
+    // Yards and metres with the station's factor (100 Y = 91.44 M); a weight against a length, or
+    // a unit of no factor, in an entry of its own ("Kg" holds gross weight).
+    const Case cases[] = {
+        {"M", {{"M", 100}, {"Y", 100}}, {"M 191.44/2"}},
+        {"Y", {{"M", 100}, {"Y", 100}, {"", 10}}, {"Y 219.36/3"}},
+        {"M", {{"y", 100}, {"m", 5}}, {"M 96.44/2"}},
+        {"M", {{"M", 100}, {"Kg", 60}, {"PCS", 3}}, {"Kg 12/1", "M 100/1", "PCS 3/1"}},
+        {"Kg", {{"M", 100}, {"Y", 50}}, {"Kg 30/2"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString order = QStringLiteral("JU%1").arg(++n);
+        SCOPED_TRACE(order.toStdString());
+        conn().execute("insert into JYOrder_Main (MainId, OrderNo, CustomerNoName) values (:m, :m, '客户乙')", {{"m", order}});
+        conn().execute("insert into JYOrder_Sub (SubId, MainId, OrderUnit, PriceUnit) values (:m, :m, :u, 'USD')",
+                       {{"m", order}, {"u", QString::fromLatin1(c.line)}});
+        int r = 0;
+        for (const Roll& roll : c.rolls)
+            conn().execute("insert into CK_BanCP_CR (BCID, MainId, SubId, CRType, CPType, Qty, KGQty, QtyUnit) values"
+                           " (:b, :m, :m, '正常出库', '正品', :q, :kg, :u)",
+                           {{"b", QStringLiteral("%1-%2").arg(order).arg(++r)}, {"m", order}, {"q", roll.len},
+                            {"kg", roll.len / 5}, {"u", QString::fromLatin1(roll.unit)}});
+        db::Transaction t(conn());
+        ASSERT_EQ(PostOrderReceivables(conn(), {order}, QDate(2026, 11, 7), DName), QString());
+        t.commit();
+        const db::RowSet rs = conn().select("select QtyUnit, Qty, PS from YF_Money_CR where YFTypeId=:m order by QtyUnit",
+                                            {{"m", order}});
+        QStringList got;
+        for (int i = 0; i < rs.rowCount(); ++i)
+            got << QStringLiteral("%1 %2/%3").arg(rs.text(i, 0).trimmed()).arg(rs.toFloat(i, 1)).arg(rs.toFloat(i, 2));
+        EXPECT_EQ(got, c.entries);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DispatchReceivable, testing_support::allBackends(), testing_support::backendName);
@@ -127,7 +172,7 @@ TEST_P(DemoLedger, EveryDispatchedOrderHasItsReceivable)
     QStringList ids;
     for (int i = 0; i < orders.rowCount(); ++i)
         ids << orders.text(i, 0).trimmed();
-    ASSERT_EQ(PostOrderReceivables(conn(), ids, QDate::currentDate()), QString());
+    ASSERT_EQ(PostOrderReceivables(conn(), ids, QDate::currentDate(), DName), QString());
     EXPECT_EQ(receivables(), before);
     t.rollback();
 }
@@ -144,7 +189,7 @@ TEST_P(DemoLedger, ForeignAmountsAreBookedInTheBaseCurrencyAtTheirRate)
         const std::optional<double> rate = ledger.ExchangeRate(currency);
         ASSERT_TRUE(rate.has_value());
         EXPECT_DOUBLE_EQ(rs.toFloat(i, 2), *rate);
-        EXPECT_NEAR(rs.toFloat(i, 4), MoneyTimes(rs.toFloat(i, 3), *rate), 0.005);
+        EXPECT_NEAR(rs.toFloat(i, 4), db::MoneyTimes(rs.toFloat(i, 3), *rate), 0.005);
     }
 }
 
@@ -159,7 +204,7 @@ TEST_P(DemoLedger, EntriesCarryTheirKindsCurrencyAndAmountInCents)
             if (!rule.currency.isEmpty())
                 EXPECT_EQ(rs.text(i, 1).trimmed(), rule.currency);
             if (rule.amount == LedgerAmount::PriceTimesQty)
-                EXPECT_DOUBLE_EQ(rs.toFloat(i, 4), MoneyTimes(rs.toFloat(i, 2), rs.toFloat(i, 3)));
+                EXPECT_DOUBLE_EQ(rs.toFloat(i, 4), db::MoneyTimes(rs.toFloat(i, 2), rs.toFloat(i, 3)));
         }
     }
 }

@@ -1,15 +1,21 @@
-// The dispatch receivable moves by what each dispatch, cancel and return changed, and after
-// every step equals the re-sum of the order's dispatches, per unit, on both drivers.
+// The dispatch receivable is re-summed by every dispatch, cancel, return and customer change,
+// and after every step equals the sum of the order's dispatches, per unit, on both drivers.
 #include "WarehouseFixture.h"
 #include "module/common/MoneyLedger.h"
 #include "module/common/U_Fun.h"
 #include "module/common/DispatchReceivable.h"
+#include "module/common/LengthUnits.h"
 #include "module/warehouse/DispatchRun.h"
 #include "module/warehouse/U_CKProductBCPOutList.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <latch>
+#include <map>
+#include <optional>
 #include <memory>
+#include <random>
 #include <thread>
 
 namespace {
@@ -220,6 +226,104 @@ TEST_P(ReceivableFollows, TwoStationsDispatchingOneOrderAtOnceEndWithItsSum)
     EXPECT_EQ(entries("J"), (QStringList{"Kg 10.000/1", "M 310.000/3"}));
     EXPECT_EQ(entries("J"), resummed("J"));
     EXPECT_EQ(badAccounts(), QStringList());
+}
+
+// What every order's entries must be, worked out here from the dispatch rows: "order party
+// unit qty/rolls", the length in the line's unit (yards and metres converted), gross weight
+// for "Kg", a roll of no factor to its line apart under its own unit.
+QStringList expectedReceivables(db::Connection& c)
+{
+    const db::RowSet rs = c.select("select C.MainId, S.OrderUnit, C.QtyUnit, C.Qty, C.KGQty from CK_BanCP_CR C"
+                                   " inner join JYOrder_Sub S on S.SubId=C.SubId"
+                                   " where C.CRType='正常出库' and C.CPType='正品'");
+    std::map<std::pair<QString, QString>, std::pair<double, int>> sums;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const QString line = rs.text(r, 1).trimmed(), own = rs.text(r, 2).trimmed();
+        const bool weight = line.compare("Kg", Qt::CaseInsensitive) == 0;
+        const std::optional<double> converted = weight ? std::nullopt : ConvertLength(rs.toFloat(r, 3), own, line);
+        QString unit = weight || converted ? line : own;
+        const double q = converted ? *converted : unit.compare("Kg", Qt::CaseInsensitive) == 0 ? rs.toFloat(r, 4)
+                                                                                               : rs.toFloat(r, 3);
+        auto& sum = sums[{rs.text(r, 0).trimmed(), unit.toUpper()}];
+        sum.first += q;
+        sum.second += 1;
+    }
+    QStringList out;
+    for (const auto& [key, sum] : sums)
+        if (std::round(sum.first * 100) != 0)
+            out << QStringLiteral("%1 %2 %3 %4/%5")
+                       .arg(key.first, OrderParty(c, key.first), key.second, QString::number(sum.first, 'f', 2))
+                       .arg(sum.second);
+    out.sort();
+    return out;
+}
+
+TEST_P(ReceivableFollows, ARandomRunWithRenamesAlwaysHoldsTheReSumUnderTheCurrentCustomer)
+{
+    // Rolls measured in yards, and one weighed, on lines in metres and in kilograms.
+    for (const char* id : {"Y1", "Y2", "W1"})
+        roll(id, "J-1", "正品", {}, 91);
+    roll("Y3", "L-1", "正品", {}, 45);
+    roll("Y4", "J-2", "正品", {}, 30);
+    conn().execute("update WFB_MJJY set MJTypeOther='Y' where MJID in ('Y1', 'Y2', 'Y3', 'Y4')");
+    conn().execute("update WFB_MJJY set MJTypeOther='Kg' where MJID='W1'");
+    putAway({"Y1", "Y2", "Y3", "Y4", "W1"}, "9S3");
+    const QStringList rolls{"A1", "A2", "B1", "K1", "K2", "L1", "Y1", "Y2", "Y3", "Y4", "W1"};
+    const QStringList customers{"客户C9", "客户丙", "", "客户丁"};
+
+    std::mt19937 random(20261218);
+    const auto pick = [&](const char* state, int most) {
+        QStringList in;
+        for (const QString& id : rolls)
+            if (this->state(id) == QString::fromUtf8(state))
+                in << id;
+        std::shuffle(in.begin(), in.end(), random);
+        return in.mid(0, 1 + int(random() % most));
+    };
+    // "order party unit qty/rolls" of every entry as stored.
+    const auto stored = [&] {
+        const db::RowSet rs = conn().select("select YFTypeId, FactoryName, QtyUnit, Qty, PS from YF_Money_CR"
+                                            " where YFID like 'CS%'");
+        QStringList out;
+        for (int i = 0; i < rs.rowCount(); ++i)
+            out << QStringLiteral("%1 %2 %3 %4/%5")
+                       .arg(rs.text(i, 0).trimmed(), rs.text(i, 1).trimmed(), rs.text(i, 2).trimmed().toUpper(),
+                            QString::number(rs.toFloat(i, 3), 'f', 2))
+                       .arg(rs.toFloat(i, 4));
+        out.sort();
+        return out;
+    };
+    for (int step = 0; step < 40; ++step) {
+        const int what = int(random() % 5);
+        QString did;
+        if (what == 0 || what == 1) {
+            const QStringList ids = pick(what == 0 ? "已入库" : "已出库", 3);
+            if (ids.isEmpty())
+                continue;
+            did = (what == 0 ? "dispatch " : "station undo ") + ids.join(',');
+            stationRun(what == 1, ids);
+        } else if (what == 2 || what == 3) {
+            const QStringList ids = pick("已出库", 1);
+            if (ids.isEmpty())
+                continue;
+            did = (what == 2 ? "list cancel " : "return ") + ids.first();
+            if (what == 2)
+                listCancel(ids);
+            else
+                returnScan(ids.first());
+        } else {
+            // The order entry's save of a new customer.
+            const QString order = random() % 2 ? "J" : "L", customer = customers[int(random() % customers.size())];
+            did = "rename " + order + " to " + customer;
+            db::Transaction t(conn());
+            conn().execute("update JYOrder_Main set CustomerNoName=:c where MainId=:m", {{"c", customer}, {"m", order}});
+            ASSERT_EQ(PostOrderReceivables(conn(), {order}, QDate(2026, 12, 2), kMe), QString());
+            t.commit();
+        }
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(step).arg(did).toStdString());
+        ASSERT_EQ(stored(), expectedReceivables(conn()));
+        ASSERT_EQ(badAccounts(), QStringList());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ReceivableFollows, testing_support::allBackends(), testing_support::backendName);

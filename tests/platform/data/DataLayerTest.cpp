@@ -319,6 +319,75 @@ TEST_P(DataLayer, CursorAndLocate)
     }
 }
 
+// Reading outside a result answers empty, on an empty result and past the last row or field
+// alike; writing there and naming a field that is not there throw the layer's error.
+TEST_P(DataLayer, ReadingOutsideTheRowsAnswersEmpty)
+{
+    conn().execute("insert into T (Id, Name, Qty, Cnt, Flag, Made) values ('a', 'x', 1.5, 2, 1, '2026-01-02')");
+    const RowSet none = conn().select("select Id, Qty, Cnt, Flag, Made, Pic from T where Id = 'none'");
+    const RowSet one = conn().select("select Id, Qty, Cnt, Flag, Made, Pic from T");
+    ASSERT_EQ(none.rowCount(), 0);
+    ASSERT_EQ(none.fieldCount(), 6);
+    ASSERT_EQ(one.rowCount(), 1);
+    struct Cell {
+        const RowSet* rows;
+        int row, col;
+    } outside[] = {{&none, 0, 0}, {&none, 0, 4}, {&none, -1, 0}, {&one, 1, 0}, {&one, 0, 6}, {&one, 0, -1}, {&one, 7, 9}};
+    for (const Cell& c : outside) {
+        const RowSet& r = *c.rows;
+        SCOPED_TRACE(testing::Message() << r.rowCount() << " rows, cell " << c.row << "," << c.col);
+        EXPECT_TRUE(r.isNull(c.row, c.col));
+        EXPECT_EQ(r.kind(c.row, c.col), RowSet::Kind::Null);
+        EXPECT_EQ(r.text(c.row, c.col), QString());
+        EXPECT_EQ(r.toInt(c.row, c.col), 0);
+        EXPECT_EQ(r.toFloat(c.row, c.col), 0.0);
+        EXPECT_FALSE(r.toBool(c.row, c.col));
+        EXPECT_FALSE(r.toDateTime(c.row, c.col).isValid());
+        EXPECT_TRUE(r.toBlob(c.row, c.col).isEmpty());
+        EXPECT_FALSE(r.value(c.row, c.col).isValid());
+        EXPECT_TRUE(r.bytes(c.row, c.col).empty());
+        RowSet copy = r;
+        EXPECT_THROW(copy.setValue(c.row, c.col, 1), DbError);
+        EXPECT_THROW(copy.setCopy(c.row, c.col, one, 0, 0), DbError);
+    }
+    for (const QVariant& v : none.rowValues(0))
+        EXPECT_FALSE(v.isValid());
+    EXPECT_EQ(one.text(0, 0), "a");  // inside, as before
+    RowSet copy = none;
+    EXPECT_THROW(copy.field(6), DbError);
+    EXPECT_THROW(copy.setRow(0, {QString("b")}), DbError);
+    EXPECT_THROW(copy.removeRow(0), DbError);
+    EXPECT_THROW(RowSet().field(0), DbError);
+    EXPECT_EQ(RowSet().text(0, 0), QString());
+}
+
+// A literal carries any text the database can hold back unchanged; text it cannot hold (a NUL,
+// half of a surrogate pair) is refused before a statement is made of it.
+TEST_P(DataLayer, QuotedLiteralsReadBackExactlyOrAreRefused)
+{
+    const QString kept[] = {
+        QStringLiteral("O'Neil ''"), QStringLiteral("back\\slash \\' end\\"), QStringLiteral(":id [Name] isnull(a, b) --"),
+        QString::fromUtf8("藏青 \xF0\x9F\xA7\xB5 \xF0\xA0\x80\x80"), QStringLiteral("; delete from T"), QStringLiteral(" tab\tline\n"),
+    };
+    int n = 0;
+    for (const QString& v : kept) {
+        const QString id = QStringLiteral("k%1").arg(++n);
+        conn().execute("insert into T (Id, Name) values (" + quoted(id) + ", " + quoted(v) + ")");
+        const RowSet back = conn().select("select Name from T where Id = " + quoted(id) + " and Name = " + quoted(v));
+        ASSERT_EQ(back.rowCount(), 1) << v.toStdString();
+        EXPECT_EQ(back.bytes(0, 0), std::string_view(v.toUtf8().constData(), size_t(v.toUtf8().size())));
+    }
+    const QString refused[] = {
+        QStringLiteral("a") + QChar(0) + QStringLiteral("'; delete from T; --"),
+        QStringLiteral("half ") + QChar(0xD83E),  // high surrogate without its low half
+        QChar(0xDDF5) + QStringLiteral(" half"),  // low surrogate alone
+        QStringLiteral("swapped ") + QChar(0xDDF5) + QChar(0xD83E),
+    };
+    for (const QString& v : refused)
+        EXPECT_THROW(quoted(v), DbError) << v.size();
+    EXPECT_EQ(conn().select("select count(*) from T").toInt(0, 0), n);
+}
+
 TEST(RowStore, LargeResultsSpanStorageBlocks)
 {
     TestDb t;

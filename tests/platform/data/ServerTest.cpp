@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace db;
 using testing_support::Backend;
 using testing_support::serverConnectionString;
@@ -214,6 +216,97 @@ TEST(Server, PreparedStatementsFollowSchemaChangesAndFailedTransactions)
     EXPECT_TRUE(stored == 1 || stored == 5);
     EXPECT_EQ(station.select("select Id from T where Qty > :q", {{"q", 0}}).rowCount(), 1);
     EXPECT_EQ(station.select("select Id from T where Qty > :q", {{"q", 0}}).rowCount(), 1);
+}
+
+// Another station alters a column's type under statements this one keeps prepared: outside a
+// save they run afresh; inside one the save fails once and its retry works. The column sizes
+// read per table follow the change.
+TEST(Server, PreparedStatementsFollowAColumnTypeChange)
+{
+    TEXTILE_REQUIRE_BACKEND(Backend::PostgreSQL);
+    TestDb t(Backend::PostgreSQL);
+    t.conn().execute("create table T (Id varchar(20) collate CI primary key, Code varchar(10), Qty int, Name varchar(10))");
+    t.conn().execute("insert into T (Id, Code, Qty, Name) values ('a', '7', 2, 'x')");
+    Connection station;
+    station.open(t.connectionString());
+    ASSERT_EQ(station.columns("T")[3].size, 10);
+    struct Case {
+        const char* sql;
+        QVariant before;
+        const char* alter;
+        QVariant after;
+    } cases[] = {
+        // the parameter keeps the old column's type: "operator does not exist: integer = …"
+        {"select Id from T where Code = :v", QString("7"), "alter table T alter column Code type integer using Code::integer", 7},
+        {"select Id from T where Qty = :v", 2, "alter table T alter column Qty type varchar(10)", QString("2")},
+        // the result's type changes
+        {"select Id, Qty from T where Id = :v", QString("a"), "alter table T alter column Qty type float using Qty::float", QString("a")},
+    };
+    for (const bool inSave : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.sql << (inSave ? " in a save" : ""));
+            const QString sql = QString::fromLatin1(c.sql) + (inSave ? " and 1 = 1" : "");
+            for (int i = 0; i < 3; ++i)
+                ASSERT_EQ(station.select(sql, {{"v", c.before}}).rowCount(), 1);
+            t.conn().execute(QString::fromLatin1(c.alter));
+            if (inSave) {
+                Transaction tr(station);
+                try {
+                    station.select(sql, {{"v", c.after}});
+                    tr.commit();
+                } catch (const DbError& e) {
+                    EXPECT_FALSE(e.connectionFailed()) << e.message().toStdString();
+                }
+            }
+            // outside a save at once, or in the save's retry
+            std::optional<Transaction> retry;
+            if (inSave)
+                retry.emplace(station);
+            for (int i = 0; i < 2; ++i) {
+                try {
+                    EXPECT_EQ(station.select(sql, {{"v", c.after}}).rowCount(), 1);
+                } catch (const DbError& e) {
+                    ADD_FAILURE() << e.message().toStdString();
+                }
+            }
+            if (retry)
+                retry->commit();
+        }
+        if (!inSave)  // put the columns back for the same changes inside a save
+            t.conn().execute("alter table T alter column Code type varchar(10), alter column Qty type int using Qty::int");
+    }
+    t.conn().execute("alter table T alter column Name type varchar(40)");
+    EXPECT_EQ(station.select("select Name from T where Id = :v", {{"v", "a"}}).field(0).size, 40);
+    EXPECT_EQ(station.select("select Name from T where Id = :v", {{"v", "a"}}).field(0).size, 40);
+    EXPECT_EQ(station.columns("T")[3].size, 40);
+}
+
+// What a connection keeps prepared is bounded by size as well as by count: a text too long to
+// repeat cheaply runs unprepared, and many mid-sized texts leave the server a bounded share.
+TEST(Server, StatementsKeptPreparedAreBoundedBySize)
+{
+    TEXTILE_REQUIRE_BACKEND(Backend::PostgreSQL);
+    TestDb t(Backend::PostgreSQL);
+    t.conn().execute("create table T (Id varchar(20) collate CI primary key)");
+    t.conn().execute("insert into T (Id) values ('a')");
+    Connection station;
+    station.open(t.connectionString());
+    auto text = [](int n, int chars) {
+        QString sql = QStringLiteral("select count(*) from T where Id <> :v /* %1 */ and Id <> '").arg(n);
+        return sql + QString(chars - sql.size() - 1, u'x') + u'\'';
+    };
+    const QString huge = text(0, 1'000'000);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(station.select(huge, {{"v", "b"}}).toInt(0, 0), 1);
+    EXPECT_EQ(preparedOnServer(station, "%/* 0 */%"), 0);
+
+    for (int n = 1; n <= 400; ++n)
+        for (int i = 0; i < 2; ++i)
+            ASSERT_EQ(station.select(text(n, 9000), {{"v", "b"}}).toInt(0, 0), 1);
+    const RowSet kept = station.select("select count(*), sum(length(statement)) from pg_prepared_statements");
+    EXPECT_GT(kept.toInt(0, 0), 0);
+    EXPECT_LT(kept.toInt(0, 1), 2'000'000) << kept.toInt(0, 0) << " statements";  // of 3,600,000 characters
+    EXPECT_EQ(preparedOnServer(station, "%/* 400 */%"), 1);  // the latest are kept
 }
 
 // One prepared text, values of every kind: the types come from where the parameters stand.

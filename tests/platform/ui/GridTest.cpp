@@ -3,12 +3,14 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/grid/Grid.h"
+#include "platform/ui/grid/GridDateEdit.h"
 #include "platform/ui/grid/GridModel.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -203,7 +205,7 @@ TEST(Grid, EditorsWriteThroughTheFieldTypes)
     // Date: "yyyy-MM-dd" into the date field.
     f.v->table()->setCurrentIndex(f.cell(2, "v1TPDate"));
     f.v->editFocusedCell();
-    auto* de = qobject_cast<DateEdit*>(f.v->activeEditor());
+    auto* de = qobject_cast<GridDateEdit*>(f.v->activeEditor());
     ASSERT_NE(de, nullptr);
     EXPECT_TRUE(de->isEmpty());
     de->setDateText("2024-03-05");
@@ -216,6 +218,212 @@ TEST(Grid, EditorsWriteThroughTheFieldTypes)
     f.v->table()->setCurrentIndex(f.cell(0, "v1OrderNo"));
     f.v->editFocusedCell();
     EXPECT_EQ(f.v->activeEditor(), nullptr);
+}
+
+// Number cells read text by the number edits' rule; a whole-number column takes whole numbers
+// only, and every refusal is told in the operator's words and keeps the stored value.
+TEST(Grid, NumberCellsRefuseWhatTheirColumnCannotHoldInWords)
+{
+    db::DataSet ds;
+    ds.setFields({{"Pcs", db::FieldType::Integer, 0}, {"Qty", db::FieldType::Float, 0}});
+    ds.createDataSet();
+    ds.appendRow({qint64(7), 1.5});
+    Grid grid;
+    GridTableView* v = grid.view();
+    v->addColumns({{.name = "vPcs", .caption = "匹数", .field = "Pcs", .editor = EditorKind::Number},
+                   {.name = "vQty", .caption = "数量", .field = "Qty", .editor = EditorKind::Number}});
+    v->setDataSet(&ds);
+    v->setEditable(true);
+    ScriptedDialogs dialogs;
+    const QString big = QStringLiteral("1") + QString(308, u'0');
+    struct Case {
+        const char* column;
+        QString typed;
+        QVariant stored;  // invalid: refused, the value before stays
+        QString message;
+    } cases[] = {
+        {"vPcs", "12", qint64(12), ""},
+        {"vPcs", "１２", qint64(12), ""},
+        {"vPcs", "2.0", qint64(2), ""},
+        {"vPcs", "-3", qint64(-3), ""},
+        {"vPcs", "1,200", qint64(1200), ""},
+        {"vPcs", "2.5", {}, "“2.5”不是有效的整数！"},
+        {"vPcs", "１２．５", {}, "“１２．５”不是有效的整数！"},
+        {"vPcs", "3000000000", {}, "“3000000000”超出整数的范围！"},
+        {"vPcs", big, {}, "“" + big + "”超出整数的范围！"},
+        {"vPcs", "1e3", {}, "“1e3”不是有效的数字！"},
+        {"vPcs", "abc", {}, "“abc”不是有效的数字！"},
+        {"vQty", "2.5", 2.5, ""},
+        {"vQty", "1e308", {}, "“1e308”不是有效的数字！"},
+        {"vQty", "１．５Ｅ３", {}, "“１．５Ｅ３”不是有效的数字！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        dialogs.clear();
+        const GridColumn* col = v->columnByName(QLatin1String(c.column));
+        const int field = ds.indexOf(col->fieldName());
+        const QVariant before = ds.rows().value(0, field);
+        v->model()->setData(v->model()->index(0, col->index()), c.typed, Qt::EditRole);
+        EXPECT_EQ(ds.rows().value(0, field), c.stored.isValid() ? c.stored : before);
+        EXPECT_EQ(dialogs.texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+    }
+}
+
+// A total beyond the range of numbers is shown as none, never as "inf".
+TEST(Grid, FooterBeyondTheRangeOfNumbersShowsNoTotal)
+{
+    Fixture f;
+    const GridColumn* qty = f.v->columnByName("v1Qty");
+    for (int r : {0, 1}) {
+        f.lines.ds.moveTo(r);
+        f.lines.ds.edit();
+        f.lines.ds.field("Qty").setValue(1e308);
+        f.lines.ds.post();
+    }
+    for (const SummaryKind kind : {SummaryKind::Sum, SummaryKind::Average}) {
+        for (const char* format : {"#,0.00", ""}) {
+            f.v->column(2)->setFooter(kind, QString::fromLatin1(format));
+            const QString shown = f.v->footerText(qty);
+            EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+        }
+    }
+    f.lines.ds.applyFilter("OrderNo='B02'");
+    f.v->column(2)->setFooter(SummaryKind::Sum, "#,0.00");
+    EXPECT_EQ(f.v->footerText(qty), "60.25");
+}
+
+namespace {
+
+// Keys as a keyboard sends them to whatever takes them: the first opens the focused cell's
+// editor, the rest go into it.
+void typeKeys(GridTableView* v, const QString& text)
+{
+    for (const QChar ch : text) {
+        QWidget* target = v->activeEditor() ? v->activeEditor() : v->table();
+        const int key = ch.unicode() < 128 ? ch.toUpper().unicode() : Qt::Key_unknown;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+void setCell(db::DataSet& ds, int row, int field, const QVariant& v)
+{
+    ds.moveTo(row);
+    ds.edit();
+    ds.field(field).setValue(v);
+    ds.post();
+}
+
+// Enter in an editor commits once the editor had the key (a queued call of the view).
+void pressEnter(GridTableView* v)
+{
+    if (QWidget* editor = v->activeEditor())
+        QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+QCalendarWidget* openCalendar(GridTableView* v)
+{
+    QWidget* editor = v->activeEditor();
+    if (!editor)
+        return nullptr;
+    QTest::keyClick(editor, Qt::Key_F4);
+    auto* calendar = editor->findChild<QCalendarWidget*>();
+    return calendar && calendar->isVisible() ? calendar : nullptr;
+}
+
+}  // namespace
+
+// A date typed into an empty or a filled date cell, in any usual form, is taken as it reads;
+// text that is no date is refused with a word and leaves the cell as it was.
+TEST(Grid, DateCellsTakeTheDateTypedInAnyUsualForm)
+{
+    const QDateTime before(QDate(2024, 3, 5), QTime(0, 0));
+    const struct {
+        const char* typed;
+        bool filled;          // the cell holds `before` when typing starts
+        QDateTime stored;     // invalid: NULL
+        const char* refused;  // the message, when the text is refused
+    } cases[] = {
+        {"2026-12-17", false, {QDate(2026, 12, 17), QTime(0, 0)}, nullptr},
+        {"2026/12/17", true, {QDate(2026, 12, 17), QTime(0, 0)}, nullptr},
+        {"20261217", false, {QDate(2026, 12, 17), QTime(0, 0)}, nullptr},
+        {"2026-12-17 08:30", true, {QDate(2026, 12, 17), QTime(8, 30)}, nullptr},
+        {"2026.1.5", false, {QDate(2026, 1, 5), QTime(0, 0)}, nullptr},
+        {"2026年12月17日", false, {QDate(2026, 12, 17), QTime(0, 0)}, nullptr},
+        {" 2026-12-17 ", true, {QDate(2026, 12, 17), QTime(0, 0)}, nullptr},
+        {"2026-13-01", true, before, "“2026-13-01”不是有效的日期！"},
+        {"1217", false, {}, "“1217”不是有效的日期！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Fixture f;
+        ScriptedDialogs dialogs;
+        f.v->setEditable(true);
+        f.v->columnByName("v1TPDate")->setVisible(true);
+        if (c.filled)
+            setCell(f.lines.ds, 2, 5, before);
+        f.v->table()->setCurrentIndex(f.cell(2, "v1TPDate"));
+        typeKeys(f.v, QString::fromUtf8(c.typed));
+        ASSERT_NE(f.v->activeEditor(), nullptr);
+        pressEnter(f.v);
+        EXPECT_EQ(f.lines.ds.rows().toDateTime(2, 5), c.stored);
+        EXPECT_EQ(dialogs.texts(), c.refused ? QStringList{QString::fromUtf8(c.refused)} : QStringList());
+    }
+}
+
+// Blank text empties a filled date cell.
+TEST(Grid, DateCellEmptiedIsNull)
+{
+    Fixture f;
+    f.v->setEditable(true);
+    f.v->columnByName("v1TPDate")->setVisible(true);
+    setCell(f.lines.ds, 1, 5, QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    f.v->table()->setCurrentIndex(f.cell(1, "v1TPDate"));
+    f.v->editFocusedCell();
+    ASSERT_NE(f.v->activeEditor(), nullptr);
+    QTest::keyClick(f.v->activeEditor(), Qt::Key_Backspace);
+    pressEnter(f.v);
+    EXPECT_TRUE(f.lines.ds.rows().isNull(1, 5));
+}
+
+// The calendar opens on the cell's date, or on today (the host's clock) when the cell is
+// empty, and the day picked in it is taken.
+TEST(Grid, DateCellCalendarOpensOnTheCellsDateOrToday)
+{
+    setTodaySource([] { return QDate(2026, 12, 17); });
+    const struct {
+        QVariant value;
+        QDate shown;
+    } cases[] = {
+        {QVariant(), QDate(2026, 12, 17)},
+        {QDateTime(QDate(2024, 3, 5), QTime(0, 0)), QDate(2024, 3, 5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.toString().toStdString());
+        Fixture f;
+        f.v->setEditable(true);
+        f.v->columnByName("v1TPDate")->setVisible(true);
+        setCell(f.lines.ds, 2, 5, c.value);
+        f.v->table()->setCurrentIndex(f.cell(2, "v1TPDate"));
+        f.v->editFocusedCell();
+        QCalendarWidget* calendar = openCalendar(f.v);
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EQ(calendar->selectedDate(), c.shown);
+        EXPECT_EQ(calendar->yearShown(), c.shown.year());
+        EXPECT_EQ(calendar->monthShown(), c.shown.month());
+        // The next day, by the keys of the calendar's day table.
+        QWidget* days = calendar->focusProxy() ? calendar->focusProxy() : calendar;
+        QTest::keyClick(days, Qt::Key_Right);
+        QTest::keyClick(days, Qt::Key_Return);
+        EXPECT_FALSE(calendar->isVisible());
+        ASSERT_NE(f.v->activeEditor(), nullptr);
+        pressEnter(f.v);
+        EXPECT_EQ(f.lines.ds.rows().toDateTime(2, 5).date(), c.shown.addDays(1));
+    }
+    setTodaySource({});
 }
 
 TEST(Grid, ButtonCellRaisesTheHandler)

@@ -1,4 +1,4 @@
-#include "module/common/MoneyMath.h"
+#include "platform/data/Money.h"
 
 #include <QLocale>
 
@@ -68,6 +68,8 @@ double cents(Wide digits, int scale)
 
 }  // namespace
 
+namespace db {
+
 double MoneyTimes(double a, double b)
 {
     const auto x = toDecimal(a);
@@ -86,3 +88,5 @@ double AddMoney(double a, double b)
 {
     return double(std::llround(RoundMoney(a) * 100.0) + std::llround(RoundMoney(b) * 100.0)) / 100.0;
 }
+
+}  // namespace db
