@@ -6,7 +6,9 @@
 #include "platform/data/Connection.h"
 #include "platform/data/PgDriver.h"
 #include "platform/data/Query.h"
+#include "tests/support/RoundTrips.h"
 #include "tests/support/TestDb.h"
+#include "DelayRelay.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -33,6 +35,7 @@ namespace bench {
 struct Options {
     int rolls = 1000000;
     bool server = false;
+    double delayMs = 0;  // --delay-ms=…: the stations reach the server through a relay holding each chunk that long, each way
 };
 inline Options& options()
 {
@@ -59,11 +62,22 @@ inline void readOptions(int& argc, char** argv)
             options().rolls = n * scale;
         } else if (a == "--server") {
             options().server = true;
+        } else if (a.startsWith("--delay-ms=")) {
+            bool ok = false;
+            options().delayMs = a.mid(11).toDouble(&ok);
+            if (!ok || options().delayMs < 0) {
+                std::fprintf(stderr, "--delay-ms: give the delay each way in ms (0.25: a round trip of 0.5 ms)\n");
+                std::exit(2);
+            }
         } else {
             argv[out++] = argv[i];
         }
     }
     argc = out;
+    if (options().delayMs > 0 && !options().server) {
+        std::fprintf(stderr, "--delay-ms needs --server\n");
+        std::exit(2);
+    }
     if (options().server && testing_support::serverConnectionString().isEmpty()) {
         std::fprintf(stderr, "--server: TEXTILE_TEST_PG names no server (see README, Benchmarks)\n");
         std::exit(2);
@@ -75,7 +89,24 @@ inline testing_support::Backend backend()
 }
 inline const char* backendName()
 {
+    if (options().delayMs > 0) {
+        static const std::string name = "PostgreSQL at " + std::to_string(options().delayMs * 2).substr(0, 4)
+                                        + " ms round trip";
+        return name.c_str();
+    }
     return options().server ? "PostgreSQL" : "SQLite";
+}
+
+// The connection string a station uses: with --delay-ms, through the delaying relay (started
+// on first use, in this process), else the one given. Filling the database does not use it.
+inline QString stationConnection(const QString& connectionString)
+{
+    if (options().delayMs <= 0)
+        return connectionString;
+    const db::ConnectionString cs(connectionString);
+    static DelayRelay relay(cs.value(QStringLiteral("Host")).toStdString(), cs.value(QStringLiteral("Port")).toInt(),
+                            options().delayMs);
+    return connectionString + QStringLiteral(";Host=127.0.0.1;Port=%1").arg(relay.port());
 }
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -317,15 +348,18 @@ inline testing_support::TestDb& stockedWarehouse(int stock, int waiting, int lin
     return db;
 }
 
-// Round trips one connection makes to the server while `work` runs, read from the server's
-// log (the test server's, kept beside its data folder; log_statement turned on for that one
-// session): every "statement:" (a simple query) and "execute" (a bound statement) line of
-// its process. `inTransaction` gets those from the begin to the commit. -1 when the log
-// cannot be read.
+// What one connection asks of the server while `work` runs: its round trips (what its socket
+// sent in turns, testing_support::roundTrips), and the statements the server ran, read from
+// the server's log (the test server's, kept beside its data folder; log_statement turned on
+// for that one session): every "statement:" (a simple query) and "execute" (a bound
+// statement) line of its process, `inTransaction` those from the begin to the commit
+// (pipelined statements share a round trip). -1 when they cannot be read.
 struct RoundTrips {
     int total = -1;
     int inTransaction = -1;
+    int sends = -1;
 };
+
 inline RoundTrips countRoundTrips(db::Connection& station, const QString& connectionString,
                                   const std::function<void()>& work)
 {
@@ -340,9 +374,14 @@ inline RoundTrips countRoundTrips(db::Connection& station, const QString& connec
             return reader.select(QStringLiteral("select (pg_stat_file(:p)).size"), {{QStringLiteral("p"), path}})
                 .toInt(0, 0);
         };
+        const int socket = testing_support::serverSocketOf(station);
         station.execute(QStringLiteral("set log_statement = 'all'"));
         const qint64 from = size();
+        const long long sentBefore = testing_support::segmentsSent(socket);
         work();
+        const long long sentAfter = testing_support::segmentsSent(socket);
+        if (sentBefore >= 0 && sentAfter >= 0)
+            out.sends = int(sentAfter - sentBefore);
         station.execute(QStringLiteral("set log_statement = 'none'"));
         const qint64 to = size();
         const QString text =
@@ -362,11 +401,12 @@ inline RoundTrips countRoundTrips(db::Connection& station, const QString& connec
             // BENCH_STATEMENTS=1 shows what the round trips were.
             if (qEnvironmentVariableIsSet("BENCH_STATEMENTS"))
                 std::fprintf(stderr, "  > %s\n", qPrintable(line.section(QLatin1String("LOG:  "), 1).left(300)));
-            if (line.contains(QLatin1String("statement: begin")))
+            // A begin or commit alone, or pipelined (bound, "execute <unnamed>: …").
+            if (line.contains(QLatin1String(": begin")))
                 open = 0;
             if (open >= 0)
                 ++open;
-            if (line.contains(QLatin1String("statement: commit")) && open >= 0) {
+            if (line.endsWith(QLatin1String(": commit")) && open >= 0) {
                 out.inTransaction = open;
                 open = -1;
             }
@@ -416,6 +456,44 @@ public:
         return check(Result(PQexecPrepared(conn_, name, int(values.size()), values.data(), nullptr, nullptr, 0),
                             &PQclear));
     }
+    // Statements in one round trip (libpq's pipeline mode): a prepared statement by name with
+    // its parameters, or a text alone. The results in order; the first failure throws.
+    struct Piped {
+        const char* statement;
+        std::vector<const char*> params;
+        bool prepared = true;
+    };
+    std::vector<Result> pipeline(const std::vector<Piped>& items)
+    {
+        PQenterPipelineMode(conn_);
+        for (const Piped& p : items) {
+            const int ok = p.prepared ? PQsendQueryPrepared(conn_, p.statement, int(p.params.size()), p.params.data(),
+                                                            nullptr, nullptr, 0)
+                                      : PQsendQueryParams(conn_, p.statement, 0, nullptr, nullptr, nullptr, nullptr, 0);
+            if (ok != 1)
+                throw std::runtime_error(PQerrorMessage(conn_));
+        }
+        PQpipelineSync(conn_);
+        std::vector<Result> out;
+        std::string failure;
+        for (size_t i = 0; i < items.size(); ++i) {
+            Result r(PQgetResult(conn_), &PQclear);
+            while (PGresult* rest = PQgetResult(conn_))
+                PQclear(rest);
+            const ExecStatusType s = PQresultStatus(r.get());
+            if (failure.empty() && s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK)
+                failure = PQresultErrorMessage(r.get());
+            out.push_back(std::move(r));
+        }
+        Result sync(PQgetResult(conn_), &PQclear);
+        PQexitPipelineMode(conn_);
+        if (!failure.empty()) {
+            if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
+                exec("rollback");
+            throw std::runtime_error(failure);
+        }
+        return out;
+    }
     // The text of row 0, column c, or a null pointer for NULL.
     static const char* cell(const Result& r, int c) { return PQgetisnull(r.get(), 0, c) ? nullptr : PQgetvalue(r.get(), 0, c); }
 
@@ -430,12 +508,13 @@ private:
     PGconn* conn_ = nullptr;
 };
 
-// On the server, the round trips of one operation beside their target.
+// On the server, the round trips of one operation beside their target, and the statements
+// the server ran for it (pipelined statements share a round trip).
 inline void printRoundTrips(const char* what, const char* part, const RoundTrips& trips, const char* target)
 {
     if (options().server)
-        std::printf("  round trips of %s: %d, %s: %d (target %s)\n", what, trips.total, part, trips.inTransaction,
-                    target);
+        std::printf("  round trips of %s: %d (target %s); statements: %d, %s: %d\n", what, trips.sends, target,
+                    trips.total, part, trips.inTransaction);
 }
 
 // The median and the 99th percentile of per-iteration times (0 and 0 for none).
@@ -447,14 +526,23 @@ inline std::pair<double, double> medianAndP99(std::vector<double> ms)
     return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)]};
 }
 
-// On the server, a scan's median beside the hand-written limit's, and their ratio.
-inline void printLimitRatio(const char* what, double median, const std::vector<double>& limitMs)
+// On the server, a scan's median beside the floor's (hand-written libpq, its writes in one
+// statement, begin to commit in one round trip) with their ratio and its target, and beside
+// the hand-written 8-round-trip form of the same writes ("client overhead": what the module
+// adds to statement-by-statement code).
+inline void printLimitRatio(const char* what, double median, const std::vector<double>& floorMs,
+                            const std::vector<double>& eightTripsMs = {})
 {
-    if (limitMs.empty())
+    if (floorMs.empty())
         return;
-    const double limit = medianAndP99(limitMs).first;
-    std::printf("%s / hand-written limit (libpq, prepared, 8 round trips): %.2f / %.2f ms = %.2fx (target <= 1.3x)\n",
-                what, median, limit, limit > 0 ? median / limit : 0.0);
+    const double floor = medianAndP99(floorMs).first;
+    std::printf("%s / floor (libpq, one statement, 1 round trip): %.2f / %.2f ms = %.2fx (target <= 1.3x)\n", what,
+                median, floor, floor > 0 ? median / floor : 0.0);
+    if (eightTripsMs.empty())
+        return;
+    const double eight = medianAndP99(eightTripsMs).first;
+    std::printf("%s / client overhead (libpq, prepared, 8 round trips): %.2f / %.2f ms = %.2fx\n", what, median,
+                eight, eight > 0 ? median / eight : 0.0);
 }
 
 // The median and the 99th percentile as the run's counters.

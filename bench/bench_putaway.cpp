@@ -1,6 +1,7 @@
 // Put-away with 1,000,000 rolls in stock: one roll scan committed (median and p99 per roll),
 // a bale of 50 rolls, and opening the put-away list over one month (about 30,000 rows).
-// Targets: roll median <= 10 ms, p99 <= 30 ms; bale <= 200 ms; list <= 1 s.
+// Targets: roll median <= 10 ms (<= 2 ms at a round trip of 0.5 ms, --delay-ms=0.25), p99 <= 30
+// ms; bale <= 200 ms; list <= 1 s. On the server the scan is also compared with the floor.
 #include "BenchSupport.h"
 
 #include "module/common/FinishedStockLedger.h"
@@ -28,14 +29,13 @@ testing_support::TestDb& warehouse()
     return bench::stockedWarehouse(stockRolls(), kWaiting, kLines, kMonthRows);
 }
 
-int nextWaiting = 0;  // single rolls taken from the back so far
-std::vector<double> scanMs, limitMs;
+std::vector<double> scanMs, limitMs, eightMs;
 bench::RoundTrips trips;
 int nextBale = 0;
 
-// The hand-written limit on the server: the same writes (state, stock row number, slip
-// number, movement and stock rows) and the slip's one-order test, through bare libpq with
-// prepared statements, under the same lock: 8 round trips.
+// The module's overhead over statement-by-statement code, on the server: the same writes
+// (state, stock row number, slip number, movement and stock rows) and the slip's one-order
+// test, through bare libpq with prepared statements, under the same lock: 8 round trips.
 class HandWrittenPutAway {
 public:
     explicit HandWrittenPutAway(const QString& connectionString) : pg_(connectionString)
@@ -86,58 +86,103 @@ private:
     bench::RawPg pg_;
 };
 
-// One scanned roll: the movement, the one-order test of its slip and the commit.
+// The floor on the server: the same writes and the slip's one-order test as one statement,
+// begin, lock, that statement and the commit pipelined: one round trip, nothing in between.
+class FloorPutAway {
+public:
+    explicit FloorPutAway(const QString& connectionString) : pg_(connectionString)
+    {
+        pg_.prepare("scan",
+                    "with R as (update WFB_MJJY set MJStr2='已入库' where MJID=$1 and coalesce(MJStr2,'')='未入库'"
+                    " returning MJID, MainId, SubId, APId, MJMaoZ, MJLen, MJTypeOther, MJType, BaoNo, BaoID),"
+                    " C as (update CK_BanCP_CRID set CRID=CRID+1 where exists (select 1 from R) returning CRID),"
+                    " N as (insert into SY_MaxBH (Prefix, BHDate, MaxNo) select 'JR', to_char(localtimestamp, 'YYMMDD'), 1"
+                    " from R on conflict (Prefix, BHDate) do update set MaxNo = SY_MaxBH.MaxNo + 1 returning MaxNo, BHDate),"
+                    " P as (insert into CK_BanCP_CR (BCID, CRID, CRFlag, CRType, MainId, SubId, APID, MJID, CRTime, KGQty,"
+                    " Qty, QtyUnit, CPType, Filler, FillTime, RKOrdId, BaoNo, BaoID, RKPlace)"
+                    " select 'JR' || N.BHDate || lpad(N.MaxNo::text, 4, '0'), C.CRID, '入库', '检验入库', R.MainId,"
+                    " R.SubId, R.APId, R.MJID, $3, R.MJMaoZ, R.MJLen, R.MJTypeOther, R.MJType, 'bench', localtimestamp,"
+                    " $2, R.BaoNo, R.BaoID, 'A区' from R, C, N returning CRID, BCID, MJID, MainId, KGQty, Qty, QtyUnit),"
+                    " K as (insert into CK_BanCP_KC (CRID, BCID, MJID, KCKGQty, KCQty, KCQtyUnit)"
+                    " select CRID, BCID, MJID, KGQty, Qty, QtyUnit from P)"
+                    " select P.CRID, P.BCID, (select count(distinct H.MainId) from (select MainId from CK_BanCP_CR"
+                    " where RKOrdId=$2 union all select MainId from P) H) from P",
+                    3);
+    }
+
+    bool scan(const QByteArray& mjId, const QByteArray& slip, const QByteArray& date)
+    {
+        const auto r = pg_.pipeline({{db::kPgBegin, {}, false},
+                                     {db::kPgLock, {}, false},
+                                     {"scan", {mjId.constData(), slip.constData(), date.constData()}},
+                                     {"commit", {}, false}});
+        return PQntuples(r[2].get()) == 1 && std::atoi(PQgetvalue(r[2].get(), 0, 2)) == 1;
+    }
+
+private:
+    bench::RawPg pg_;
+};
+
+// One scanned roll: the movement with the one-order test of its slip, and the commit.
 void BM_RollScanCommitted(benchmark::State& state)
 {
     // A station's own connection, as at the put-away station (not the one that filled the
     // database).
+    const QString station = bench::stationConnection(warehouse().connectionString());
     db::Connection c;
-    c.open(warehouse().connectionString());
+    c.open(station);
     FinishedStockLedger ledger(c, "bench");
     std::vector<double> ms;
-    // Single rolls are taken from two runs of the waiting rolls, one down from the back and
-    // one up from the middle (bales are taken from the front).
-    const auto fromBack = [] { return stockRolls() + kWaiting - 1 - nextWaiting++; };
-    int fromMiddle = stockRolls() + 5000;
+    // A slip per order and scanner: waiting roll i is on line ((i - stock) / 50) % lines.
+    const auto slipOf = [](int roll, const char* who) {
+        return QByteArray(who) + QByteArray::number(((roll - stockRolls()) / 50 % kLines) / 10);
+    };
     const auto scan = [&](int roll) {
         const QString id = QStringLiteral("R%1").arg(roll);
-        const QString slip = QStringLiteral("9SCAN%1").arg(int(ms.size()) / 40);
+        const QString slip = QString::fromLatin1(slipOf(roll, "9SCAN"));
         db::Transaction t(c);
         const auto m = ledger.putAway(id, {QDate::currentDate(), slip, "A区", {}});
-        const bool one = ledger.slipHoldsOneOrder(slip);
-        t.commit();
-        benchmark::DoNotOptimize(one);
-        if (!m.ok())
+        if (!m.ok()) {
             std::fprintf(stderr, "put-away of %s refused: outcome %d\n", qPrintable(id), int(m.outcome));
-        return m.ok();
+            return false;
+        }
+        t.commit();
+        return true;
     };
-    // On the server the limit scans beside the product: the two take turns in alternating
-    // order, so neither runs colder than the other, and swap their runs of rolls every other
-    // pair of turns, as the server does not put every roll away equally fast.
-    std::unique_ptr<HandWrittenPutAway> limit;
-    if (bench::options().server)
-        limit = std::make_unique<HandWrittenPutAway>(warehouse().connectionString());
+    // Single rolls are taken from three runs of the waiting rolls, one down from the back and
+    // two up from the middle (bales are taken from the front). On the server the floor and
+    // the 8-round-trip code scan beside the product: the three take turns in rotating order,
+    // so none runs colder than the others, and rotate their runs of rolls every other turn,
+    // as the server does not put every roll away equally fast.
+    int runs[3] = {stockRolls() + kWaiting - 1, stockRolls() + 5000, stockRolls() + 20000};
+    const auto take = [&](int run) { return run == 0 ? runs[0]-- : runs[run]++; };
+    std::unique_ptr<FloorPutAway> floor;
+    std::unique_ptr<HandWrittenPutAway> eight;
+    if (bench::options().server) {
+        floor = std::make_unique<FloorPutAway>(station);
+        eight = std::make_unique<HandWrittenPutAway>(station);
+    }
     const QByteArray today = QDate::currentDate().toString(Qt::ISODate).toLatin1();
+    const int sides = floor ? 3 : 1;
     int iteration = 0;
     for (auto _ : state) {
-        int mine = fromBack(), limits = 0;
-        if (limit) {
-            limits = fromMiddle++;
-            if (iteration % 4 >= 2)
-                std::swap(mine, limits);
-        }
-        for (int turn = 0; turn < (limit ? 2 : 1); ++turn) {
+        for (int turn = 0; turn < sides; ++turn) {
+            const int side = (turn + iteration) % sides;
+            const int roll = take((side + iteration / 2) % sides);
+            const QByteArray id = "R" + QByteArray::number(roll);
             QElapsedTimer timer;
             timer.start();
-            if (limit && (turn + iteration) % 2 == 1) {
-                const QByteArray id = "R" + QByteArray::number(limits);
-                if (!limit->scan(id, "9LIMIT" + QByteArray::number(iteration / 40), today))
-                    state.SkipWithError("hand-written put-away refused");
+            bool ok = true;
+            if (side == 0) {
+                ok = scan(roll);
+                ms.push_back(timer.nsecsElapsed() / 1e6);
+            } else if (side == 1) {
+                ok = floor->scan(id, slipOf(roll, "9FLOOR"), today);
                 limitMs.push_back(timer.nsecsElapsed() / 1e6);
-                continue;
+            } else {
+                ok = eight->scan(id, slipOf(roll, "9LIMIT"), today);
+                eightMs.push_back(timer.nsecsElapsed() / 1e6);
             }
-            const bool ok = scan(mine);
-            ms.push_back(timer.nsecsElapsed() / 1e6);
             if (!ok)
                 state.SkipWithError("put-away refused");
         }
@@ -146,7 +191,7 @@ void BM_RollScanCommitted(benchmark::State& state)
     bench::setPercentiles(state, ms);
     scanMs = ms;
     if (bench::options().server)
-        trips = bench::countRoundTrips(c, warehouse().connectionString(), [&] { scan(fromBack()); });
+        trips = bench::countRoundTrips(c, warehouse().connectionString(), [&] { scan(take(0)); });
 }
 BENCHMARK(BM_RollScanCommitted)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
@@ -163,7 +208,6 @@ void BM_BaleOf50Committed(benchmark::State& state)
         for (int r = 0; r < rolls.rowCount(); ++r)
             if (!ledger.putAway(rolls.text(r, 0), {QDate::currentDate(), slip, "A区", {}}).ok())
                 state.SkipWithError("put-away refused");
-        benchmark::DoNotOptimize(ledger.slipHoldsOneOrder(slip));
         t.commit();
     }
 }
@@ -176,7 +220,7 @@ void BM_OpenListOneMonth(benchmark::State& state)
     ui::setHostFolder(host.path());
     ui::ScriptedDialogs dialogs;
     DataLink_Ombrelin = new TDataLink_Ombrelin(nullptr);
-    DataLink_Ombrelin->ADOLink.open(warehouse().connectionString());
+    DataLink_Ombrelin->ADOLink.open(bench::stationConnection(warehouse().connectionString()));
     int listed = 0;
     for (auto _ : state) {
         TfrmCKProductBCPInList list;
@@ -197,10 +241,12 @@ int main(int argc, char** argv)
 {
     const int rc = bench::runWithRatios(argc, argv, {});
     const auto [median, p99] = bench::medianAndP99(scanMs);
-    std::printf("%s, %d rolls in stock: put-away scan committed: median %.2f ms (target <= 10 ms), p99 %.2f ms"
+    // At a network's distance the scan is held to the LAN's target.
+    const double target = bench::options().delayMs > 0 ? 2 : 10;
+    std::printf("%s, %d rolls in stock: put-away scan committed: median %.2f ms (target <= %.0f ms), p99 %.2f ms"
                 " (target <= 30 ms)\n",
-                bench::backendName(), stockRolls(), median, p99);
-    bench::printRoundTrips("one scan", "from its begin to its commit", trips, "<= 8 x 1.3");
-    bench::printLimitRatio("put-away scan", median, limitMs);
+                bench::backendName(), stockRolls(), median, target, p99);
+    bench::printRoundTrips("one scan", "from its begin to its commit", trips, "<= 2");
+    bench::printLimitRatio("put-away scan", median, limitMs, eightMs);
     return rc;
 }

@@ -8,6 +8,7 @@
 #include "module/host/U_DataLink.h"
 #include "module/host/U_iniParam.h"
 #include "module/inspection/RollLabel.h"
+#include "module/inspection/RollRecords.h"
 #include "module/inspection/TouchControls.h"
 #include "module/inspection/U_MJManageNewFDNew.h"
 #include "platform/devices/HostFolder.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -123,7 +125,7 @@ void stationRoll(benchmark::State& state)
     QFile::copy(QStringLiteral(QR_LIBRARY_FILE), host.filePath(QStringLiteral("MakeQRBarcode.so")));
     ui::ScriptedDialogs dialogs;
     DataLink_Ombrelin = new TDataLink_Ombrelin(nullptr);
-    DataLink_Ombrelin->ADOLink.open(db.connectionString());
+    DataLink_Ombrelin->ADOLink.open(bench::stationConnection(db.connectionString()));
     DName = QStringLiteral("赵师傅");
     DCode = QStringLiteral("101");
     BarcodeMachineFlag = QStringLiteral("1");
@@ -182,6 +184,93 @@ void stationRoll(benchmark::State& state)
 }
 BENCHMARK(stationRoll)->Iterations(300)->Unit(benchmark::kMillisecond);
 
+std::vector<double> saveMs, floorMs;
+bench::RoundTrips saveTrips;
+
+// The floor on the server: the roll's and its five defects' numbers, the roll numbered within
+// its line and vat, the roll and its defects written, as one statement; begin, lock, that
+// statement and the commit pipelined: one round trip.
+class FloorSave {
+public:
+    explicit FloorSave(const QString& connectionString) : pg_(connectionString)
+    {
+        pg_.prepare(
+            "save",
+            "with N as (insert into SY_MaxBH (Prefix, BHDate, MaxNo) select v.p, to_char(localtimestamp, 'YYMMDD'), v.n"
+            " from (values ('1', 1), ('MC', 5)) v(p, n) on conflict (Prefix, BHDate)"
+            " do update set MaxNo = SY_MaxBH.MaxNo + excluded.MaxNo returning Prefix, BHDate, MaxNo),"
+            " R as (insert into WFB_MJJY (MJID, MainId, SubId, APId, MJStr2, BaoNo, BaoID, Filler, MJBanZu, MJstr3,"
+            " MJStr4, MJTypeOther, MJStr1, MJLen, MJQty1, MJQty2, MJQty3, MJQty4, MKXS, MJFK, MJSJKZ, MJMaoZ, MJType,"
+            " JTType, MJXH) select '1' || N.BHDate || lpad(N.MaxNo::text, 4, '0'), 'JM1', 'JS0', 'CARD', '未入库',"
+            " '', '', '赵师傅', '', '', 'G0', 'M', 'M', 101, 0, 0, 0.3, 18, 0, 0, 0, 18.5, '正品', '1',"
+            " (select coalesce(max(MJXH), 0) + 1 from WFB_MJJY where SubId='JS0' and MJStr4='G0')"
+            " from N where N.Prefix='1' returning MJID)"
+            " insert into WFB_MJJY_CD (MJID, MCID, CDName, CDBeg, CDEnd, CDQty, KouFenQty, KouFenType)"
+            " select R.MJID, 'MC' || N.BHDate || lpad((N.MaxNo - 5 + g)::text, 5, '0'), '色花', (g * 10)::text,"
+            " (g * 10 + 2)::text, 1, 1, '0-3\"' from R, N, generate_series(1, 5) g where N.Prefix='MC'",
+            0);
+    }
+    void save()
+    {
+        pg_.pipeline({{db::kPgBegin, {}, false}, {db::kPgLock, {}, false}, {"save", {}}, {"commit", {}, false}});
+    }
+
+private:
+    bench::RawPg pg_;
+};
+
+// The save alone, as the station calls it (a new roll with five defects), beside the floor.
+void stationSave(benchmark::State& state)
+{
+    auto& db = fixture();
+    ui::ScriptedDialogs dialogs;
+    const QString station = bench::stationConnection(db.connectionString());
+    db::Connection c;
+    c.open(station);
+    rolls::RollEntry roll;
+    roll.mainId = QStringLiteral("JM1");
+    roll.subId = QStringLiteral("JS0");
+    roll.apId = QStringLiteral("CARD");
+    roll.vatNo = QStringLiteral("G0");
+    roll.unit = QStringLiteral("M");
+    roll.len = QStringLiteral("101");
+    roll.tare = QStringLiteral("0.3");
+    roll.net = QStringLiteral("18");
+    roll.gross = QStringLiteral("18.5");
+    roll.grade = QStringLiteral("正品");
+    roll.machineFlag = QStringLiteral("1");
+    roll.operatorName = QStringLiteral("赵师傅");
+    QList<rolls::DefectEntry> defects;
+    for (int d = 1; d <= 5; ++d)
+        defects.append({{}, QStringLiteral("色花"), QString::number(d * 10), QString::number(d * 10 + 2), 1.0, 1,
+                         QStringLiteral("0-3\"")});
+    const auto save = [&] { return rolls::saveRoll(c, roll, defects).ok(); };
+    std::unique_ptr<FloorSave> floor;
+    if (bench::options().server)
+        floor = std::make_unique<FloorSave>(station);
+    int iteration = 0;
+    for (auto _ : state) {
+        // In alternating order, so neither runs colder than the other.
+        for (int turn = 0; turn < (floor ? 2 : 1); ++turn) {
+            QElapsedTimer t;
+            t.start();
+            if ((turn + iteration) % 2 == 1) {
+                floor->save();
+                floorMs.push_back(double(t.nsecsElapsed()) / 1e6);
+            } else {
+                if (!save())
+                    state.SkipWithError("save failed");
+                saveMs.push_back(double(t.nsecsElapsed()) / 1e6);
+            }
+        }
+        ++iteration;
+    }
+    bench::setPercentiles(state, saveMs);
+    if (floor)
+        saveTrips = bench::countRoundTrips(c, db.connectionString(), [&] { save(); });
+}
+BENCHMARK(stationSave)->Iterations(1000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -190,6 +279,11 @@ int main(int argc, char** argv)
     std::printf("%s, %d rolls stored: station roll with 5 defects and its label: median %.2f ms (target <= 20 ms),"
                 " p99 %.2f ms (target <= 50 ms)\n",
                 bench::backendName(), rollCount(), gMedian, gP99);
-    bench::printRoundTrips("one roll", "of its save", trips, "<= 12");
+    bench::printRoundTrips("one roll", "of its save", trips, "the save <= 4, below");
+    const auto [saveMedian, saveP99] = bench::medianAndP99(saveMs);
+    std::printf("%s: the save alone (roll and 5 defects): median %.2f ms, p99 %.2f ms\n", bench::backendName(),
+                saveMedian, saveP99);
+    bench::printRoundTrips("the save alone", "from its begin to its commit", saveTrips, "<= 4");
+    bench::printLimitRatio("roll save", saveMedian, floorMs);
     return rc;
 }

@@ -671,6 +671,23 @@ private:
                 .arg(at(0.5), 0, 'f', 1)
                 .arg(at(0.99), 0, 'f', 1)
                 .arg(scans.back(), 0, 'f', 1));
+        // Each station's own figures: its scans, or its rolls saved.
+        for (const Proc& p : procs_) {
+            std::vector<double> own;
+            for (const OpLine& l : p.lines)
+                if ((l.kind == u"putaway" || l.kind == u"dispatch" || l.kind == u"roll")
+                    && (l.outcome == u"ok" || l.outcome == u"refused"))
+                    own.push_back(l.ms);
+            if (own.empty())
+                continue;
+            std::sort(own.begin(), own.end());
+            const auto q = [&](double f) { return own[std::min(own.size() - 1, size_t(double(own.size()) * f))]; };
+            say(QStringLiteral("  %1: %2 ops, median %3 ms, p99 %4 ms")
+                    .arg(p.name())
+                    .arg(own.size())
+                    .arg(q(0.5), 0, 'f', 1)
+                    .arg(q(0.99), 0, 'f', 1));
+        }
     }
 
     const FloorArgs& a_;

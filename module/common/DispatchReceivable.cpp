@@ -41,13 +41,26 @@ QString ReceivableRowsSql(const QString& order)
         .arg(order, y);
 }
 
+namespace {
+
+// What the counted rows of the order (:m) sum to for the entry of YF_Money_CR they fall in:
+// aggregate over them (D.Q, the quantity in the entry's unit).
+QString entrySum(const QString& aggregate)
+{
+    static const QString sums = QStringLiteral("(select %1 from (") + ReceivableRowsSql(QStringLiteral("m"))
+                                + QStringLiteral(") D where YF_Money_CR.QtyUnit=D.U"
+                                                 " or (YF_Money_CR.QtyUnit is null and D.U=''))");
+    return sums.arg(aggregate);
+}
+
+// Lengths converted from yards carry a long fraction: an entry holds its sum in hundredths.
+const QString kEntryQty = QStringLiteral("round(isnull(sum(D.Q),0),2)");
+
+}  // namespace
+
 QStringList ReceivableResumSql()
 {
     const QString rows = ReceivableRowsSql(QStringLiteral("m"));
-    // Lengths converted from yards carry a long fraction: an entry holds its sum in hundredths.
-    const QString sums = QStringLiteral("(select %1 from (") + rows
-                         + QStringLiteral(") D where YF_Money_CR.QtyUnit=D.U"
-                                          " or (YF_Money_CR.QtyUnit is null and D.U=''))");
     return {
         // The order head's row lock: re-sums of one order (and its save) wait for each other.
         QStringLiteral("update JYOrder_Main set MainId=MainId where MainId=:m"),
@@ -56,8 +69,8 @@ QStringList ReceivableResumSql()
             + QStringLiteral(") union all select distinct 'U', D.U from (") + rows
             + QStringLiteral(") D where not exists (select 1 from YF_Money_CR E where ") + entriesOf("E.")
             + QStringLiteral(" and ") + kEntryOfRow + QStringLiteral(")"),
-        QStringLiteral("update YF_Money_CR set Qty=") + sums.arg(QStringLiteral("round(isnull(sum(D.Q),0),2)"))
-            + QStringLiteral(", PS=") + sums.arg(QStringLiteral("count(*)")) + QStringLiteral(" where ") + entriesOf(),
+        QStringLiteral("update YF_Money_CR set Qty=") + entrySum(kEntryQty) + QStringLiteral(", PS=")
+            + entrySum(QStringLiteral("count(*)")) + QStringLiteral(" where ") + entriesOf(),
         QStringLiteral("delete from YF_Money_CR where ") + entriesOf() + QStringLiteral(" and Qty=0"),
     };
 }
@@ -207,6 +220,42 @@ ReceivableChange& ReceivableChange::operator+=(const ReceivableChange& other)
         if (!orders_.contains(id, Qt::CaseInsensitive))
             orders_ << id;
     return *this;
+}
+
+ReceivableChange ReceivableChange::ofOrders(const QStringList& mainIds)
+{
+    ReceivableChange out;
+    for (const QString& id : mainIds)
+        if (!id.trimmed().isEmpty() && !out.orders_.contains(id.trimmed(), Qt::CaseInsensitive))
+            out.orders_ << id.trimmed();
+    return out;
+}
+
+QString ReceivableChange::postAndCommit(db::Transaction& t, db::Connection& conn, const QDate& date,
+                                        const QString& operatorName) const
+{
+    static const QStringList sql = ReceivableResumSql();
+    // The order needs nothing besides its sums: no entry under another party, none to open,
+    // and none left at 0 (whose going changes its account).
+    static const QString nothingBesides = QStringLiteral("select 1 as Ok where not exists (") + sql[1]
+                                          + QStringLiteral(")");
+    static const QString noneAtZero = QStringLiteral("select 1 as Ok where not exists (select 1 from YF_Money_CR where ")
+                                      + entriesOf() + QStringLiteral(" and ") + entrySum(kEntryQty)
+                                      + QStringLiteral("=0)");
+    QList<db::Step> locks, guards, sums;
+    for (const QString& m : orders_) {
+        const db::Params p{{QStringLiteral("m"), m}, {QStringLiteral("n"), kindName()}};
+        locks.append({sql[0], p});
+        guards.append({nothingBesides, p, true});
+        guards.append({noneAtZero, p, true});
+        sums.append({sql[2], p});
+    }
+    if (!t.commitAfter(locks + guards + sums).refused)
+        return {};
+    const QString refusal = post(conn, date, operatorName);
+    if (refusal.isEmpty())
+        t.commit();
+    return refusal;
 }
 
 QString ReceivableChange::post(db::Connection& conn, const QDate& date, const QString& operatorName) const

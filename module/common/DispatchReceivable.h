@@ -48,8 +48,17 @@ public:
     static ReceivableChange read(db::Connection& conn, const QStringList& bcIds);
     ReceivableChange& operator+=(const ReceivableChange& other);
 
+    // The orders given (a dispatch hands back its roll's order).
+    static ReceivableChange ofOrders(const QStringList& mainIds);
+
     // PostOrderReceivables of the orders.
     QString post(db::Connection& conn, const QDate& date, const QString& operatorName) const;
+    // post, then the commit of t. When every order needs only the fixed re-sum (no entry to
+    // move, open or drop), the re-sums go with the commit as one run of steps (one round trip
+    // on the server); else the orders are re-summed one by one before it. Committed when the
+    // result is empty.
+    QString postAndCommit(db::Transaction& t, db::Connection& conn, const QDate& date,
+                          const QString& operatorName) const;
 
 private:
     QStringList orders_;

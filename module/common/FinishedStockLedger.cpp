@@ -56,48 +56,107 @@ bool FinishedStockLedger::drawDispatchSlipNumber(QString& ckOrdNo)
     return GetNextNumber(numbers_, ckOrdNo, QStringLiteral("CK"), kTable, 3, 1);
 }
 
+namespace {
+
+// The day part of a dated number drawn now, as the numbering draws it: the database's clock.
+const QString kNumberDay = QStringLiteral("substring(getDate(), 3, 2) || substring(getDate(), 6, 2)"
+                                          " || substring(getDate(), 9, 2)");
+
+// A number of the ledger's table drawn inside one chained statement: the counter of the
+// prefix and day moved by one for each row of `source`.
+QString chainedNumberDraw(const QString& prefix, const QString& source)
+{
+    return QStringLiteral("insert into SY_MaxBH (Prefix, BHDate, MaxNo) select '%1', %2, 1 from %3"
+                          " on conflict (Prefix, BHDate) do update set MaxNo = SY_MaxBH.MaxNo + 1 returning MaxNo, BHDate")
+        .arg(prefix, kNumberDay, source);
+}
+
+// The key made of such a draw (alias) as the numbering makes it: prefix, day, the counter in
+// at least `width` digits.
+QString chainedKey(const QString& prefix, int width, const QString& alias)
+{
+    return QStringLiteral("'%1' || %2.BHDate || lpad(cast(%2.MaxNo as varchar(20)), greatest(%3,"
+                          " length(cast(%2.MaxNo as varchar(20)))), '0')")
+        .arg(prefix, alias)
+        .arg(width);
+}
+
+}  // namespace
+
 FinishedStockLedger::Movement FinishedStockLedger::putAway(const QString& mjId, const PutAwayHeader& h)
 {
     requireTransaction();
     Movement m;
     const QString id = mjId.trimmed();
+    const QString vat = h.vat.trimmed();
+    const QString slip = h.slip.trimmed();
+    if (conn_.driver().chainsWrites()) {
+        // One statement, so the whole scan is one round trip with its begin: the roll taken
+        // only while waiting (a second station's put-away of it finds it taken), the stock-row
+        // counter, the key, both rows; and the slip's order heads counted with this roll's.
+        static const QString sql =
+            QStringLiteral(
+                "with R as (update WFB_MJJY set MJStr2=:stored, MJStr4=case when :vat='' then O.MJStr4 else :vat end"
+                " from WFB_MJJY O where O.MJID=WFB_MJJY.MJID and WFB_MJJY.MJID=:MJID"
+                " and isnull(WFB_MJJY.MJStr2,'')=:waiting returning WFB_MJJY.MJID, WFB_MJJY.MainId, WFB_MJJY.SubId,"
+                " WFB_MJJY.APId, WFB_MJJY.MJMaoZ, WFB_MJJY.MJLen, WFB_MJJY.MJTypeOther, WFB_MJJY.MJType,"
+                " WFB_MJJY.BaoNo, WFB_MJJY.BaoID, O.MJStr4 as OldVat),"
+                " C as (update CK_BanCP_CRID set CRID=CRID+1 where exists (select 1 from R) returning CRID),"
+                " N as (%1),"
+                " P as (insert into CK_BanCP_CR (BCID, CRID, CRFlag, CRType, MainId, SubId, APID, MJID, CRTime,"
+                " KGQty, Qty, QtyUnit, CPType, Filler, FillTime, RKOrdId, BaoNo, BaoID, RKPlace, PrevMJStr4)"
+                " select %2, C.CRID, :CRFlag, :CRType, trim(R.MainId), trim(R.SubId), trim(R.APId), trim(R.MJID),"
+                " :CRTime, isnull(R.MJMaoZ,0), isnull(R.MJLen,0), trim(R.MJTypeOther), trim(R.MJType), :Filler,"
+                " getdate(), :RKOrdId, trim(R.BaoNo), trim(R.BaoID), :RKPlace,"
+                " case when :vat='' then null else isnull(trim(R.OldVat),'') end from R, C, N"
+                " returning BCID, CRID, MJID, MainId, KGQty, Qty, QtyUnit),"
+                " K as (insert into CK_BanCP_KC (CRID, BCID, MJID, KCKGQty, KCQty, KCQtyUnit)"
+                " select CRID, BCID, MJID, KGQty, Qty, QtyUnit from P)"
+                " select (select count(*) from R) as Taken, P.CRID, P.BCID, (select count(distinct H.MainId) from"
+                " (select MainId from CK_BanCP_CR where RKOrdId=:RKOrdId union all select MainId from P) H)"
+                " as SlipOrders from (select 1 as One) X left join P on 1=1")
+                .arg(chainedNumberDraw(QStringLiteral("JR"), QStringLiteral("R")),
+                     chainedKey(QStringLiteral("JR"), 4, QStringLiteral("N")));
+        const db::RowSet rs = conn_.select(sql, {{QStringLiteral("stored"), kStateStored},
+                                                 {QStringLiteral("vat"), vat},
+                                                 {QStringLiteral("MJID"), id},
+                                                 {QStringLiteral("waiting"), kStateWaiting},
+                                                 {QStringLiteral("CRFlag"), kPutAwayFlag},
+                                                 {QStringLiteral("CRType"), kPutAwayType},
+                                                 {QStringLiteral("CRTime"), db::toDbDateTime(h.date)},
+                                                 {QStringLiteral("Filler"), filler_},
+                                                 {QStringLiteral("RKOrdId"), slip},
+                                                 {QStringLiteral("RKPlace"), h.place.trimmed()}});
+        if (rs.rowCount() != 1 || rs.toInt(0, 0) != 1) {
+            m.outcome = Outcome::NotPending;
+            return m;
+        }
+        if (rs.value(0, 1).isNull())
+            throw db::DbError(QStringLiteral("CK_BanCP_CRID holds no counter row"));
+        m.crId = int(rs.toInt(0, 1));
+        m.bcId = rs.text(0, 2).trimmed();
+        if (rs.toInt(0, 3) > 1)
+            m.outcome = Outcome::MixedSlip;
+        return m;
+    }
     // Only a waiting roll moves; the state is taken here, so a second station's put-away of
-    // the same roll finds it taken (its own update counts no row). Where the database hands
-    // back what it wrote, the update also hands back the roll and the counter its new value,
-    // one round trip each.
-    static const QString rollColumns =
-        QStringLiteral("MJID, MainId, SubId, APId, MJMaoZ, MJLen, MJTypeOther, MJType, BaoNo, BaoID, MJStr4");
+    // the same roll finds it taken (its own update counts no row).
     const db::Params take{{QStringLiteral("stored"), kStateStored},
                           {QStringLiteral("MJID"), id},
                           {QStringLiteral("waiting"), kStateWaiting}};
-    static const QString takeSql =
-        QStringLiteral("update WFB_MJJY set MJStr2=:stored where MJID=:MJID and isnull(MJStr2,'')=:waiting");
-    const bool returning = conn_.driver().returnsWrittenRows();
-    db::RowSet roll;
-    if (returning) {
-        roll = conn_.select(takeSql + QStringLiteral(" returning ") + rollColumns, take);
-        if (roll.rowCount() != 1) {
-            m.outcome = Outcome::NotPending;
-            return m;
-        }
-        // The counter row is locked by its update until the transaction ends.
-        const db::RowSet counter = conn_.select(QStringLiteral("update CK_BanCP_CRID set CRID=CRID+1 returning CRID"));
-        if (counter.rowCount() != 1)
-            throw db::DbError(QStringLiteral("CK_BanCP_CRID holds no counter row"));
-        m.crId = int(counter.toInt(0, 0));
-    } else {
-        if (conn_.execute(takeSql, take) != 1) {
-            m.outcome = Outcome::NotPending;
-            return m;
-        }
-        if (conn_.execute(QStringLiteral("update CK_BanCP_CRID set CRID=CRID+1")) != 1)
-            throw db::DbError(QStringLiteral("CK_BanCP_CRID holds no counter row"));
-        roll = conn_.select(QStringLiteral("select ") + rollColumns
-                                + QStringLiteral(", (select CRID from CK_BanCP_CRID) as NextCRID from WFB_MJJY"
-                                                 " where MJID=:MJID"),
-                            db::Params({{QStringLiteral("MJID"), id}}));
-        m.crId = int(roll.toInt(0, roll.indexOf(QStringLiteral("NextCRID"))));
+    if (conn_.execute(QStringLiteral("update WFB_MJJY set MJStr2=:stored where MJID=:MJID and isnull(MJStr2,'')=:waiting"),
+                      take)
+        != 1) {
+        m.outcome = Outcome::NotPending;
+        return m;
     }
+    if (conn_.execute(QStringLiteral("update CK_BanCP_CRID set CRID=CRID+1")) != 1)
+        throw db::DbError(QStringLiteral("CK_BanCP_CRID holds no counter row"));
+    const db::RowSet roll = conn_.select(
+        QStringLiteral("select MJID, MainId, SubId, APId, MJMaoZ, MJLen, MJTypeOther, MJType, BaoNo, BaoID, MJStr4,"
+                       " (select CRID from CK_BanCP_CRID) as NextCRID from WFB_MJJY where MJID=:MJID"),
+        db::Params({{QStringLiteral("MJID"), id}}));
+    m.crId = int(roll.toInt(0, roll.indexOf(QStringLiteral("NextCRID"))));
     auto text = [&roll](const char* col) { return roll.value(0, roll.indexOf(QString::fromLatin1(col))).toString().trimmed(); };
     auto value = [&roll](const char* col) { return quantity(roll.value(0, roll.indexOf(QString::fromLatin1(col)))); };
 
@@ -105,7 +164,6 @@ FinishedStockLedger::Movement FinishedStockLedger::putAway(const QString& mjId, 
         m.outcome = Outcome::NoNumber;
         return m;
     }
-    const QString vat = h.vat.trimmed();
     // The vat number the put-away replaces, so that a cancel can give it back.
     const QVariant previousVat = vat.isEmpty() ? QVariant() : QVariant(text("MJStr4"));
     const double kg = value("MJMaoZ");
@@ -130,7 +188,7 @@ FinishedStockLedger::Movement FinishedStockLedger::putAway(const QString& mjId, 
                 {QStringLiteral("QtyUnit"), unit},
                 {QStringLiteral("CPType"), text("MJType")},
                 {QStringLiteral("Filler"), filler_},
-                {QStringLiteral("RKOrdId"), h.slip.trimmed()},
+                {QStringLiteral("RKOrdId"), slip},
                 {QStringLiteral("BaoNo"), text("BaoNo")},
                 {QStringLiteral("BaoID"), text("BaoID")},
                 {QStringLiteral("RKPlace"), h.place.trimmed()},
@@ -146,6 +204,8 @@ FinishedStockLedger::Movement FinishedStockLedger::putAway(const QString& mjId, 
     if (!vat.isEmpty())
         conn_.execute(QStringLiteral("update WFB_MJJY set MJStr4=:vat where MJID=:MJID"),
                       db::Params({{QStringLiteral("vat"), vat}, {QStringLiteral("MJID"), id}}));
+    if (!slipHoldsOneOrder(slip))
+        m.outcome = Outcome::MixedSlip;
     return m;
 }
 
@@ -184,22 +244,60 @@ FinishedStockLedger::Movement FinishedStockLedger::dispatch(int crId, const Disp
     requireTransaction();
     Movement m;
     m.crId = crId;
+    const bool manual = h.manualDate.isValid();
+    db::Params p{{QStringLiteral("CRID"), crId},
+                 {QStringLiteral("pa"), kPutAwayType},
+                 {QStringLiteral("CRFlag"), kDispatchFlag},
+                 {QStringLiteral("CRType"), kDispatchType},
+                 {QStringLiteral("CRTime"), manual ? db::toDbDateTime(h.manualDate) : QString()},
+                 {QStringLiteral("Filler"), filler_},
+                 {QStringLiteral("CKOrdNo"), h.ckOrdNo.trimmed()},
+                 {QStringLiteral("CRNote"), h.note.trimmed()},
+                 {QStringLiteral("state"), kStateDispatched}};
+    if (conn_.driver().chainsWrites()) {
+        // One statement: the stock row emptied only while it still holds something (a roll
+        // leaves once), and only then the key, the dispatch row and the roll's state.
+        static const auto text = [](const QString& time) {
+            return QStringLiteral(
+                       "with K as (update CK_BanCP_KC set KCKGQty=0, KCQty=0 where CRID=:CRID and %4"
+                       " and exists (select 1 from CK_BanCP_CR P where P.CRID=:CRID and P.CRType=:pa) returning CRID),"
+                       " N as (%1),"
+                       " D as (insert into CK_BanCP_CR (BCID, CRID, CRFlag, CRType, MainId, SubId, APID, MJID, CRTime,"
+                       " KGQty, Qty, QtyUnit, CPType, Filler, BaoNo, BaoID, RKPlace, CKOrdNo, CRNote)"
+                       " select %2, P.CRID, :CRFlag, :CRType, P.MainId, P.SubId, P.APID, P.MJID, %3, P.KGQty, P.Qty,"
+                       " P.QtyUnit, P.CPType, :Filler, P.BaoNo, P.BaoID, P.RKPlace, :CKOrdNo, :CRNote"
+                       " from CK_BanCP_CR P, K, N where P.CRID=K.CRID and P.CRType=:pa returning BCID, MJID, MainId),"
+                       " S as (update WFB_MJJY set MJStr2=:state where MJID in (select MJID from D))"
+                       " select (select count(*) from K) as Taken, (select BCID from D) as BCID,"
+                       " (select MainId from D) as MainId")
+                .arg(chainedNumberDraw(QStringLiteral("CC"), QStringLiteral("K")),
+                     chainedKey(QStringLiteral("CC"), 4, QStringLiteral("N")), time, stillInStock());
+        };
+        static const QString sql[2] = {text(QStringLiteral("getdate()")), text(QStringLiteral(":CRTime"))};
+        const db::RowSet rs = conn_.select(sql[manual ? 1 : 0], p);
+        if (rs.rowCount() != 1 || rs.toInt(0, 0) != 1) {
+            m.outcome = Outcome::NotInStock;
+            return m;
+        }
+        m.bcId = rs.text(0, 1).trimmed();
+        m.mainId = rs.text(0, 2).trimmed();
+        return m;
+    }
     if (!GetNextNumber(numbers_, m.bcId, QStringLiteral("CC"), kTable, 4, 1)) {
         m.outcome = Outcome::NoNumber;
         return m;
     }
-    const db::Params stock{{QStringLiteral("CRID"), crId}, {QStringLiteral("pa"), kPutAwayType}};
+    p.append({QStringLiteral("BCID"), m.bcId});
     // The stock row is emptied only while it still holds something: a roll leaves once.
     static const QString emptySql = QStringLiteral("update CK_BanCP_KC set KCKGQty=0, KCQty=0 where CRID=:CRID and ")
                                     + stillInStock()
                                     + QStringLiteral(" and exists (select 1 from CK_BanCP_CR P"
                                                      " where P.CRID=:CRID and P.CRType=:pa)");
-    if (conn_.execute(emptySql, stock)
+    if (conn_.execute(emptySql, p)
         != 1) {
         m.outcome = Outcome::NotInStock;
         return m;
     }
-    const bool manual = h.manualDate.isValid();
     conn_.execute(
         QStringLiteral("insert into CK_BanCP_CR (BCID, CRID, CRFlag, CRType, MainId, SubId, APID, MJID, CRTime,"
                        " KGQty, Qty, QtyUnit, CPType, Filler, BaoNo, BaoID, RKPlace, CKOrdNo, CRNote)"
@@ -207,20 +305,13 @@ FinishedStockLedger::Movement FinishedStockLedger::dispatch(int crId, const Disp
                        " KGQty, Qty, QtyUnit, CPType, :Filler, BaoNo, BaoID, RKPlace, :CKOrdNo, :CRNote"
                        " from CK_BanCP_CR where CRID=:CRID and CRType=:pa")
             .arg(manual ? QStringLiteral(":CRTime") : QStringLiteral("getdate()")),
-        db::Params({{QStringLiteral("BCID"), m.bcId},
-                {QStringLiteral("CRFlag"), kDispatchFlag},
-                {QStringLiteral("CRType"), kDispatchType},
-                {QStringLiteral("CRTime"), manual ? db::toDbDateTime(h.manualDate) : QString()},
-                {QStringLiteral("Filler"), filler_},
-                {QStringLiteral("CKOrdNo"), h.ckOrdNo.trimmed()},
-                {QStringLiteral("CRNote"), h.note.trimmed()},
-                {QStringLiteral("CRID"), crId},
-                {QStringLiteral("pa"), kPutAwayType}}));
+        p);
     conn_.execute(QStringLiteral("update WFB_MJJY set MJStr2=:state where MJID=(select P.MJID from CK_BanCP_CR P"
                                  " where P.CRID=:CRID and P.CRType=:pa)"),
-                  db::Params({{QStringLiteral("state"), kStateDispatched},
-                          {QStringLiteral("CRID"), crId},
-                          {QStringLiteral("pa"), kPutAwayType}}));
+                  p);
+    m.mainId = conn_.select(QStringLiteral("select MainId from CK_BanCP_CR where CRID=:CRID and CRType=:pa"), p)
+                   .text(0, 0)
+                   .trimmed();
     return m;
 }
 

@@ -47,12 +47,14 @@ public:
         Dispatched,   // the put-away has a dispatch row and cannot be cancelled
         Gone,         // the movement to undo no longer exists
         BaleSplit,    // the roll's bale holds rolls that would stay behind
+        MixedSlip,    // the put-away's slip would hold a second order head (I5); written, to be rolled back
     };
 
     struct Movement {
         Outcome outcome = Outcome::Done;
         int crId = 0;   // the stock-row id of the put-away
         QString bcId;   // the key of the new row
+        QString mainId; // dispatch: the order head of the dispatched roll
         bool ok() const { return outcome == Outcome::Done; }
     };
 
@@ -81,7 +83,9 @@ public:
 
     // ---- movements
     // Puts the roll away under the slip: stock-row id, "JR" key, put-away row, stock row and
-    // the roll's state (and vat number). The values are the roll's as stored now.
+    // the roll's state (and vat number). The values are the roll's as stored now. MixedSlip
+    // when the slip then holds a second order head (the caller rolls back). Where the driver
+    // chains writes, one statement (one round trip).
     Movement putAway(const QString& mjId, const PutAwayHeader& h);
     // Undoes a put-away that was not dispatched: rows deleted, the roll "未入库" with the vat
     // number it had before.

@@ -613,6 +613,59 @@ bool GetNextNumber(db::Query& query, QString& number, const QString& prefix, con
     return false;
 }
 
+bool GetNextNumbers(db::Query& query, const QList<NumberRequest>& requests, QStringList& numbers, int* failed)
+{
+    numbers.clear();
+    const auto fail = [&](int request, bool shown) {
+        numbers.clear();
+        if (failed)
+            *failed = request;
+        if (!shown)
+            ui::showInfo(QStringLiteral("无法生成流水号(") + requests.value(request).prefix + QLatin1Char(')'));
+        return false;
+    };
+    if (query.connection().driver().passesSqlThrough()) {
+        for (int r = 0; r < requests.size(); ++r)
+            for (int i = 0; i < requests[r].count; ++i) {
+                QString number;
+                if (!GetNextNumber(query, number, requests[r].prefix, requests[r].tableName, requests[r].length,
+                                   requests[r].flag))
+                    return fail(r, true);
+                numbers << number;
+            }
+        return true;
+    }
+    if (requests.isEmpty())
+        return true;
+    QStringList args;
+    for (const NumberRequest& r : requests)
+        args << db::quoted(r.prefix.trimmed()) << QString::number(r.length) << QString::number(r.flag)
+             << QString::number(r.count);
+    QStringList got;
+    try {
+        replaceSql(query, QStringLiteral("exec Get_SY_MaxBHs ") + args.join(u','));
+        query.open();
+        for (query.first(); !query.eof(); query.next())
+            got << query.field(QStringLiteral("MaxBH")).trimmed();
+    } catch (const std::exception& e) {
+        const QString lost = ui::failureText(e, QString());
+        if (!lost.isEmpty()) {
+            ui::showInfo(lost);
+            return fail(0, true);
+        }
+        got.clear();
+    }
+    // The rows come in the order asked; the first request left short failed.
+    for (int r = 0; r < requests.size(); ++r)
+        for (int i = 0; i < requests[r].count; ++i) {
+            const QString number = got.value(numbers.size());
+            if (number.isEmpty() || !number.startsWith(requests[r].prefix.trimmed(), Qt::CaseInsensitive))
+                return fail(r, false);
+            numbers << number;
+        }
+    return true;
+}
+
 namespace {
 
 // The server's clock, or nullopt after the message.

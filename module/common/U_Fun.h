@@ -104,6 +104,20 @@ void SetAllSelected(db::DataSet& rows, bool value);
 // empties number and returns false; the caller rolls its transaction back.
 bool GetNextNumber(db::Query& query, QString& number, const QString& prefix, const QString& tableName,
                    int length, int flag);
+// One request of GetNextNumbers: count numbers of Get_SY_MaxBH's prefix, table, length, flag.
+struct NumberRequest {
+    QString prefix;
+    QString tableName;
+    int length = 0;
+    int flag = 0;
+    int count = 1;
+};
+// Draws the numbers of every request, in the order asked, in one statement (Get_SY_MaxBHs);
+// where statements pass through to the server (SQL Server), its Get_SY_MaxBH once per number.
+// Failure as GetNextNumber's, naming the prefix of the first request left short (its index
+// in failed, when given); numbers is then empty.
+bool GetNextNumbers(db::Query& query, const QList<NumberRequest>& requests, QStringList& numbers,
+                    int* failed = nullptr);
 // The server's date (no time part) and date-time; kZeroDate after showing a message when
 // the clock cannot be read.
 QDate GetServerDate(db::Query& query);

@@ -173,11 +173,26 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
         db::Query keys(conn);
         const bool isNew = roll.mjid.trimmed().isEmpty();
         QString mjid = roll.mjid.trimmed();
+        // Every key of the save in one draw: the roll's when new, then each new defect's.
+        QList<NumberRequest> wanted;
         if (isNew) {
             const KeySpec k = rollKey(roll.machineFlag);
-            if (!GetNextNumber(keys, mjid, k.prefix, k.table, k.width, k.flag))
-                return fail(SaveResult::Status::RollKeyFailed);
+            wanted.append({k.prefix, k.table, k.width, k.flag, 1});
         }
+        const qsizetype newDefects = std::count_if(defects.cbegin(), defects.cend(),
+                                                   [](const DefectEntry& d) { return d.mcid.trimmed().isEmpty(); });
+        if (newDefects > 0) {
+            const KeySpec k = defectKey();
+            wanted.append({k.prefix, k.table, k.width, k.flag, int(newDefects)});
+        }
+        QStringList drawn;
+        int failed = 0;
+        if (!GetNextNumbers(keys, wanted, drawn, &failed))
+            return fail(isNew && failed == 0 ? SaveResult::Status::RollKeyFailed : SaveResult::Status::DefectKeyFailed);
+        if (isNew)
+            mjid = drawn.takeFirst();
+        // The writes that need no answer go with the commit, in one round trip on the server.
+        QList<db::Step> last;
 
         // The columns the station writes, for a new roll and a re-save alike.
         QList<QPair<QString, QVariant>> columns = {
@@ -219,10 +234,10 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
             params.append({QStringLiteral("APId"), roll.apId.trimmed()});
             params.append({QStringLiteral("waiting"), kNotStored});
             params.append({QStringLiteral("Filler"), roll.operatorName.trimmed()});
-            conn.execute(QStringLiteral("insert into WFB_MJJY (MJID, MainId, SubId, APId, MJStr2, BaoNo, BaoID, Filler, %1)"
+            last.append({QStringLiteral("insert into WFB_MJJY (MJID, MainId, SubId, APId, MJStr2, BaoNo, BaoID, Filler, %1)"
                                         " values (:MJID, :MainId, :SubId, :APId, :waiting, '', '', :Filler, %2)")
                              .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                         params);
+                         params});
         } else {
             // One conditional update: the roll must still exist, and a dispatched roll keeps the
             // length, gross weight, unit and grade it left with. Only when it refuses is the
@@ -258,9 +273,7 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
             const DefectEntry& d = defects[i];
             QString mcid = d.mcid.trimmed();
             if (mcid.isEmpty()) {
-                const KeySpec k = defectKey();
-                if (!GetNextNumber(keys, mcid, k.prefix, k.table, k.width, k.flag))
-                    return fail(SaveResult::Status::DefectKeyFailed);
+                mcid = drawn.takeFirst();
                 toInsert << i;
             }
             defectIds.append(mcid);
@@ -301,12 +314,12 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
                                        " :KouFenType%1)")
                             .arg(suffix);
             }
-            conn.execute(QStringLiteral("insert into WFB_MJJY_CD (MJID, MCID, CDName, CDBeg, CDEnd, CDQty, KouFenQty,"
+            last.append({QStringLiteral("insert into WFB_MJJY_CD (MJID, MCID, CDName, CDBeg, CDEnd, CDQty, KouFenQty,"
                                         " KouFenType) values ")
                              + rows.join(QStringLiteral(", ")),
-                         p);
+                         p});
         }
-        tx->commit();
+        tx->commitAfter(last);
         result.status = SaveResult::Status::Saved;
         result.mjid = mjid;
         result.rollNo = rollNo;

@@ -12,21 +12,21 @@ StockMovementRun DispatchRun(const QHash<QString, DispatchRoll>& rolls, const Fi
                              const QDate& receivableDate, QHash<QString, QString>& newBcIds)
 {
     StockMovementRun run;
-    run.step = [&rolls, header, &newBcIds](FinishedStockLedger& ledger, const QString& id) -> QString {
+    // The orders of the rolls dispatched, as the ledger hands them back.
+    auto orders = std::make_shared<QStringList>();
+    run.step = [&rolls, header, &newBcIds, orders](FinishedStockLedger& ledger, const QString& id) -> QString {
         const FinishedStockLedger::Movement m = ledger.dispatch(rolls.value(id).crId, header);
         if (m.outcome == FinishedStockLedger::Outcome::NoNumber)
             return QStringLiteral("取出库最大号失败！");
         if (!m.ok())
             return kDispatchNotInStock + id;
         newBcIds.insert(id, m.bcId);
+        *orders << m.mainId;
         return {};
     };
-    // The orders of the rows just written, read back once for the whole run, are re-summed.
-    run.close = [&newBcIds, receivableDate](FinishedStockLedger& ledger, const QStringList& ids) {
-        QStringList bcIds;
-        for (const QString& id : ids)
-            bcIds << newBcIds.value(id);
-        return ReceivableChange::read(ledger.connection(), bcIds).post(ledger.connection(), receivableDate, DName);
+    // The orders are re-summed, with the commit where nothing else is needed.
+    run.finish = [orders, receivableDate](FinishedStockLedger& ledger, const QStringList&, db::Transaction& t) {
+        return ReceivableChange::ofOrders(*orders).postAndCommit(t, ledger.connection(), receivableDate, DName);
     };
     return run;
 }

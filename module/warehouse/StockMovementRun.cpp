@@ -17,11 +17,14 @@ StockMovementRun::Result StockMovementRun::run(db::Connection& conn, const QStri
         }
         if (refusal.isEmpty() && close)
             refusal = close(ledger, keys);
+        if (refusal.isEmpty() && finish)
+            refusal = finish(ledger, keys, t);
         if (!refusal.isEmpty()) {
             t.rollback();
             return Result::Refused;
         }
-        t.commit();
+        if (!finish)
+            t.commit();
         return Result::Committed;
     } catch (const db::DbError& e) {
         // The transaction's destructor has rolled back.

@@ -17,6 +17,10 @@ struct StockMovementRun {
     // Inside the transaction after the last step, with the keys; the refusal text, empty to
     // commit.
     std::function<QString(FinishedStockLedger& ledger, const QStringList& keys)> close;
+    // When set, ends a run whose steps and close went through, in place of the plain commit:
+    // its last writes go with the commit it makes (one round trip on the server). The
+    // refusal text, empty once committed.
+    std::function<QString(FinishedStockLedger& ledger, const QStringList& keys, db::Transaction& t)> finish;
     // Before every step (a busy panel repaints).
     std::function<void()> beforeStep;
 

@@ -234,6 +234,8 @@ TfrmCpRkSaoMNew::Result TfrmCpRkSaoMNew::PutAwayRolls(const QStringList& mjIds, 
         const FinishedStockLedger::Movement m = ledger.putAway(id, header);
         if (m.outcome == FinishedStockLedger::Outcome::NoNumber)
             return kNoNumber;
+        if (m.outcome == FinishedStockLedger::Outcome::MixedSlip)
+            return kMixedSlip;
         if (!m.ok())
             return kNotWaiting + id;
         QHash<QString, QVariant> extra{{QStringLiteral("CRID"), QString::number(m.crId)},
@@ -243,9 +245,6 @@ TfrmCpRkSaoMNew::Result TfrmCpRkSaoMNew::PutAwayRolls(const QStringList& mjIds, 
             extra.insert(QStringLiteral("AOrdDefstr1"), vat);
         moved.insert(id, extra);
         return {};
-    };
-    run.close = [&slip](FinishedStockLedger& ledger, const QStringList&) {
-        return ledger.slipHoldsOneOrder(slip) ? QString() : kMixedSlip;
     };
     const Result r = RunMovement(run, mjIds, showBusy, kFailed, CDS_Main, CDS_MainSel,
                                  [&moved](const QString& id) { return moved.value(id); });

@@ -373,6 +373,47 @@ BatchResult Connection::run(const QString& sql, const Params& params)
     return driver().run(sql, params);
 }
 
+StepsResult Connection::runSteps(const QList<Step>& steps)
+{
+    return driver().runSteps(steps, false);
+}
+
+qsizetype Driver::firstGuard(const QList<Step>& steps)
+{
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < steps.size(); ++i)
+        if (steps[i].guard) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    for (qsizetype i = first; first >= 0 && i < last; ++i)
+        if (!steps[i].guard)
+            throw DbError(QStringLiteral("A write stands between the guards of a run"));
+    return first;
+}
+
+StepsResult Driver::runSteps(const QList<Step>& steps, bool thenCommit)
+{
+    StepsResult out;
+    const qsizetype first = firstGuard(steps);
+    for (const Step& s : steps) {
+        BatchResult r = run(s.sql, s.params);
+        if (s.guard) {
+            if (!r.rows || r.rows->rowCount() == 0) {
+                out.results = out.results.mid(0, first);
+                out.refused = true;
+                return out;
+            }
+            r = {};
+        }
+        out.results.append(std::move(r));
+    }
+    if (thenCommit)
+        commit();
+    return out;
+}
+
 const QList<ColumnInfo>& Connection::columns(const QString& table)
 {
     const QString key = table.trimmed().toLower();
@@ -404,6 +445,13 @@ void Transaction::commit()
 {
     conn_.commitTrans();
     open_ = false;
+}
+
+StepsResult Transaction::commitAfter(const QList<Step>& steps)
+{
+    StepsResult out = conn_.driver().runSteps(steps, true);
+    open_ = out.refused;
+    return out;
 }
 
 void Transaction::rollback()

@@ -63,6 +63,23 @@ struct BatchResult {
     qint64 rowsAffected = 0;
 };
 
+// One statement of a run of steps (Connection::runSteps): a single statement, not a batch
+// and not a procedure call.
+struct Step {
+    QString sql;
+    Params params;
+    // A guard: a SELECT that must return a row, else the run is refused there: the steps
+    // before the first guard stay done, none after it runs, the transaction stays open and
+    // uncommitted, and the caller takes its longer way. Guards stand together (no write
+    // between two of them), so a refusal never has a write to take back.
+    bool guard = false;
+};
+
+struct StepsResult {
+    QList<BatchResult> results;  // one per step (a guard's is empty); when refused, those before the first guard
+    bool refused = false;
+};
+
 class Driver {
 public:
     virtual ~Driver() = default;
@@ -80,9 +97,21 @@ public:
     // True when statements reach the database unchanged, as T-SQL (the ODBC driver): none of
     // the embedded or server driver's own forms (recursive queries among them) are there.
     virtual bool passesSqlThrough() const { return false; }
+    // True when one statement may chain writes through WITH (data-modifying common table
+    // expressions), so a movement's dependent writes reach the server as one statement.
+    virtual bool chainsWrites() const { return false; }
+    // Runs the statements in order, each result in its place, and with thenCommit commits
+    // the open transaction after the last. The first failure throws, and nothing after it
+    // runs or commits. Here one by one; the server driver sends them in one round trip.
+    virtual StepsResult runSteps(const QList<Step>& steps, bool thenCommit);
+
     // Counts the schema changes the driver has noticed (a statement that no longer fits its
     // tables): the columns read per table before are read again.
     virtual quint64 schemaEpoch() const { return 0; }
+
+protected:
+    // The index of the first guard, -1 for none; throws when a write stands between guards.
+    static qsizetype firstGuard(const QList<Step>& steps);
 };
 
 class Connection {
@@ -108,6 +137,9 @@ public:
     // Runs SQL text and returns its first result (an empty row set when there is none).
     RowSet select(const QString& sql, const Params& params = {});
     BatchResult run(const QString& sql, const Params& params = {});
+    // Statements whose texts and values are all known beforehand, as one unit: on the
+    // server one round trip (Driver::runSteps).
+    StepsResult runSteps(const QList<Step>& steps);
 
     // Cached per connection until the driver notices a schema change.
     const QList<ColumnInfo>& columns(const QString& table);
@@ -128,6 +160,9 @@ public:
     explicit Transaction(Connection& c);
     ~Transaction();
     void commit();
+    // Runs the steps and commits after them, in one round trip on the server; when a guard
+    // refuses, nothing is committed and the transaction stays open.
+    StepsResult commitAfter(const QList<Step>& steps);
     void rollback();
 
 private:

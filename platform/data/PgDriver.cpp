@@ -5,6 +5,9 @@
 
 #include <libpq-fe.h>
 
+#include <memory>
+#include <utility>
+
 #include <QRegularExpression>
 
 #include <charconv>
@@ -205,14 +208,10 @@ public:
         ensureConnected();
         if (open_)
             throw DbError(QStringLiteral("A transaction is already open"));
-        // The begin and the lock in one round trip; a lock that times out ends the transaction.
+        // Nothing is sent yet: the begin and the lock go with the first statement (a lock that
+        // times out fails that statement, and the transaction with it).
         open_ = true;
-        try {
-            command(kPgBeginAndLock);
-        } catch (...) {
-            rollback();
-            throw;
-        }
+        beginPending_ = true;
     }
 
     void commit() override
@@ -220,11 +219,10 @@ public:
         if (!open_)
             throw DbError(QStringLiteral("No transaction is open"));
         open_ = false;
+        if (std::exchange(beginPending_, false))
+            return;  // nothing was sent
         Result r(PQexec(conn_, "commit"));
-        check(r.r, QStringLiteral("commit"));
-        // A transaction that failed earlier ends with "ROLLBACK" and no error: not a commit.
-        if (std::strcmp(PQcmdStatus(r.r), "ROLLBACK") == 0)
-            throw DbError(QStringLiteral("The transaction failed and was rolled back"));
+        checkCommit(r.r);
     }
 
     void rollback() override
@@ -232,6 +230,8 @@ public:
         if (!open_)
             return;
         open_ = false;
+        if (std::exchange(beginPending_, false))
+            return;
         if (PQstatus(conn_) == CONNECTION_OK)
             command("rollback");
     }
@@ -268,6 +268,54 @@ public:
     {
         Result r(raw("select lastval()", {}));
         return QVariant(qint64(std::atoll(PQgetvalue(r.r, 0, 0))));
+    }
+
+    bool chainsWrites() const override { return true; }
+
+    StepsResult runSteps(const QList<Step>& steps, bool thenCommit) override
+    {
+        ensureConnected();
+        if (thenCommit && !open_)
+            throw DbError(QStringLiteral("No transaction is open"));
+        // Procedure calls and batches run on the client, between statements: not pipelined.
+        const qsizetype guards = firstGuard(steps);
+        for (const Step& st : steps) {
+            sqltext::ExecCall call;
+            if (sqltext::splitBatch(st.sql).size() != 1 || sqltext::parseExec(st.sql, st.params, &call))
+                return Driver::runSteps(steps, thenCommit);
+        }
+        if (steps.isEmpty() && thenCommit && beginPending_) {
+            open_ = beginPending_ = false;
+            return {};
+        }
+        // A guard that finds no row fails on the server (a division by its count of rows), which
+        // fails the transaction: a savepoint before the first guard takes the rest back.
+        QList<QString> texts;
+        for (const Step& st : steps)
+            texts.append(st.guard ? QStringLiteral("select 1/count(*) from (%1) as guard_rows").arg(st.sql) : st.sql);
+        // Entries are taken once the cache holds them all: adding one may move the others.
+        std::vector<Prepared> scratch(size_t(steps.size()));
+        std::vector<Sending> items(size_t(steps.size()));
+        for (int pass = 0; pass < 3; ++pass) {
+            const qsizetype cached = cache_.size();
+            for (qsizetype i = 0; i < steps.size(); ++i)
+                items[size_t(i)] = {&prepared(texts[i], scratch[size_t(i)]), &steps[i].params, &texts[i], steps[i].guard};
+            if (cache_.size() == cached)
+                break;
+        }
+        StepsResult out;
+        try {
+            out.results = pipelined(items, thenCommit, guards);
+        } catch (const GuardRefused& refused) {
+            command("rollback to savepoint textile_steps; release savepoint textile_steps");
+            out.results = refused.before;
+            out.refused = true;
+            return out;
+        }
+        for (qsizetype i = 0; i < steps.size(); ++i)
+            if (steps[i].guard)
+                out.results[i] = {};
+        return out;
     }
 
 private:
@@ -447,19 +495,26 @@ private:
         PGresult* r = PQexecPrepared(conn_, p.name.constData(), n, values, nullptr, nullptr, 0);
         const char* code = PQresultErrorField(r, PG_DIAG_SQLSTATE);
         if (code && PQstatus(conn_) == CONNECTION_OK && planNoLongerFits(code)) {
-            if (std::strcmp(code, "26000") != 0)
-                dropLater_.append(p.name);
-            p.name.clear();
-            p.runs = 0;
-            // The altered table may be read by other statements than this one.
-            forgetColumns(p);
-            tables_.clear();
+            forgetPlan(p, code);
             if (!open_) {
                 PQclear(r);
                 return PQexecParams(conn_, p.text.constData(), n, nullptr, values, nullptr, nullptr, 0);
             }
         }
         return r;
+    }
+
+    // A prepared statement that no longer fits (code): prepared afresh next time, its columns
+    // and the types read for every table read again (the altered table may be read by other
+    // statements than this one).
+    void forgetPlan(Prepared& p, const char* code)
+    {
+        if (std::strcmp(code, "26000") != 0)
+            dropLater_.append(p.name);
+        p.name.clear();
+        p.runs = 0;
+        forgetColumns(p);
+        tables_.clear();
     }
 
     // The statement's columns and the types read for their tables are read again next time:
@@ -489,13 +544,13 @@ private:
         return *tables_.insert(table, types);
     }
 
-    void runStatement(const QString& sql, const Params& params, BatchResult& result)
+    // The values of a statement's parameters as the server reads them (null pointer: NULL).
+    static void bindValues(const Prepared& p, const Params& params, std::vector<QByteArray>& storage,
+                           std::vector<const char*>& values)
     {
-        Prepared scratch;
-        Prepared& p = prepared(sql, scratch);
         const int n = int(p.params.size());
-        std::vector<QByteArray> storage(static_cast<size_t>(n));
-        std::vector<const char*> values(static_cast<size_t>(n), nullptr);
+        storage.assign(static_cast<size_t>(n), QByteArray());
+        values.assign(static_cast<size_t>(n), nullptr);
         for (int i = 0; i < n; ++i) {
             const QVariant v = sqltext::paramValue(params, p.params[i]);
             QByteArray& b = storage[size_t(i)];
@@ -522,15 +577,163 @@ private:
             }
             values[size_t(i)] = b.constData();
         }
-        Result r(execute(p, n, values.data(), sql));
-        check(r.r, sql);
-        if (PQresultStatus(r.r) == PGRES_COMMAND_OK) {
-            result.rowsAffected += std::atoll(PQcmdTuples(r.r));
+    }
+
+    void runStatement(const QString& sql, const Params& params, BatchResult& result)
+    {
+        Prepared scratch;
+        Prepared& p = prepared(sql, scratch);
+        if (beginPending_) {
+            // The transaction's begin and lock go with its first statement.
+            std::vector<Sending> one(1);
+            one[0] = {&p, &params, &sql, false};
+            BatchResult r = std::move(pipelined(one, false).first());
+            result.rowsAffected += r.rowsAffected;
+            if (!result.rows && r.rows)
+                result.rows = std::move(r.rows);
             return;
         }
-        if (PQresultStatus(r.r) != PGRES_TUPLES_OK || result.rows)
+        const int n = int(p.params.size());
+        std::vector<QByteArray> storage;
+        std::vector<const char*> values;
+        bindValues(p, params, storage, values);
+        Result r(execute(p, n, values.data(), sql));
+        check(r.r, sql);
+        addResult(r.r, p, result);
+    }
+
+    void addResult(PGresult* r, Prepared& p, BatchResult& result)
+    {
+        if (PQresultStatus(r) == PGRES_COMMAND_OK) {
+            result.rowsAffected += std::atoll(PQcmdTuples(r));
             return;
-        result.rows = readRows(r.r, p);
+        }
+        if (PQresultStatus(r) != PGRES_TUPLES_OK || result.rows)
+            return;
+        result.rows = readRows(r, p);
+    }
+
+    void checkCommit(PGresult* r)
+    {
+        check(r, QStringLiteral("commit"));
+        // A transaction that failed earlier ends with "ROLLBACK" and no error: not a commit.
+        if (std::strcmp(PQcmdStatus(r), "ROLLBACK") == 0)
+            throw DbError(QStringLiteral("The transaction failed and was rolled back"));
+    }
+
+    // A statement to send in a pipeline.
+    struct Sending {
+        Prepared* p = nullptr;
+        const Params* params = nullptr;
+        const QString* sql = nullptr;
+        bool guard = false;
+    };
+    // A guard of runSteps found no row; the results of the steps before the first guard.
+    struct GuardRefused {
+        QList<BatchResult> before;
+    };
+
+    // Sends the statements in one round trip (libpq's pipeline mode): the transaction's begin
+    // and lock first when they are still to be sent, the commit last when asked. The first
+    // failure throws once every result is read; the server skips what follows it.
+    QList<BatchResult> pipelined(std::vector<Sending>& items, bool thenCommit, qsizetype savepointAt = -1)
+    {
+        using Owned = std::unique_ptr<PGresult, decltype(&PQclear)>;
+        const bool begins = std::exchange(beginPending_, false);
+        if (PQenterPipelineMode(conn_) != 1)
+            check(nullptr, QStringLiteral("pipeline"));
+        // What each result answers, in the order sent: -1 begin or lock, -2 a prepare, -3 the
+        // commit, else the item.
+        std::vector<int> answers;
+        std::vector<QByteArray> names(items.size());
+        bool sent = true;
+        const auto send = [&](int ok, int answer) {
+            sent = sent && ok == 1;
+            answers.push_back(answer);
+        };
+        if (begins) {
+            send(PQsendQueryParams(conn_, kPgBegin, 0, nullptr, nullptr, nullptr, nullptr, 0), -1);
+            send(PQsendQueryParams(conn_, kPgLock, 0, nullptr, nullptr, nullptr, nullptr, 0), -1);
+        }
+        std::vector<std::vector<QByteArray>> storage(items.size());
+        std::vector<std::vector<const char*>> values(items.size());
+        for (size_t i = 0; i < items.size() && sent; ++i) {
+            if (qsizetype(i) == savepointAt)
+                send(PQsendQueryParams(conn_, "savepoint textile_steps", 0, nullptr, nullptr, nullptr, nullptr, 0), -1);
+            Prepared& p = *items[i].p;
+            bindValues(p, *items[i].params, storage[i], values[i]);
+            const int n = int(p.params.size());
+            ++p.runs;
+            if (p.name.isEmpty() && p.preparable && p.runs >= 2) {
+                names[i] = "t" + QByteArray::number(++statementNo_);
+                send(PQsendPrepare(conn_, names[i].constData(), p.text.constData(), n, nullptr), -2);
+            }
+            const QByteArray& name = p.name.isEmpty() ? names[i] : p.name;
+            if (name.isEmpty())
+                send(PQsendQueryParams(conn_, p.text.constData(), n, nullptr, values[i].data(), nullptr, nullptr, 0),
+                     int(i));
+            else
+                send(PQsendQueryPrepared(conn_, name.constData(), n, values[i].data(), nullptr, nullptr, 0), int(i));
+        }
+        if (thenCommit && sent) {
+            send(PQsendQueryParams(conn_, "commit", 0, nullptr, nullptr, nullptr, nullptr, 0), -3);
+        }
+        if (sent)
+            sent = PQpipelineSync(conn_) == 1;
+        std::vector<Owned> results;
+        if (sent) {
+            size_t prepares = 0;
+            for (size_t k = 0; k < answers.size(); ++k) {
+                Owned r(PQgetResult(conn_), &PQclear);
+                if (!r)
+                    break;
+                while (PGresult* rest = PQgetResult(conn_))
+                    PQclear(rest);
+                if (answers[k] == -2) {
+                    // The prepare belongs to the next item.
+                    while (prepares < items.size() && names[prepares].isEmpty())
+                        ++prepares;
+                    if (PQresultStatus(r.get()) == PGRES_COMMAND_OK && prepares < items.size())
+                        items[prepares].p->name = names[prepares];
+                    ++prepares;
+                }
+                results.push_back(std::move(r));
+            }
+            Owned sync(PQgetResult(conn_), &PQclear);
+            if (sync && PQresultStatus(sync.get()) == PGRES_PIPELINE_SYNC)
+                PQexitPipelineMode(conn_);
+        }
+        // Committed, or failed before the commit: then the caller's rollback ends it.
+        if (thenCommit)
+            open_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
+        if (!sent || results.size() != answers.size()) {
+            // The connection went: the transaction is gone with it.
+            if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF)
+                PQexitPipelineMode(conn_);
+            check(nullptr, QStringLiteral("pipeline"));
+            throw DbError(QStringLiteral("The connection to the database server %1 was lost").arg(where_),
+                          DbError::Kind::Connection);
+        }
+        QList<BatchResult> out(qsizetype(items.size()));
+        for (size_t k = 0; k < answers.size(); ++k) {
+            PGresult* r = results[k].get();
+            const int a = answers[k];
+            if (a == -1 || a == -2) {
+                check(r, QString::fromLatin1(a == -1 ? "begin, lock or savepoint" : "prepare"));
+            } else if (a == -3) {
+                checkCommit(r);
+            } else {
+                Prepared& p = *items[size_t(a)].p;
+                const char* code = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+                if (code && !p.name.isEmpty() && planNoLongerFits(code))
+                    forgetPlan(p, code);
+                if (code && items[size_t(a)].guard && std::strcmp(code, "22012") == 0 && savepointAt >= 0)
+                    throw GuardRefused{out.mid(0, savepointAt)};
+                check(r, *items[size_t(a)].sql);
+                addResult(r, p, out[a]);
+            }
+        }
+        return out;
     }
 
     static bool sameColumns(PGresult* r, const Prepared& p)
@@ -646,6 +849,7 @@ private:
     QString password_;
     QString where_;
     bool open_ = false;
+    bool beginPending_ = false;  // begun, but nothing sent yet
     QHash<QString, Prepared> cache_;
     qsizetype cacheBytes_ = 0;
     QList<QByteArray> dropLater_;  // server statements forgotten, to deallocate

@@ -27,7 +27,10 @@ namespace db {
 std::unique_ptr<Driver> makePgDriver(Connection& owner, const ConnectionString& cs);
 
 // How every transaction on the server begins: with the one lock of the database (any
-// constant), taken in the same round trip.
+// constant), taken in the same round trip. The driver sends the two with the transaction's
+// first statement (pipelined), so a save's first round trip also does its first work.
+inline constexpr const char* kPgBegin = "begin isolation level read committed";
+inline constexpr const char* kPgLock = "select pg_advisory_xact_lock(5391724026)";
 inline constexpr const char* kPgBeginAndLock =
     "begin isolation level read committed; select pg_advisory_xact_lock(5391724026)";
 

@@ -16,8 +16,17 @@ using Outcome = FinishedStockLedger::Outcome;
 
 const QString kMe = QStringLiteral("吴仓管");
 
-class StockLedger : public ::testing::Test {
+// Every movement on both databases: the server chains a movement's writes in one statement,
+// the embedded database runs them one by one, with the same rows and the same refusals.
+class StockLedger : public ::testing::TestWithParam<testing_support::Backend> {
 protected:
+    // A server case without a server is skipped; its fixture is built on the embedded file.
+    static testing_support::Backend usable(testing_support::Backend b)
+    {
+        return testing_support::serverConnectionString().isEmpty() ? testing_support::Backend::SQLite : b;
+    }
+    void SetUp() override { TEXTILE_REQUIRE_BACKEND(GetParam()); }
+
     void roll(const QString& id, const QVariant& state, const QString& mainId = "M1", double len = 100,
               double kg = 18.5, const QString& bale = {}, const QString& vat = "V0")
     {
@@ -60,13 +69,13 @@ protected:
         return inTransaction([&](FinishedStockLedger& l) { return l.putAway(mjId, {day, slip, " A区01 ", vat}); });
     }
 
-    TestDb db;
+    TestDb db{usable(GetParam())};
     ui::ScriptedDialogs dialogs;
     FinishedStockLedger ledger{db.conn(), " " + kMe + " "};
     const QDate day{2026, 3, 5};
 };
 
-TEST_F(StockLedger, PutAwayWritesTheMovementTheStockRowAndTheState)
+TEST_P(StockLedger, PutAwayWritesTheMovementTheStockRowAndTheState)
 {
     roll("R1", "未入库", "M1", 101.5, 18.25, "B1");
     const auto m = putAway("R1");
@@ -99,7 +108,7 @@ TEST_F(StockLedger, PutAwayWritesTheMovementTheStockRowAndTheState)
     EXPECT_EQ(ledger.slipRollCount("S1"), 1);
 }
 
-TEST_F(StockLedger, OnlyAWaitingRollIsPutAway)
+TEST_P(StockLedger, OnlyAWaitingRollIsPutAway)
 {
     const QList<QPair<const char*, QVariant>> cases = {
         {"NULL", QVariant()}, {"blank", ""}, {"stored", "已入库"}, {"dispatched", "已出库"}, {"other", "作废"}};
@@ -120,7 +129,7 @@ TEST_F(StockLedger, OnlyAWaitingRollIsPutAway)
     EXPECT_EQ(scalar("select CRID from CK_BanCP_CRID").toInt(), 0);  // nothing drawn
 }
 
-TEST_F(StockLedger, PutAwayDispatchUndoAndCancelRoundTrip)
+TEST_P(StockLedger, PutAwayDispatchUndoAndCancelRoundTrip)
 {
     roll("R1", "未入库", "M1", 100, 18, {}, "OWN-1");
     roll("R2", "未入库");
@@ -176,7 +185,7 @@ TEST_F(StockLedger, PutAwayDispatchUndoAndCancelRoundTrip)
     EXPECT_EQ(again.crId, b.crId + 1);
 }
 
-TEST_F(StockLedger, ManualDispatchWritesTheChosenDate)
+TEST_P(StockLedger, ManualDispatchWritesTheChosenDate)
 {
     roll("R1", "未入库");
     const auto a = putAway("R1");
@@ -187,7 +196,7 @@ TEST_F(StockLedger, ManualDispatchWritesTheChosenDate)
               QDateTime(QDate(2026, 3, 9), QTime(0, 0)));
 }
 
-TEST_F(StockLedger, EmptyPutAwayIsNeverInStock)
+TEST_P(StockLedger, EmptyPutAwayIsNeverInStock)
 {
     roll("Z1", "未入库", "M1", 0, 0);
     const auto a = putAway("Z1");
@@ -198,7 +207,7 @@ TEST_F(StockLedger, EmptyPutAwayIsNeverInStock)
     EXPECT_EQ(state("Z1"), "已入库");
 }
 
-TEST_F(StockLedger, OneOrderHeadPerSlip)
+TEST_P(StockLedger, OneOrderHeadPerSlip)
 {
     roll("A1", "未入库", "M1");
     roll("A2", "未入库", "M1");
@@ -207,7 +216,8 @@ TEST_F(StockLedger, OneOrderHeadPerSlip)
     ASSERT_TRUE(ledger.putAway("A1", {day, "S1", {}, {}}).ok());
     ASSERT_TRUE(ledger.putAway("A2", {day, "S1", {}, {}}).ok());
     EXPECT_TRUE(ledger.slipHoldsOneOrder("S1"));
-    ASSERT_TRUE(ledger.putAway("B1", {day, "S1", {}, {}}).ok());
+    // The put-away that brings a second order head onto the slip says so; its caller rolls back.
+    EXPECT_EQ(ledger.putAway("B1", {day, "S1", {}, {}}).outcome, Outcome::MixedSlip);
     EXPECT_FALSE(ledger.slipHoldsOneOrder("S1"));
     t.rollback();
     // The rollback takes back the rows, the states and the counter together.
@@ -217,7 +227,7 @@ TEST_F(StockLedger, OneOrderHeadPerSlip)
     EXPECT_EQ(state("A1"), "未入库");
 }
 
-TEST_F(StockLedger, CorrectionsAndRollEdits)
+TEST_P(StockLedger, CorrectionsAndRollEdits)
 {
     roll("R1", "未入库", "M1", 100, 18);
     roll("R2", "未入库", "M1", 90, 16);
@@ -265,14 +275,14 @@ TEST_F(StockLedger, CorrectionsAndRollEdits)
     EXPECT_FALSE(ledger.slipHoldsOneOrder("S1"));
 }
 
-TEST_F(StockLedger, MovementsOutsideATransactionAreRefused)
+TEST_P(StockLedger, MovementsOutsideATransactionAreRefused)
 {
     roll("R1", "未入库");
     EXPECT_THROW(ledger.putAway("R1", {day, "S1", {}, {}}), db::DbError);
     EXPECT_EQ(state("R1"), "未入库");
 }
 
-TEST_F(StockLedger, MissingCounterRowIsAnError)
+TEST_P(StockLedger, MissingCounterRowIsAnError)
 {
     roll("R1", "未入库");
     db.conn().execute("delete from CK_BanCP_CRID");
@@ -281,7 +291,7 @@ TEST_F(StockLedger, MissingCounterRowIsAnError)
 }
 
 // Two stations move the same roll at the same moment: exactly one movement commits.
-TEST_F(StockLedger, TwoStationsNeverMoveOneRollTwice)
+TEST_P(StockLedger, TwoStationsNeverMoveOneRollTwice)
 {
     roll("R1", "未入库");
     auto race = [&](auto move) {
@@ -346,6 +356,8 @@ TEST_P(StockLedgerDrivers, IdsRefusalsAndCorrections)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, StockLedgerDrivers, testing_support::allBackends(), testing_support::backendName);
+
+INSTANTIATE_TEST_SUITE_P(Drivers, StockLedger, testing_support::allBackends(), testing_support::backendName);
 
 TEST(StockLedgerDemo, DemoLedgerKeepsTheInvariants)
 {

@@ -3,6 +3,7 @@
 #include "module/inspection/RollRecords.h"
 #include "platform/data/Registry.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "tests/support/RoundTrips.h"
 #include "tests/support/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -158,16 +159,20 @@ TEST_F(RollRecords, FailuresLeaveNothingBehind)
     gone.mjid = QStringLiteral("NOPE");
     EXPECT_EQ(rolls::saveRoll(db.conn(), gone, {}).status, rolls::SaveResult::Status::RollGone);
 
-    // No defect key: the roll written before it is rolled back too.
-    const db::Procedure original = *db::findProcedure(u"Get_SY_MaxBH");
-    db::registerProcedure(QStringLiteral("Get_SY_MaxBH"), [original](db::Connection& c, const db::ProcArgs& a) {
-        if (a.text(0) == u"MC")
-            return std::optional<db::RowSet>();
-        return original(c, a);
+    // No defect key (the save's one draw hands back the roll's alone): nothing is written.
+    const db::Procedure original = *db::findProcedure(u"Get_SY_MaxBHs");
+    db::registerProcedure(QStringLiteral("Get_SY_MaxBHs"), [original](db::Connection& c, const db::ProcArgs& a) {
+        std::optional<db::RowSet> all = original(c, a);
+        db::RowSet rollsOnly;
+        rollsOnly.addField(all->field(0));
+        for (int r = 0; r < all->rowCount(); ++r)
+            if (!all->text(r, 0).startsWith(u"MC"))
+                rollsOnly.appendRow({all->value(r, 0)});
+        return std::optional<db::RowSet>(std::move(rollsOnly));
     });
     const rolls::SaveResult noKey = rolls::saveRoll(
         db.conn(), entry(), {{{}, QStringLiteral("污渍"), QStringLiteral("1"), QStringLiteral("2"), 1.0, 1, {}}});
-    db::registerProcedure(QStringLiteral("Get_SY_MaxBH"), original);
+    db::registerProcedure(QStringLiteral("Get_SY_MaxBHs"), original);
     EXPECT_EQ(noKey.status, rolls::SaveResult::Status::DefectKeyFailed);
     EXPECT_EQ(noKey.message(), QStringLiteral("取子流水号失败！"));
     EXPECT_TRUE(dialogs.saw(QStringLiteral("无法生成流水号(MC)")));
@@ -372,6 +377,46 @@ TEST_P(RollResave, ManyDefectsAreAllStored)
     EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY_CD where MJID='R1'")).toInt(), 130);
     EXPECT_EQ(value(QStringLiteral("select CDBeg from WFB_MJJY_CD where MCID=:id"), {{"id", r.defectIds[129]}}).toString(),
               QStringLiteral("129"));
+}
+
+// A new roll's keys come from one draw: the roll's, then its defects' in the order entered. On
+// the server the save is three round trips: begin with the draw, the roll number, the rows
+// with the commit.
+TEST_P(RollResave, ANewRollsKeysAreDrawnTogetherAndItsSaveIsThreeRoundTrips)
+{
+    db::Connection station;
+    station.open(db().connectionString());
+    rolls::RollEntry roll = resave("", "100", "18", "M", "正品");
+    roll.mainId = QStringLiteral("JM1");
+    roll.subId = QStringLiteral("JS1");
+    roll.machineFlag = QStringLiteral("7");
+    QList<rolls::DefectEntry> defects;
+    for (int d = 1; d <= 5; ++d)
+        defects.append({{}, QStringLiteral("色花"), QString::number(d), QString::number(d + 1), 1.0, 1, {}});
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyMMdd"));
+    int rollNo = 1;  // above R1 and R2 of the same line and vat
+    int trips = -1;
+    for (int save = 1; save <= 3; ++save) {
+        rolls::SaveResult r;
+        // The third save counts: the station's statements are prepared by then.
+        const auto once = [&] { r = rolls::saveRoll(station, roll, defects); };
+        if (save == 3 && GetParam() == testing_support::Backend::PostgreSQL)
+            trips = testing_support::roundTrips(station, once);
+        else
+            once();
+        ASSERT_TRUE(r.ok()) << r.error.toStdString();
+        EXPECT_EQ(r.rollNo, ++rollNo);
+        ASSERT_EQ(r.defectIds.size(), 5);
+        EXPECT_TRUE(r.mjid.startsWith(QStringLiteral("7") + day)) << r.mjid.toStdString();
+        for (int d = 0; d < 5; ++d) {
+            EXPECT_TRUE(r.defectIds[d].startsWith(QStringLiteral("MC") + day));
+            if (d > 0)
+                EXPECT_EQ(r.defectIds[d].mid(8).toInt(), r.defectIds[d - 1].mid(8).toInt() + 1) << d;
+        }
+        EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY_CD where MJID=:id"), {{"id", r.mjid}}).toInt(), 5);
+    }
+    if (GetParam() == testing_support::Backend::PostgreSQL)
+        EXPECT_EQ(trips, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RollResave, testing_support::allBackends(), testing_support::backendName);

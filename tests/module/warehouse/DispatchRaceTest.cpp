@@ -60,10 +60,11 @@ TEST_P(DispatchRace, OfTwoStationsOnOneRollTheSecondIsRefusedAndLeavesNothing)
         QHash<QString, QString> keys;
         StockMovementRun run = DispatchRun(rolls, {{}, "CK-A", {}}, today, keys);
         // The roll is dispatched but not committed when the other station scans it.
-        run.close = [close = run.close, &firstHoldsTheRoll](FinishedStockLedger& l, const QStringList& ids) {
+        run.finish = [finish = run.finish, &firstHoldsTheRoll](FinishedStockLedger& l, const QStringList& ids,
+                                                               db::Transaction& t) {
             firstHoldsTheRoll.count_down();
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            return close(l, ids);
+            return finish(l, ids, t);
         };
         a = run.run(first, "甲", {"R1"});
     });

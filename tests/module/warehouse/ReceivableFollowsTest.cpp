@@ -204,11 +204,13 @@ TEST_P(ReceivableFollows, TwoStationsDispatchingOneOrderAtOnceEndWithItsSum)
         std::thread stationA([&] {
             QHash<QString, QString> keys;
             StockMovementRun run = DispatchRun(one, {{}, "CK-A", {}}, QDate(2026, 12, 1), keys);
-            run.close = [close = run.close, &firstHasWritten](FinishedStockLedger& l, const QStringList& ids) {
-                const QString refusal = close(l, ids);
+            // The receivable goes with the commit: the first station holds its dispatch
+            // uncommitted while the second scans.
+            run.finish = [finish = run.finish, &firstHasWritten](FinishedStockLedger& l, const QStringList& ids,
+                                                                 db::Transaction& t) {
                 firstHasWritten.count_down();
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                return refusal;
+                return finish(l, ids, t);
             };
             a = run.run(first, "甲", {pair[0]});
         });

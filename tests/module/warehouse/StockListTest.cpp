@@ -37,7 +37,9 @@ protected:
     {
         db::Transaction t(conn());
         FinishedStockLedger l(conn(), kMe);
-        ASSERT_TRUE(l.putAway(id, {QDate::currentDate(), "9S1", "A区", {}}).ok());
+        // One slip for both orders' rolls, which a station refuses.
+        const FinishedStockLedger::Outcome o = l.putAway(id, {QDate::currentDate(), "9S1", "A区", {}}).outcome;
+        ASSERT_TRUE(o == FinishedStockLedger::Outcome::Done || o == FinishedStockLedger::Outcome::MixedSlip);
         t.commit();
     }
     void dispatchRoll(const QString& id)
