@@ -27,6 +27,8 @@ constexpr int kMonthRows = 30000;
 std::vector<double> scanMs, limitMs, eightMs;
 bench::RoundTrips trips;
 
+QByteArray resumStatement();
+
 // The module's overhead over statement-by-statement code, on the server: the same statements
 // as the scan (number, stock row, dispatch row, roll state, the order, its receivable
 // re-summed) through bare libpq, prepared, under the same lock: 8 round trips. Its rolls are of orders whose receivable the
