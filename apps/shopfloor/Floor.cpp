@@ -480,6 +480,10 @@ private:
                     committed += l.moved;
                 else if (l.kind == kind && l.outcome == u"connection")
                     unsure += perUnsure;
+            // A save whose statements and commit were all on their way when the station was
+            // killed commits without the station hearing of it, as after any lost answer.
+            if (p.killed)
+                unsure += perUnsure;
             const int stored = int(c.select(sql, {{QStringLiteral("f"), operatorName(p.role, p.index)}}).toInt(0, 0));
             if (stored < committed || stored > committed + unsure)
                 failures_ << QStringLiteral("%1: %2 %3 in the database, %4 reported (%5 unsure)")
