@@ -668,8 +668,12 @@ private:
                     .arg(it->rate(), 8, 'f', 1));
         if (scans.empty())
             return;
+        // The q-quantile of sorted figures.
+        const auto quantile = [](const std::vector<double>& sorted, double q) {
+            return sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * q))];
+        };
         std::sort(scans.begin(), scans.end());
-        const auto at = [&](double q) { return scans[std::min(scans.size() - 1, size_t(double(scans.size()) * q))]; };
+        const auto at = [&](double q) { return quantile(scans, q); };
         say(QStringLiteral("scan latency over %1 scans: median %2 ms, p99 %3 ms, max %4 ms")
                 .arg(scans.size())
                 .arg(at(0.5), 0, 'f', 1)
@@ -685,7 +689,7 @@ private:
             if (own.empty())
                 continue;
             std::sort(own.begin(), own.end());
-            const auto q = [&](double f) { return own[std::min(own.size() - 1, size_t(double(own.size()) * f))]; };
+            const auto q = [&](double f) { return quantile(own, f); };
             say(QStringLiteral("  %1: %2 ops, median %3 ms, p99 %4 ms")
                     .arg(p.name())
                     .arg(own.size())
