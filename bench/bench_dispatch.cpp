@@ -155,7 +155,8 @@ void BM_RollScanDispatched(benchmark::State& state)
     const auto pick = [](int n) { return int((qint64(n) * 7919) % stockRolls()); };
     const auto product = [&](int i) {
         const QString id = QStringLiteral("R%1").arg(i);
-        const QHash<QString, DispatchRoll> rolls{{id, {id, i + 1, {}}}};
+        // Roll i is on line i % lines, of order line / 10, as the station lists it.
+        const QHash<QString, DispatchRoll> rolls{{id, {id, i + 1, {}, QStringLiteral("M%1").arg(i % kLines / 10)}}};
         QHash<QString, QString> keys;
         StockMovementRun run = DispatchRun(rolls, {{}, QStringLiteral("CKBENCH"), {}}, QDate::currentDate(), keys);
         return run.run(c, DName, {id}) == StockMovementRun::Result::Committed;

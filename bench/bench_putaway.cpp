@@ -6,6 +6,7 @@
 
 #include "module/common/FinishedStockLedger.h"
 #include "module/host/U_DataLink.h"
+#include "module/warehouse/PutAwayRun.h"
 #include "module/warehouse/U_CKProductBCPInList.h"
 #include "platform/ui/Host.h"
 #include "platform/ui/ScriptedDialogs.h"
@@ -29,7 +30,8 @@ testing_support::TestDb& warehouse()
     return bench::stockedWarehouse(stockRolls(), kWaiting, kLines, kMonthRows);
 }
 
-std::vector<double> scanMs, limitMs, eightMs;
+std::vector<double> scanMs, limitMs, eightMs, baleMs, listMs;
+int listRows = 0;
 bench::RoundTrips trips;
 int nextBale = 0;
 
@@ -131,7 +133,6 @@ void BM_RollScanCommitted(benchmark::State& state)
     const QString station = bench::stationConnection(warehouse().connectionString());
     db::Connection c;
     c.open(station);
-    FinishedStockLedger ledger(c, "bench");
     std::vector<double> ms;
     // A slip per order and scanner: waiting roll i is on line ((i - stock) / 50) % lines.
     const auto slipOf = [](int roll, const char* who) {
@@ -140,13 +141,13 @@ void BM_RollScanCommitted(benchmark::State& state)
     const auto scan = [&](int roll) {
         const QString id = QStringLiteral("R%1").arg(roll);
         const QString slip = QString::fromLatin1(slipOf(roll, "9SCAN"));
-        db::Transaction t(c);
-        const auto m = ledger.putAway(id, {QDate::currentDate(), slip, "A区", {}});
-        if (!m.ok()) {
-            std::fprintf(stderr, "put-away of %s refused: outcome %d\n", qPrintable(id), int(m.outcome));
+        // As the station runs it: the put-away goes with the commit.
+        QHash<QString, FinishedStockLedger::Movement> moved;
+        StockMovementRun run = PutAwayRun({QDate::currentDate(), slip, "A区", {}}, moved);
+        if (run.run(c, "bench", {id}) != StockMovementRun::Result::Committed) {
+            std::fprintf(stderr, "put-away of %s refused: %s\n", qPrintable(id), qPrintable(run.refusal + run.error));
             return false;
         }
-        t.commit();
         return true;
     };
     // Single rolls are taken from three runs of the waiting rolls, one down from the back and
@@ -201,6 +202,8 @@ void BM_BaleOf50Committed(benchmark::State& state)
     db::Connection& c = warehouse().conn();
     FinishedStockLedger ledger(c, "bench");
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         const QString bale = QStringLiteral("B%1").arg(nextBale++);
         db::Transaction t(c);
         const db::RowSet rolls = c.select("select MJID from WFB_MJJY where BaoID=:b", {{"b", bale}});
@@ -209,6 +212,7 @@ void BM_BaleOf50Committed(benchmark::State& state)
             if (!ledger.putAway(rolls.text(r, 0), {QDate::currentDate(), slip, "A区", {}}).ok())
                 state.SkipWithError("put-away refused");
         t.commit();
+        baleMs.push_back(timer.nsecsElapsed() / 1e6);
     }
 }
 BENCHMARK(BM_BaleOf50Committed)->Unit(benchmark::kMillisecond)->Iterations(50);
@@ -223,13 +227,17 @@ void BM_OpenListOneMonth(benchmark::State& state)
     DataLink_Ombrelin->ADOLink.open(bench::stationConnection(warehouse().connectionString()));
     int listed = 0;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         TfrmCKProductBCPInList list;
         list.FormShow();
         list.BegDate->setDate(QDate::currentDate().addDays(-30));
         list.LoadPutAwayList();
         listed = list.CDS_Main.recordCount();
+        listMs.push_back(timer.nsecsElapsed() / 1e6);
     }
     state.counters["rows"] = listed;
+    listRows = listed;
     delete DataLink_Ombrelin;
     DataLink_Ombrelin = nullptr;
 }
@@ -248,5 +256,10 @@ int main(int argc, char** argv)
                 bench::backendName(), stockRolls(), median, target, p99);
     bench::printRoundTrips("one scan", "from its begin to its commit", trips, "<= 2");
     bench::printLimitRatio("put-away scan", median, limitMs, eightMs);
+    if (!baleMs.empty())
+        std::printf("a bale of 50 rolls committed: median %.0f ms (target <= 200 ms)\n", bench::medianAndP99(baleMs).first);
+    if (!listMs.empty())
+        std::printf("put-away list over one month (%d rows): median %.0f ms (target <= 1000 ms)\n", listRows,
+                    bench::medianAndP99(listMs).first);
     return rc;
 }

@@ -23,6 +23,8 @@ QString entriesOf(const QString& prefix = {})
 
 // Entry E (its alias) is of the unit of counted row D.
 const QString kEntryOfRow = QStringLiteral("(E.QtyUnit=D.U or (E.QtyUnit is null and D.U=''))");
+// The same for the entry being updated.
+const QString kRowOfEntry = QStringLiteral("(YF_Money_CR.QtyUnit=D.U or (YF_Money_CR.QtyUnit is null and D.U=''))");
 
 }  // namespace
 
@@ -231,8 +233,16 @@ ReceivableChange ReceivableChange::ofOrders(const QStringList& mainIds)
     return out;
 }
 
-QString ReceivableChange::postAndCommit(db::Transaction& t, db::Connection& conn, const QDate& date,
-                                        const QString& operatorName) const
+QList<db::Step> ReceivableChange::lockSteps() const
+{
+    static const QString lock = ReceivableResumSql()[0];
+    QList<db::Step> out;
+    for (const QString& m : orders_)
+        out.append({lock, {{QStringLiteral("m"), m}}});
+    return out;
+}
+
+QList<db::Step> ReceivableChange::resumSteps(db::Connection& conn) const
 {
     static const QStringList sql = ReceivableResumSql();
     // The order needs nothing besides its sums: no entry under another party, none to open,
@@ -242,15 +252,41 @@ QString ReceivableChange::postAndCommit(db::Transaction& t, db::Connection& conn
     static const QString noneAtZero = QStringLiteral("select 1 as Ok where not exists (select 1 from YF_Money_CR where ")
                                       + entriesOf() + QStringLiteral(" and ") + entrySum(kEntryQty)
                                       + QStringLiteral("=0)");
-    QList<db::Step> locks, guards, sums;
+    // The same as one statement: the order's counted rows read once, the sums written only
+    // when nothing besides is needed, and a division by zero where something is.
+    static const QString checked =
+        QStringLiteral("with D as materialized (") + ReceivableRowsSql(QStringLiteral("m"))
+        + QStringLiteral("), E as materialized (select QtyUnit, FactoryName from YF_Money_CR where ") + entriesOf()
+        + QStringLiteral("), G as (select case when exists (select 1 from E where E.FactoryName is null or not"
+                         " E.FactoryName=")
+        + kParty
+        + QStringLiteral(") or exists (select 1 from D where not exists (select 1 from E where ") + kEntryOfRow
+        + QStringLiteral(")) or exists (select 1 from E where (select ") + kEntryQty
+        + QStringLiteral(" from D where ") + kEntryOfRow
+        + QStringLiteral(")=0) then 0 else 1 end as Ok),"
+                         " U as (update YF_Money_CR set Qty=(select ")
+        + kEntryQty + QStringLiteral(" from D where ") + kRowOfEntry
+        + QStringLiteral("), PS=(select count(*) from D where ") + kRowOfEntry + QStringLiteral(") where ")
+        + entriesOf() + QStringLiteral(" and (select Ok from G)=1 returning 1) select 1/Ok as Ok from G");
+    const bool chains = conn.driver().chainsWrites();
+    QList<db::Step> guards, sums;
     for (const QString& m : orders_) {
         const db::Params p{{QStringLiteral("m"), m}, {QStringLiteral("n"), kindName()}};
-        locks.append({sql[0], p});
+        if (chains) {
+            sums.append({checked, p, false, true});
+            continue;
+        }
         guards.append({nothingBesides, p, true});
         guards.append({noneAtZero, p, true});
         sums.append({sql[2], p});
     }
-    if (!t.commitAfter(locks + guards + sums).refused)
+    return guards + sums;
+}
+
+QString ReceivableChange::postAndCommit(db::Transaction& t, db::Connection& conn, const QDate& date,
+                                        const QString& operatorName) const
+{
+    if (!t.commitAfter(lockSteps() + resumSteps(conn)).refused)
         return {};
     const QString refusal = post(conn, date, operatorName);
     if (refusal.isEmpty())

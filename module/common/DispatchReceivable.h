@@ -60,6 +60,13 @@ public:
     QString postAndCommit(db::Transaction& t, db::Connection& conn, const QDate& date,
                           const QString& operatorName) const;
 
+    // The run of steps postAndCommit commits after, for a caller that sends its own writes in
+    // the same run: first the order heads' locks (to stand before the caller's writes), then
+    // the re-sums, which refuse where an order needs more than the fixed re-sum (where writes
+    // chain, one checked statement per order).
+    QList<db::Step> lockSteps() const;
+    QList<db::Step> resumSteps(db::Connection& conn) const;
+
 private:
     QStringList orders_;
 };

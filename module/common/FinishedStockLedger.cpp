@@ -83,61 +83,101 @@ QString chainedKey(const QString& prefix, int width, const QString& alias)
 
 }  // namespace
 
-FinishedStockLedger::Movement FinishedStockLedger::putAway(const QString& mjId, const PutAwayHeader& h)
+namespace {
+
+// The put-away as one statement, where writes chain: the roll taken only while waiting (a
+// second station's put-away of it finds it taken), the stock-row counter, the key, both rows;
+// and the slip's order heads counted with this roll's. Checked: it also takes nothing when the
+// slip holds another order head, and fails where it takes nothing (a checked step).
+QString chainedPutAwaySql(bool checked)
+{
+    return QStringLiteral(
+               "with R as (update WFB_MJJY set MJStr2=:stored, MJStr4=case when :vat='' then O.MJStr4 else :vat end"
+               " from WFB_MJJY O where O.MJID=WFB_MJJY.MJID and WFB_MJJY.MJID=:MJID"
+               " and isnull(WFB_MJJY.MJStr2,'')=:waiting%3 returning WFB_MJJY.MJID, WFB_MJJY.MainId, WFB_MJJY.SubId,"
+               " WFB_MJJY.APId, WFB_MJJY.MJMaoZ, WFB_MJJY.MJLen, WFB_MJJY.MJTypeOther, WFB_MJJY.MJType,"
+               " WFB_MJJY.BaoNo, WFB_MJJY.BaoID, O.MJStr4 as OldVat),"
+               " C as (update CK_BanCP_CRID set CRID=CRID+1 where exists (select 1 from R) returning CRID),"
+               " N as (%1),"
+               " P as (insert into CK_BanCP_CR (BCID, CRID, CRFlag, CRType, MainId, SubId, APID, MJID, CRTime,"
+               " KGQty, Qty, QtyUnit, CPType, Filler, FillTime, RKOrdId, BaoNo, BaoID, RKPlace, PrevMJStr4)"
+               " select %2, C.CRID, :CRFlag, :CRType, trim(R.MainId), trim(R.SubId), trim(R.APId), trim(R.MJID),"
+               " :CRTime, isnull(R.MJMaoZ,0), isnull(R.MJLen,0), trim(R.MJTypeOther), trim(R.MJType), :Filler,"
+               " getdate(), :RKOrdId, trim(R.BaoNo), trim(R.BaoID), :RKPlace,"
+               " case when :vat='' then null else isnull(trim(R.OldVat),'') end from R, C, N"
+               " returning BCID, CRID, MJID, MainId, KGQty, Qty, QtyUnit),"
+               " K as (insert into CK_BanCP_KC (CRID, BCID, MJID, KCKGQty, KCQty, KCQtyUnit)"
+               " select CRID, BCID, MJID, KGQty, Qty, QtyUnit from P)"
+               " select %4 as Taken, P.CRID, P.BCID, (select count(distinct H.MainId) from"
+               " (select MainId from CK_BanCP_CR where RKOrdId=:RKOrdId union all select MainId from P) H)"
+               " as SlipOrders from (select 1 as One) X left join P on 1=1")
+        .arg(chainedNumberDraw(QStringLiteral("JR"), QStringLiteral("R")),
+             chainedKey(QStringLiteral("JR"), 4, QStringLiteral("N")),
+             checked ? QStringLiteral(" and not exists (select 1 from CK_BanCP_CR X where X.RKOrdId=:RKOrdId"
+                                      " and X.MainId<>trim(O.MainId))")
+                     : QString(),
+             checked ? QStringLiteral("1/(select count(*) from R)") : QStringLiteral("(select count(*) from R)"));
+}
+
+}  // namespace
+
+FinishedStockLedger::Movement FinishedStockLedger::putAway(const QString& mjId, const PutAwayHeader& h,
+                                                         db::Transaction* commitWith)
 {
     requireTransaction();
+    if (commitWith && conn_.driver().chainsWrites()) {
+        // The statement and the commit in one round trip; a refusal tells nothing of why, so
+        // the plain statement runs then, in the transaction left open.
+        static const QString sql = chainedPutAwaySql(true);
+        const db::StepsResult r = commitWith->commitAfter({{sql, putAwayParams(mjId, h), false, true}});
+        if (!r.refused)
+            return chainedPutAwayOutcome(r.results[0].rows.value_or(db::RowSet()));
+    }
+    const Movement m = putAwayNow(mjId, h);
+    if (commitWith && m.ok())
+        commitWith->commit();
+    return m;
+}
+
+db::Params FinishedStockLedger::putAwayParams(const QString& mjId, const PutAwayHeader& h) const
+{
+    return {{QStringLiteral("stored"), kStateStored},
+            {QStringLiteral("vat"), h.vat.trimmed()},
+            {QStringLiteral("MJID"), mjId.trimmed()},
+            {QStringLiteral("waiting"), kStateWaiting},
+            {QStringLiteral("CRFlag"), kPutAwayFlag},
+            {QStringLiteral("CRType"), kPutAwayType},
+            {QStringLiteral("CRTime"), db::toDbDateTime(h.date)},
+            {QStringLiteral("Filler"), filler_},
+            {QStringLiteral("RKOrdId"), h.slip.trimmed()},
+            {QStringLiteral("RKPlace"), h.place.trimmed()}};
+}
+
+FinishedStockLedger::Movement FinishedStockLedger::chainedPutAwayOutcome(const db::RowSet& rs)
+{
+    Movement m;
+    if (rs.rowCount() != 1 || rs.toInt(0, 0) != 1) {
+        m.outcome = Outcome::NotPending;
+        return m;
+    }
+    if (rs.value(0, 1).isNull())
+        throw db::DbError(QStringLiteral("CK_BanCP_CRID holds no counter row"));
+    m.crId = int(rs.toInt(0, 1));
+    m.bcId = rs.text(0, 2).trimmed();
+    if (rs.toInt(0, 3) > 1)
+        m.outcome = Outcome::MixedSlip;
+    return m;
+}
+
+FinishedStockLedger::Movement FinishedStockLedger::putAwayNow(const QString& mjId, const PutAwayHeader& h)
+{
     Movement m;
     const QString id = mjId.trimmed();
     const QString vat = h.vat.trimmed();
     const QString slip = h.slip.trimmed();
     if (conn_.driver().chainsWrites()) {
-        // One statement, so the whole scan is one round trip with its begin: the roll taken
-        // only while waiting (a second station's put-away of it finds it taken), the stock-row
-        // counter, the key, both rows; and the slip's order heads counted with this roll's.
-        static const QString sql =
-            QStringLiteral(
-                "with R as (update WFB_MJJY set MJStr2=:stored, MJStr4=case when :vat='' then O.MJStr4 else :vat end"
-                " from WFB_MJJY O where O.MJID=WFB_MJJY.MJID and WFB_MJJY.MJID=:MJID"
-                " and isnull(WFB_MJJY.MJStr2,'')=:waiting returning WFB_MJJY.MJID, WFB_MJJY.MainId, WFB_MJJY.SubId,"
-                " WFB_MJJY.APId, WFB_MJJY.MJMaoZ, WFB_MJJY.MJLen, WFB_MJJY.MJTypeOther, WFB_MJJY.MJType,"
-                " WFB_MJJY.BaoNo, WFB_MJJY.BaoID, O.MJStr4 as OldVat),"
-                " C as (update CK_BanCP_CRID set CRID=CRID+1 where exists (select 1 from R) returning CRID),"
-                " N as (%1),"
-                " P as (insert into CK_BanCP_CR (BCID, CRID, CRFlag, CRType, MainId, SubId, APID, MJID, CRTime,"
-                " KGQty, Qty, QtyUnit, CPType, Filler, FillTime, RKOrdId, BaoNo, BaoID, RKPlace, PrevMJStr4)"
-                " select %2, C.CRID, :CRFlag, :CRType, trim(R.MainId), trim(R.SubId), trim(R.APId), trim(R.MJID),"
-                " :CRTime, isnull(R.MJMaoZ,0), isnull(R.MJLen,0), trim(R.MJTypeOther), trim(R.MJType), :Filler,"
-                " getdate(), :RKOrdId, trim(R.BaoNo), trim(R.BaoID), :RKPlace,"
-                " case when :vat='' then null else isnull(trim(R.OldVat),'') end from R, C, N"
-                " returning BCID, CRID, MJID, MainId, KGQty, Qty, QtyUnit),"
-                " K as (insert into CK_BanCP_KC (CRID, BCID, MJID, KCKGQty, KCQty, KCQtyUnit)"
-                " select CRID, BCID, MJID, KGQty, Qty, QtyUnit from P)"
-                " select (select count(*) from R) as Taken, P.CRID, P.BCID, (select count(distinct H.MainId) from"
-                " (select MainId from CK_BanCP_CR where RKOrdId=:RKOrdId union all select MainId from P) H)"
-                " as SlipOrders from (select 1 as One) X left join P on 1=1")
-                .arg(chainedNumberDraw(QStringLiteral("JR"), QStringLiteral("R")),
-                     chainedKey(QStringLiteral("JR"), 4, QStringLiteral("N")));
-        const db::RowSet rs = conn_.select(sql, {{QStringLiteral("stored"), kStateStored},
-                                                 {QStringLiteral("vat"), vat},
-                                                 {QStringLiteral("MJID"), id},
-                                                 {QStringLiteral("waiting"), kStateWaiting},
-                                                 {QStringLiteral("CRFlag"), kPutAwayFlag},
-                                                 {QStringLiteral("CRType"), kPutAwayType},
-                                                 {QStringLiteral("CRTime"), db::toDbDateTime(h.date)},
-                                                 {QStringLiteral("Filler"), filler_},
-                                                 {QStringLiteral("RKOrdId"), slip},
-                                                 {QStringLiteral("RKPlace"), h.place.trimmed()}});
-        if (rs.rowCount() != 1 || rs.toInt(0, 0) != 1) {
-            m.outcome = Outcome::NotPending;
-            return m;
-        }
-        if (rs.value(0, 1).isNull())
-            throw db::DbError(QStringLiteral("CK_BanCP_CRID holds no counter row"));
-        m.crId = int(rs.toInt(0, 1));
-        m.bcId = rs.text(0, 2).trimmed();
-        if (rs.toInt(0, 3) > 1)
-            m.outcome = Outcome::MixedSlip;
-        return m;
+        static const QString sql = chainedPutAwaySql(false);
+        return chainedPutAwayOutcome(conn_.select(sql, putAwayParams(mjId, h)));
     }
     // Only a waiting roll moves; the state is taken here, so a second station's put-away of
     // the same roll finds it taken (its own update counts no row).
@@ -239,49 +279,86 @@ FinishedStockLedger::Outcome FinishedStockLedger::cancelPutAway(const QString& b
     return Outcome::Done;
 }
 
+namespace {
+
+// The dispatch as one statement, where writes chain: the stock row emptied only while it
+// still holds something (a roll leaves once), and only then the key, the dispatch row and the
+// roll's state. Checked: it also takes nothing unless the put-away is of order :m, and fails
+// where it takes nothing (a checked step).
+QString chainedDispatchSql(bool manual, bool checked)
+{
+    return QStringLiteral(
+               "with K as (update CK_BanCP_KC set KCKGQty=0, KCQty=0 where CRID=:CRID and %4"
+               " and exists (select 1 from CK_BanCP_CR P where P.CRID=:CRID and P.CRType=:pa%5) returning CRID),"
+               " N as (%1),"
+               " D as (insert into CK_BanCP_CR (BCID, CRID, CRFlag, CRType, MainId, SubId, APID, MJID, CRTime,"
+               " KGQty, Qty, QtyUnit, CPType, Filler, BaoNo, BaoID, RKPlace, CKOrdNo, CRNote)"
+               " select %2, P.CRID, :CRFlag, :CRType, P.MainId, P.SubId, P.APID, P.MJID, %3, P.KGQty, P.Qty,"
+               " P.QtyUnit, P.CPType, :Filler, P.BaoNo, P.BaoID, P.RKPlace, :CKOrdNo, :CRNote"
+               " from CK_BanCP_CR P, K, N where P.CRID=K.CRID and P.CRType=:pa returning BCID, MJID, MainId),"
+               " S as (update WFB_MJJY set MJStr2=:state where MJID in (select MJID from D))"
+               " select %6 as Taken, (select BCID from D) as BCID,"
+               " (select MainId from D) as MainId")
+        .arg(chainedNumberDraw(QStringLiteral("CC"), QStringLiteral("K")),
+             chainedKey(QStringLiteral("CC"), 4, QStringLiteral("N")),
+             manual ? QStringLiteral(":CRTime") : QStringLiteral("getdate()"), FinishedStockLedger::stillInStock(),
+             checked ? QStringLiteral(" and P.MainId=:m") : QString(),
+             checked ? QStringLiteral("1/(select count(*) from K)") : QStringLiteral("(select count(*) from K)"));
+}
+
+}  // namespace
+
+db::Params FinishedStockLedger::dispatchParams(int crId, const DispatchHeader& h) const
+{
+    return {{QStringLiteral("CRID"), crId},
+            {QStringLiteral("pa"), kPutAwayType},
+            {QStringLiteral("CRFlag"), kDispatchFlag},
+            {QStringLiteral("CRType"), kDispatchType},
+            {QStringLiteral("CRTime"), h.manualDate.isValid() ? db::toDbDateTime(h.manualDate) : QString()},
+            {QStringLiteral("Filler"), filler_},
+            {QStringLiteral("CKOrdNo"), h.ckOrdNo.trimmed()},
+            {QStringLiteral("CRNote"), h.note.trimmed()},
+            {QStringLiteral("state"), kStateDispatched}};
+}
+
+FinishedStockLedger::Movement FinishedStockLedger::chainedDispatchOutcome(int crId, const db::RowSet& rs)
+{
+    Movement m;
+    m.crId = crId;
+    if (rs.rowCount() != 1 || rs.toInt(0, 0) != 1) {
+        m.outcome = Outcome::NotInStock;
+        return m;
+    }
+    m.bcId = rs.text(0, 1).trimmed();
+    m.mainId = rs.text(0, 2).trimmed();
+    return m;
+}
+
+db::Step FinishedStockLedger::dispatchStep(int crId, const DispatchHeader& h, const QString& mainId) const
+{
+    if (!conn_.driver().chainsWrites())
+        return {};
+    static const QString sql[2] = {chainedDispatchSql(false, true), chainedDispatchSql(true, true)};
+    db::Params p = dispatchParams(crId, h);
+    p.append({QStringLiteral("m"), mainId.trimmed()});
+    return {sql[h.manualDate.isValid() ? 1 : 0], p, false, true};
+}
+
+FinishedStockLedger::Movement FinishedStockLedger::dispatchOutcome(int crId, const db::BatchResult& r)
+{
+    return chainedDispatchOutcome(crId, r.rows.value_or(db::RowSet()));
+}
+
 FinishedStockLedger::Movement FinishedStockLedger::dispatch(int crId, const DispatchHeader& h)
 {
     requireTransaction();
     Movement m;
     m.crId = crId;
     const bool manual = h.manualDate.isValid();
-    db::Params p{{QStringLiteral("CRID"), crId},
-                 {QStringLiteral("pa"), kPutAwayType},
-                 {QStringLiteral("CRFlag"), kDispatchFlag},
-                 {QStringLiteral("CRType"), kDispatchType},
-                 {QStringLiteral("CRTime"), manual ? db::toDbDateTime(h.manualDate) : QString()},
-                 {QStringLiteral("Filler"), filler_},
-                 {QStringLiteral("CKOrdNo"), h.ckOrdNo.trimmed()},
-                 {QStringLiteral("CRNote"), h.note.trimmed()},
-                 {QStringLiteral("state"), kStateDispatched}};
+    db::Params p = dispatchParams(crId, h);
     if (conn_.driver().chainsWrites()) {
-        // One statement: the stock row emptied only while it still holds something (a roll
-        // leaves once), and only then the key, the dispatch row and the roll's state.
-        static const auto text = [](const QString& time) {
-            return QStringLiteral(
-                       "with K as (update CK_BanCP_KC set KCKGQty=0, KCQty=0 where CRID=:CRID and %4"
-                       " and exists (select 1 from CK_BanCP_CR P where P.CRID=:CRID and P.CRType=:pa) returning CRID),"
-                       " N as (%1),"
-                       " D as (insert into CK_BanCP_CR (BCID, CRID, CRFlag, CRType, MainId, SubId, APID, MJID, CRTime,"
-                       " KGQty, Qty, QtyUnit, CPType, Filler, BaoNo, BaoID, RKPlace, CKOrdNo, CRNote)"
-                       " select %2, P.CRID, :CRFlag, :CRType, P.MainId, P.SubId, P.APID, P.MJID, %3, P.KGQty, P.Qty,"
-                       " P.QtyUnit, P.CPType, :Filler, P.BaoNo, P.BaoID, P.RKPlace, :CKOrdNo, :CRNote"
-                       " from CK_BanCP_CR P, K, N where P.CRID=K.CRID and P.CRType=:pa returning BCID, MJID, MainId),"
-                       " S as (update WFB_MJJY set MJStr2=:state where MJID in (select MJID from D))"
-                       " select (select count(*) from K) as Taken, (select BCID from D) as BCID,"
-                       " (select MainId from D) as MainId")
-                .arg(chainedNumberDraw(QStringLiteral("CC"), QStringLiteral("K")),
-                     chainedKey(QStringLiteral("CC"), 4, QStringLiteral("N")), time, stillInStock());
-        };
-        static const QString sql[2] = {text(QStringLiteral("getdate()")), text(QStringLiteral(":CRTime"))};
-        const db::RowSet rs = conn_.select(sql[manual ? 1 : 0], p);
-        if (rs.rowCount() != 1 || rs.toInt(0, 0) != 1) {
-            m.outcome = Outcome::NotInStock;
-            return m;
-        }
-        m.bcId = rs.text(0, 1).trimmed();
-        m.mainId = rs.text(0, 2).trimmed();
-        return m;
+        static const QString sql[2] = {chainedDispatchSql(false, false), chainedDispatchSql(true, false)};
+        return chainedDispatchOutcome(crId, conn_.select(sql[manual ? 1 : 0], p));
     }
     if (!GetNextNumber(numbers_, m.bcId, QStringLiteral("CC"), kTable, 4, 1)) {
         m.outcome = Outcome::NoNumber;

@@ -85,14 +85,21 @@ public:
     // Puts the roll away under the slip: stock-row id, "JR" key, put-away row, stock row and
     // the roll's state (and vat number). The values are the roll's as stored now. MixedSlip
     // when the slip then holds a second order head (the caller rolls back). Where the driver
-    // chains writes, one statement (one round trip).
-    Movement putAway(const QString& mjId, const PutAwayHeader& h);
+    // chains writes, one statement (one round trip). With commitWith, a put-away that goes
+    // through is committed there, on the server in the round trip of its statement; a refused
+    // one leaves the transaction open.
+    Movement putAway(const QString& mjId, const PutAwayHeader& h, db::Transaction* commitWith = nullptr);
     // Undoes a put-away that was not dispatched: rows deleted, the roll "未入库" with the vat
     // number it had before.
     Outcome cancelPutAway(const QString& bcId);
     // Dispatches the whole stock of a put-away: "CC" key, dispatch row copied from the
     // put-away row, stock emptied, the roll "已出库".
     Movement dispatch(int crId, const DispatchHeader& h);
+    // Where writes chain, the dispatch as a checked step for a caller's run of steps (empty
+    // elsewhere): it refuses unless the put-away is of order mainId and still in stock, and
+    // dispatchOutcome reads its result.
+    db::Step dispatchStep(int crId, const DispatchHeader& h, const QString& mainId) const;
+    static Movement dispatchOutcome(int crId, const db::BatchResult& r);
     // Undoes a dispatch (cancel or return): dispatch row deleted, stock back to the
     // put-away's quantities, the roll "已入库".
     Outcome undoDispatch(const QString& bcId);
@@ -140,6 +147,11 @@ public:
 
 private:
     void requireTransaction() const;
+    Movement putAwayNow(const QString& mjId, const PutAwayHeader& h);
+    db::Params putAwayParams(const QString& mjId, const PutAwayHeader& h) const;
+    static Movement chainedPutAwayOutcome(const db::RowSet& rs);
+    db::Params dispatchParams(int crId, const DispatchHeader& h) const;
+    static Movement chainedDispatchOutcome(int crId, const db::RowSet& rs);
     // Done when the put-away row the condition selects (P.…) still holds its stock.
     Outcome correctable(const QString& where, const db::Params& key);
     qint64 count(const QString& sql, const db::Params& params);

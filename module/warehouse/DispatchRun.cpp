@@ -28,6 +28,26 @@ StockMovementRun DispatchRun(const QHash<QString, DispatchRoll>& rolls, const Fi
     run.finish = [orders, receivableDate](FinishedStockLedger& ledger, const QStringList&, db::Transaction& t) {
         return ReceivableChange::ofOrders(*orders).postAndCommit(t, ledger.connection(), receivableDate, DName);
     };
+    // Where writes chain, the last roll's dispatch, the re-sums and the commit as one run of
+    // steps (one round trip on the server); any refusal there takes the plain way, which
+    // tells why.
+    run.lastStep = [&rolls, header, &newBcIds, orders, step = run.step, finish = run.finish](
+                       FinishedStockLedger& ledger, const QString& id, db::Transaction& t) -> QString {
+        const DispatchRoll roll = rolls.value(id);
+        const db::Step dispatch = ledger.dispatchStep(roll.crId, header, roll.mainId);
+        if (!roll.mainId.trimmed().isEmpty() && !dispatch.sql.isEmpty()) {
+            const ReceivableChange change = ReceivableChange::ofOrders(*orders + QStringList{roll.mainId});
+            const QList<db::Step> locks = change.lockSteps();
+            const db::StepsResult r =
+                t.commitAfter(locks + QList<db::Step>{dispatch} + change.resumSteps(ledger.connection()));
+            if (!r.refused) {
+                newBcIds.insert(id, FinishedStockLedger::dispatchOutcome(roll.crId, r.results[locks.size()]).bcId);
+                return {};
+            }
+        }
+        const QString refusal = step(ledger, id);
+        return refusal.isEmpty() ? finish(ledger, {}, t) : refusal;
+    };
     return run;
 }
 

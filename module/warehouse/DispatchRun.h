@@ -13,6 +13,9 @@ struct DispatchRoll {
     QString mjId;
     int crId = 0;    // dispatch: the stock row of the roll's put-away
     QString bcId;    // undo: the key of the roll's dispatch row
+    // dispatch: the roll's order head as the station lists it (the ledger checks it); when
+    // given, the last roll's dispatch goes with the receivables and the commit.
+    QString mainId;
 };
 
 // The refusal texts of the runs, followed by the roll barcode.

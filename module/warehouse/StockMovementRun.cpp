@@ -8,22 +8,23 @@ StockMovementRun::Result StockMovementRun::run(db::Connection& conn, const QStri
     try {
         db::Transaction t(conn);
         FinishedStockLedger ledger(conn, filler);
-        for (const QString& key : keys) {
+        for (qsizetype i = 0; i < keys.size(); ++i) {
             if (beforeStep)
                 beforeStep();
-            refusal = step(ledger, key);
+            refusal = lastStep && i == keys.size() - 1 ? lastStep(ledger, keys[i], t) : step(ledger, keys[i]);
             if (!refusal.isEmpty())
                 break;
         }
-        if (refusal.isEmpty() && close)
+        if (refusal.isEmpty() && close && t.isOpen())
             refusal = close(ledger, keys);
-        if (refusal.isEmpty() && finish)
+        if (refusal.isEmpty() && finish && t.isOpen())
             refusal = finish(ledger, keys, t);
         if (!refusal.isEmpty()) {
-            t.rollback();
+            if (t.isOpen())
+                t.rollback();
             return Result::Refused;
         }
-        if (!finish)
+        if (t.isOpen())
             t.commit();
         return Result::Committed;
     } catch (const db::DbError& e) {

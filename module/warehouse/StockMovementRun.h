@@ -21,6 +21,10 @@ struct StockMovementRun {
     // its last writes go with the commit it makes (one round trip on the server). The
     // refusal text, empty once committed.
     std::function<QString(FinishedStockLedger& ledger, const QStringList& keys, db::Transaction& t)> finish;
+    // When set, runs in place of step for the last key, and may commit the transaction with
+    // its own writes (one round trip on the server); close and finish then have nothing left
+    // to do and are skipped.
+    std::function<QString(FinishedStockLedger& ledger, const QString& key, db::Transaction& t)> lastStep;
     // Before every step (a busy panel repaints).
     std::function<void()> beforeStep;
 

@@ -200,7 +200,8 @@ QHash<QString, DispatchRoll> TfrmCpCkSaoMNewSel::RollsOf(db::DataSet& rows, cons
     QHash<QString, DispatchRoll> out;
     for (const QString& id : mjIds) {
         const int r = FindRow(rows, QStringLiteral("MJID"), id);
-        out.insert(id, {id, db::intOr(rows.text(r, rows.indexOf(u"CRID"))), rows.text(r, rows.indexOf(u"BCID")).trimmed()});
+        out.insert(id, {id, db::intOr(rows.text(r, rows.indexOf(u"CRID"))), rows.text(r, rows.indexOf(u"BCID")).trimmed(),
+                        rows.text(r, rows.indexOf(u"MainId")).trimmed()});
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include "module/host/U_DataLink.h"
 #include "module/pickers/DictionaryPick.h"
 #include "module/warehouse/PutAwayLabels.h"
+#include "module/warehouse/PutAwayRun.h"
 #include "module/warehouse/U_OrderSelRK.h"
 #include "module/warehouse/WarehouseCommon.h"
 #include "platform/ui/Builder.h"
@@ -17,10 +18,7 @@ namespace {
 
 const QString kNoOrder = QStringLiteral("未选单不能扫描入库！");
 const QString kNoSlip = QStringLiteral("入库单号不能为空!");
-const QString kNoNumber = QStringLiteral("取成品仓库最大号失败！");
-const QString kMixedSlip = QStringLiteral("不同订单不能使用相同的入库单号!");
 const QString kFailed = QStringLiteral("入库异常！");
-const QString kNotWaiting = QStringLiteral("此卷已不是待入库状态（可能已在其他工位入库），不能入库：");
 const QString kRepeatRoll = QStringLiteral("提醒：此卷重复扫描！");
 const QString kRepeatBale = QStringLiteral("提醒：此包重复扫描！");
 const QString kNotListed = QStringLiteral("提醒：此卷不包含在待入库的卷数据中！");
@@ -228,26 +226,17 @@ TfrmCpRkSaoMNew::Result TfrmCpRkSaoMNew::PutAwayRolls(const QStringList& mjIds, 
     const QString slip = RKOrdID->text().trimmed();
     const QString vat = gangNo->text().trimmed();
     const FinishedStockLedger::PutAwayHeader header{CRTime->date(), slip, RKPlace->text(), vat};
-    QHash<QString, QHash<QString, QVariant>> moved;
-    StockMovementRun run;
-    run.step = [&](FinishedStockLedger& ledger, const QString& id) -> QString {
-        const FinishedStockLedger::Movement m = ledger.putAway(id, header);
-        if (m.outcome == FinishedStockLedger::Outcome::NoNumber)
-            return kNoNumber;
-        if (m.outcome == FinishedStockLedger::Outcome::MixedSlip)
-            return kMixedSlip;
-        if (!m.ok())
-            return kNotWaiting + id;
-        QHash<QString, QVariant> extra{{QStringLiteral("CRID"), QString::number(m.crId)},
-                                       {QStringLiteral("BCID"), m.bcId},
-                                       {QStringLiteral("RKOrdID"), slip}};
+    QHash<QString, FinishedStockLedger::Movement> moved;
+    StockMovementRun run = PutAwayRun(header, moved);
+    const Result r = RunMovement(run, mjIds, showBusy, kFailed, CDS_Main, CDS_MainSel, [&](const QString& id) {
+        const FinishedStockLedger::Movement m = moved.value(id);
+        QHash<QString, QVariant> values{{QStringLiteral("CRID"), QString::number(m.crId)},
+                                        {QStringLiteral("BCID"), m.bcId},
+                                        {QStringLiteral("RKOrdID"), slip}};
         if (!vat.isEmpty())
-            extra.insert(QStringLiteral("AOrdDefstr1"), vat);
-        moved.insert(id, extra);
-        return {};
-    };
-    const Result r = RunMovement(run, mjIds, showBusy, kFailed, CDS_Main, CDS_MainSel,
-                                 [&moved](const QString& id) { return moved.value(id); });
+            values.insert(QStringLiteral("AOrdDefstr1"), vat);
+        return values;
+    });
     if (r == Result::Committed)
         RefreshSlipCount();
     return r;

@@ -382,13 +382,13 @@ qsizetype Driver::firstGuard(const QList<Step>& steps)
 {
     qsizetype first = -1, last = -1;
     for (qsizetype i = 0; i < steps.size(); ++i)
-        if (steps[i].guard) {
+        if (steps[i].refuses()) {
             if (first < 0)
                 first = i;
             last = i;
         }
     for (qsizetype i = first; first >= 0 && i < last; ++i)
-        if (!steps[i].guard)
+        if (!steps[i].refuses())
             throw DbError(QStringLiteral("A write stands between the guards of a run"));
     return first;
 }
@@ -397,16 +397,29 @@ StepsResult Driver::runSteps(const QList<Step>& steps, bool thenCommit)
 {
     StepsResult out;
     const qsizetype first = firstGuard(steps);
-    for (const Step& s : steps) {
+    // What a checked step wrote goes back when a later guard refuses.
+    const bool takesBack = std::any_of(steps.cbegin(), steps.cend(), [](const Step& s) { return s.checked; });
+    const bool tsql = passesSqlThrough();
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const Step& s = steps[i];
+        if (i == first && takesBack)
+            run(tsql ? QStringLiteral("save transaction textile_steps") : QStringLiteral("savepoint textile_steps"), {});
         BatchResult r = run(s.sql, s.params);
-        if (s.guard) {
-            if (!r.rows || r.rows->rowCount() == 0) {
-                out.results = out.results.mid(0, first);
-                out.refused = true;
-                return out;
-            }
-            r = {};
+        const bool refused = s.guard ? !r.rows || r.rows->rowCount() == 0
+                                     : s.checked && (!r.rows || r.rows->rowCount() == 0
+                                                     || r.rows->value(0, 0).isNull() || r.rows->toInt(0, 0) == 0);
+        if (refused) {
+            if (takesBack)
+                run(tsql ? QStringLiteral("rollback transaction textile_steps")
+                         : QStringLiteral("rollback to savepoint textile_steps; release savepoint textile_steps"),
+                    {});
+            out.results = out.results.mid(0, first);
+            out.refused = true;
+            out.refusedAt = i;
+            return out;
         }
+        if (s.guard)
+            r = {};
         out.results.append(std::move(r));
     }
     if (thenCommit)

@@ -73,11 +73,20 @@ struct Step {
     // uncommitted, and the caller takes its longer way. Guards stand together (no write
     // between two of them), so a refusal never has a write to take back.
     bool guard = false;
+    // A checked step: a statement, a write among them, whose first column is 1/n, n what it
+    // did, and which does nothing when n is 0. The server fails it there with a division by
+    // zero; elsewhere it answers 0, NULL or no row. Either way the run is refused there as at
+    // a guard, and what checked steps of the run wrote before goes back with the refusal. It
+    // stands among the guards; its result comes back as any statement's.
+    bool checked = false;
+
+    bool refuses() const { return guard || checked; }
 };
 
 struct StepsResult {
     QList<BatchResult> results;  // one per step (a guard's is empty); when refused, those before the first guard
     bool refused = false;
+    qsizetype refusedAt = -1;  // the step that refused
 };
 
 class Driver {
@@ -164,6 +173,8 @@ public:
     // refuses, nothing is committed and the transaction stays open.
     StepsResult commitAfter(const QList<Step>& steps);
     void rollback();
+    // False once committed or rolled back.
+    bool isOpen() const { return open_; }
 
 private:
     Connection& conn_;

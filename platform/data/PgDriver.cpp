@@ -299,7 +299,8 @@ public:
         for (int pass = 0; pass < 3; ++pass) {
             const qsizetype cached = cache_.size();
             for (qsizetype i = 0; i < steps.size(); ++i)
-                items[size_t(i)] = {&prepared(texts[i], scratch[size_t(i)]), &steps[i].params, &texts[i], steps[i].guard};
+                items[size_t(i)] = {&prepared(texts[i], scratch[size_t(i)]), &steps[i].params, &texts[i],
+                                    steps[i].refuses()};
             if (cache_.size() == cached)
                 break;
         }
@@ -310,6 +311,7 @@ public:
             command("rollback to savepoint textile_steps; release savepoint textile_steps");
             out.results = refused.before;
             out.refused = true;
+            out.refusedAt = refused.at;
             return out;
         }
         for (qsizetype i = 0; i < steps.size(); ++i)
@@ -631,6 +633,7 @@ private:
     // A guard of runSteps found no row; the results of the steps before the first guard.
     struct GuardRefused {
         QList<BatchResult> before;
+        qsizetype at = -1;
     };
 
     // Sends the statements in one round trip (libpq's pipeline mode): the transaction's begin
@@ -728,7 +731,7 @@ private:
                 if (code && !p.name.isEmpty() && planNoLongerFits(code))
                     forgetPlan(p, code);
                 if (code && items[size_t(a)].guard && std::strcmp(code, "22012") == 0 && savepointAt >= 0)
-                    throw GuardRefused{out.mid(0, savepointAt)};
+                    throw GuardRefused{out.mid(0, savepointAt), a};
                 check(r, *items[size_t(a)].sql);
                 addResult(r, p, out[a]);
             }

@@ -31,7 +31,7 @@ protected:
         const FinishedStockLedger::Movement m = ledger.putAway("R1", {QDate::currentDate(), "9S1", "A区", {}});
         ASSERT_TRUE(m.ok());
         t.commit();
-        roll = {"R1", m.crId, {}};
+        roll = {"R1", m.crId, {}, "M1"};
     }
     void TearDown() override { DName.clear(); }
 
@@ -59,7 +59,9 @@ TEST_P(DispatchRace, OfTwoStationsOnOneRollTheSecondIsRefusedAndLeavesNothing)
     std::thread stationA([&] {
         QHash<QString, QString> keys;
         StockMovementRun run = DispatchRun(rolls, {{}, "CK-A", {}}, today, keys);
-        // The roll is dispatched but not committed when the other station scans it.
+        // The roll is dispatched but not committed when the other station scans it (its
+        // dispatch kept apart from the commit); the other takes the one-round-trip way.
+        run.lastStep = nullptr;
         run.finish = [finish = run.finish, &firstHoldsTheRoll](FinishedStockLedger& l, const QStringList& ids,
                                                                db::Transaction& t) {
             firstHoldsTheRoll.count_down();

@@ -48,11 +48,11 @@ protected:
 
     DispatchRoll rollOf(const QString& id)
     {
-        const db::RowSet rs = conn().select("select P.CRID, D.BCID from CK_BanCP_CR P left join CK_BanCP_CR D"
+        const db::RowSet rs = conn().select("select P.CRID, D.BCID, P.MainId from CK_BanCP_CR P left join CK_BanCP_CR D"
                                             " on D.CRID=P.CRID and D.CRType='正常出库' where P.MJID=:id and"
                                             " P.CRType='检验入库'",
                                             {{"id", id}});
-        return {id, int(rs.toInt(0, 0)), rs.text(0, 1).trimmed()};
+        return {id, int(rs.toInt(0, 0)), rs.text(0, 1).trimmed(), rs.text(0, 2).trimmed()};
     }
     void stationRun(bool undo, const QStringList& ids)
     {
@@ -205,7 +205,9 @@ TEST_P(ReceivableFollows, TwoStationsDispatchingOneOrderAtOnceEndWithItsSum)
             QHash<QString, QString> keys;
             StockMovementRun run = DispatchRun(one, {{}, "CK-A", {}}, QDate(2026, 12, 1), keys);
             // The receivable goes with the commit: the first station holds its dispatch
-            // uncommitted while the second scans.
+            // uncommitted while the second scans (its dispatch kept apart from the commit; the
+            // second takes the one-round-trip way).
+            run.lastStep = nullptr;
             run.finish = [finish = run.finish, &firstHasWritten](FinishedStockLedger& l, const QStringList& ids,
                                                                  db::Transaction& t) {
                 firstHasWritten.count_down();

@@ -31,6 +31,17 @@ protected:
     }
     static Step insert(const char* id) { return {"insert into T (Id, Qty) values (:id, 1)", {{"id", id}}}; }
     static Step guard(const char* id) { return {"select Id from T where Id = :id", {{"id", id}}, true}; }
+    // Inserts the row unless it is there: 1/n of what it wrote, failing on the server where
+    // it wrote nothing (its writes chain there); elsewhere it hands back no row then.
+    Step checked(const char* id)
+    {
+        static const QString insertNew = "insert into T (Id, Qty) select :id, 2 where not exists (select 1 from T where Id=:id)";
+        return {conn().driver().chainsWrites() ? "with I as (" + insertNew + " returning 1) select 1/(select count(*) from I)"
+                                               : insertNew + " returning 1",
+                {{"id", id}},
+                false,
+                true};
+    }
 };
 
 TEST_P(Steps, RunInOrderWithTheCommitAndGuardsRefuseBeforeAnyWrite)
@@ -40,12 +51,17 @@ TEST_P(Steps, RunInOrderWithTheCommitAndGuardsRefuseBeforeAnyWrite)
         QList<Step> steps;
         bool refused;
         QStringList stored;  // after the run and, when refused, the transaction's own commit
+        qsizetype refusedAt = -1;
     };
     const QList<Case> cases = {
         {"plain", {insert("b"), insert("c")}, false, {"a", "b", "c"}},
         {"guards pass", {guard("a"), guard("a"), insert("b")}, false, {"a", "b"}},
-        {"a guard finds no row", {guard("a"), guard("nope"), insert("b")}, true, {"a"}},
-        {"what stands before the guards stays", {insert("b"), guard("nope"), insert("c")}, true, {"a", "b"}},
+        {"a guard finds no row", {guard("a"), guard("nope"), insert("b")}, true, {"a"}, 1},
+        {"what stands before the guards stays", {insert("b"), guard("nope"), insert("c")}, true, {"a", "b"}, 1},
+        {"checked writes go through", {insert("b"), checked("c"), guard("c"), checked("d")}, false, {"a", "b", "c", "d"}},
+        {"a checked write that does nothing refuses and takes back the checked writes before it",
+         {insert("b"), checked("c"), checked("a"), insert("d")}, true, {"a", "b"}, 2},
+        {"a guard after a checked write takes it back", {checked("c"), guard("nope")}, true, {"a"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,6 +70,7 @@ TEST_P(Steps, RunInOrderWithTheCommitAndGuardsRefuseBeforeAnyWrite)
         conn().execute("insert into T (Id, Qty) values ('a', 1)");
         const StepsResult r = t.commitAfter(c.steps);
         EXPECT_EQ(r.refused, c.refused);
+        EXPECT_EQ(r.refusedAt, c.refused ? c.refusedAt : -1);
         EXPECT_EQ(conn().inTransaction(), c.refused);
         if (c.refused) {
             // Nothing from the first guard on stayed, and the transaction goes on.
