@@ -305,10 +305,18 @@ public:
                 break;
         }
         StepsResult out;
+        // A run that opens its transaction with a guard needs no savepoint: a refusal ends that
+        // transaction, which had done nothing, and the next statement begins it again.
+        const bool fresh = beginPending_ && guards == 0;
         try {
-            out.results = pipelined(items, thenCommit, guards);
+            out.results = pipelined(items, thenCommit, fresh ? -1 : guards, guards);
         } catch (const GuardRefused& refused) {
-            command("rollback to savepoint textile_steps; release savepoint textile_steps");
+            if (fresh) {
+                command("rollback");
+                open_ = beginPending_ = true;
+            } else {
+                command("rollback to savepoint textile_steps; release savepoint textile_steps");
+            }
             out.results = refused.before;
             out.refused = true;
             out.refusedAt = refused.at;
@@ -639,7 +647,8 @@ private:
     // Sends the statements in one round trip (libpq's pipeline mode): the transaction's begin
     // and lock first when they are still to be sent, the commit last when asked. The first
     // failure throws once every result is read; the server skips what follows it.
-    QList<BatchResult> pipelined(std::vector<Sending>& items, bool thenCommit, qsizetype savepointAt = -1)
+    QList<BatchResult> pipelined(std::vector<Sending>& items, bool thenCommit, qsizetype savepointAt = -1,
+                                 qsizetype firstGuard = -1)
     {
         using Owned = std::unique_ptr<PGresult, decltype(&PQclear)>;
         const bool begins = std::exchange(beginPending_, false);
@@ -730,8 +739,8 @@ private:
                 const char* code = PQresultErrorField(r, PG_DIAG_SQLSTATE);
                 if (code && !p.name.isEmpty() && planNoLongerFits(code))
                     forgetPlan(p, code);
-                if (code && items[size_t(a)].guard && std::strcmp(code, "22012") == 0 && savepointAt >= 0)
-                    throw GuardRefused{out.mid(0, savepointAt), a};
+                if (code && items[size_t(a)].guard && std::strcmp(code, "22012") == 0 && firstGuard >= 0)
+                    throw GuardRefused{out.mid(0, firstGuard), a};
                 check(r, *items[size_t(a)].sql);
                 addResult(r, p, out[a]);
             }

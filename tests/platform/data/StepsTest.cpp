@@ -93,6 +93,16 @@ TEST_P(Steps, RunInOrderWithTheCommitAndGuardsRefuseBeforeAnyWrite)
         EXPECT_THROW(t.commitAfter({insert("z"), insert("x")}), DbError);
     }
     EXPECT_EQ(ids(), QStringList());
+    // A run that opens its transaction and is refused leaves it open for what follows.
+    {
+        Transaction t(conn());
+        EXPECT_TRUE(t.commitAfter({checked("x"), guard("nope"), insert("y")}).refused);
+        EXPECT_TRUE(conn().inTransaction());
+        conn().execute("insert into T (Id, Qty) values ('z', 1)");
+        t.commit();
+    }
+    EXPECT_EQ(ids(), QStringList({"z"}));
+    conn().execute("delete from T");
     // A write between two guards could not be taken back.
     Transaction t(conn());
     EXPECT_THROW(conn().runSteps({guard("p"), insert("p"), guard("p")}), DbError);
