@@ -13,6 +13,7 @@
 // MJSJKZ, MJStr2, MJQty2, MKXS, baoNo, BaoID, khconNo, APID, MPRTKuanNO, MainId, SubId,
 // gangNO (dye works' vat number), PRTKuanNO. Ordered by order number, vat and roll number.
 #include "platform/data/Connection.h"
+#include "database/Database.h"
 #include "database/procedures/Procedures.h"
 #include "platform/data/Registry.h"
 
@@ -32,11 +33,9 @@ const QString kRolls = QStringLiteral(
     " from WFB_MJJY A inner join JYOrder_Main CC on CC.MainId=A.MainId"
     " left join JYOrder_Sub S on S.SubId=A.SubId"
     " left join JYOrder_Sub_AnPai B on B.APID=A.APId"
-    // The customer PO of the first contract of the order's contract number: the contracts
-    // grouped once, not looked up again for every roll.
-    " left join (select J.ConNo, min(J.MainId) as MainId from JYOrderCon_Main J group by J.ConNo) KM"
-    "   on KM.ConNo=CC.ConNo"
-    " left join JYOrderCon_Main K on K.MainId=KM.MainId");
+    // The customer PO of the first contract of the order's contract number, found through the
+    // contract number's index rather than by grouping every contract.
+    " left join JYOrderCon_Main K on K.MainId=(select min(J.MainId) from JYOrderCon_Main J where J.ConNo=CC.ConNo)");
 
 // The search columns as the condition names them, and what they select here.
 struct Search {
@@ -69,10 +68,52 @@ QString condition(const db::ProcArgs& a, db::Params& p)
     throw db::DbError(QStringLiteral("P_JYOrder_HZFX20: unsupported condition"));
 }
 
+// On the server a hash join hashes a case-insensitive text through a collation sort key, about
+// a microsecond a value, so joined that way a month's rolls would hash every order, line,
+// contract and defect of all years: seconds at millions of rolls. Those rolls belong to a few
+// hundred order lines, which the indexes reach in far less (the server remembers each key's
+// row); the planner does not count the sort keys and is told to look the rows up while the
+// list is read. Without hash joins its cost figures pass the point where it would compile the
+// plan, which takes longer than running it.
+class IndexLookupsOnServer {
+public:
+    explicit IndexLookupsOnServer(db::Connection& conn) : conn_(conn)
+    {
+        if (!isServer(conn))
+            return;
+        const db::RowSet was = conn.select(QStringLiteral(
+            "with W as materialized (select current_setting('enable_hashjoin') as h,"
+            " current_setting('enable_mergejoin') as m, current_setting('jit') as j)"
+            " select W.h, W.m, W.j, set_config('enable_hashjoin', 'off', false),"
+            " set_config('enable_mergejoin', 'off', false), set_config('jit', 'off', false) from W"));
+        was_ = {{QStringLiteral("h"), was.text(0, 0)}, {QStringLiteral("m"), was.text(0, 1)},
+                {QStringLiteral("j"), was.text(0, 2)}};
+    }
+    ~IndexLookupsOnServer()
+    {
+        if (was_.isEmpty())
+            return;
+        // In a transaction that failed this fails too, and the rollback puts the settings back.
+        try {
+            conn_.select(QStringLiteral("select set_config('enable_hashjoin', :h, false),"
+                                        " set_config('enable_mergejoin', :m, false), set_config('jit', :j, false)"),
+                         was_);
+        } catch (...) {
+        }
+    }
+    IndexLookupsOnServer(const IndexLookupsOnServer&) = delete;
+    IndexLookupsOnServer& operator=(const IndexLookupsOnServer&) = delete;
+
+private:
+    db::Connection& conn_;
+    db::Params was_;
+};
+
 std::optional<db::RowSet> rollList(db::Connection& conn, const db::ProcArgs& a)
 {
     db::Params p;
     const QString where = condition(a, p);
+    const IndexLookupsOnServer lookups(conn);
     db::RowSet rows = conn.select(kRolls + where + QStringLiteral(" order by CC.OrderNo, A.MJStr4, A.MJXH, A.MJID"), p);
     if (rows.rowCount() == 0)
         return rows;

@@ -75,6 +75,39 @@ TEST_P(RollListProc, DateRangeAndSearchesOnBothDrivers)
     EXPECT_THROW(run("2010-01-01", "2050-01-01", 3, " where 1=1; delete from WFB_MJJY"), db::DbError);
 }
 
+// The customer PO comes from the first contract (by key) of the order's contract number,
+// matched without case; an order whose number has no contract shows none.
+TEST_P(RollListProc, CustomerPoOfTheFirstContractOfTheNumber)
+{
+    conn().execute("insert into JYOrderCon_Main (MainId, ConNo, KHConNo) values ('C0', 'ht1', 'PO-77'), ('C2', 'HT1', 'PO-99');"
+                   "insert into JYOrder_Main (MainId, OrderNo, ConNo) values ('M3', 'NO-3', 'HT9');"
+                   "insert into WFB_MJJY (MJID, MainId, MJXH, FillTime) values ('R4', 'M3', 1, '2026-01-10 09:00:00.000')");
+    const db::RowSet rows = run("2026-01-01", "2026-04-01", 0, " ");
+    ASSERT_EQ(ids(rows), (QStringList{"R1", "R2", "R4", "R3"}));
+    const QString want[] = {"PO-77", "PO-77", "", ""};
+    for (int r = 0; r < rows.rowCount(); ++r)
+        EXPECT_EQ(rows.text(r, rows.indexOf(u"khconNo")).trimmed(), want[r]) << r;
+}
+
+// The server is told how to plan the list's statements only while it reads them: the
+// connection's own settings are as they were afterwards, also when they were not the server's.
+TEST_P(RollListProc, ServerSettingsAsTheyWereAfterTheList)
+{
+    if (GetParam() != testing_support::Backend::PostgreSQL)
+        GTEST_SKIP() << "the embedded database has no planner settings";
+    const QString settings = "select current_setting('enable_hashjoin'), current_setting('enable_mergejoin'),"
+                             " current_setting('jit')";
+    conn().select("select set_config('enable_mergejoin', 'off', false)");
+    const db::RowSet before = conn().select(settings);
+    EXPECT_EQ(before.text(0, 1), "off");
+    run("2026-03-05", "2026-03-06", 0, " ");
+    run("2010-01-01", "2050-01-01", 3, " where CC.OrderNo like '%2401%'");
+    EXPECT_THROW(run("2010-01-01", "2050-01-01", 3, " where A.Nothing like '%1%'"), db::DbError);
+    const db::RowSet after = conn().select(settings);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(after.text(0, c), before.text(0, c)) << c;
+}
+
 // A pattern of any length and any UTF-16 is read as the condition it is: searched up to the
 // bound (Chinese text included, whose bytes count thrice), refused in words past it.
 TEST_P(RollListProc, LongAndMalformedPatternsSearchOrAreRefusedInWords)
