@@ -4,9 +4,9 @@
 // panels' filter syntax over the result's columns (blank: every roll in stock); it is read
 // as a filter, never run as SQL.
 //
-// On the PostgreSQL server the same result comes from the server function of the same
-// name (database/server/stock_list.sql); this procedure calls it there, so a station that
-// asks the server and one that asks the embedded file see the same stock.
+// On the PostgreSQL server the same result comes from the server's view V_CPKCMX
+// (database/server/stock_list.sql); this procedure reads it there, so a station that asks
+// the server and one that asks the embedded file see the same stock.
 #include "platform/data/Filter.h"
 #include "database/Database.h"
 #include "database/procedures/Procedures.h"
@@ -51,6 +51,47 @@ db::RowSet embedded(db::Connection& conn)
     return rows;
 }
 
+// The server's settings for one read of the whole store, as the server function of the same
+// name takes them: no JIT compilation, sorts in memory, more workers. They hold for this
+// connection's session until the read is over, then go back to what they were.
+class WholeStoreRead {
+public:
+    explicit WholeStoreRead(db::Connection& c) : conn_(c)
+    {
+        const db::RowSet old = c.select(QStringLiteral("select current_setting('jit'), current_setting('work_mem'),"
+                                                       " current_setting('max_parallel_workers_per_gather')"));
+        for (int i = 0; i < 3; ++i)
+            old_ << old.text(0, i);
+        apply({QStringLiteral("off"), QStringLiteral("128MB"), QStringLiteral("4")});
+    }
+    ~WholeStoreRead()
+    {
+        try {
+            apply(old_);
+        } catch (const db::DbError&) {
+            // A connection lost meanwhile takes its session settings with it.
+        }
+    }
+    WholeStoreRead(const WholeStoreRead&) = delete;
+    WholeStoreRead& operator=(const WholeStoreRead&) = delete;
+
+private:
+    void apply(const QStringList& v)
+    {
+        conn_.select(QStringLiteral("select set_config('jit', :j, false), set_config('work_mem', :w, false),"
+                                    " set_config('max_parallel_workers_per_gather', :p, false)"),
+                     {{QStringLiteral("j"), v[0]}, {QStringLiteral("w"), v[1]}, {QStringLiteral("p"), v[2]}});
+    }
+    db::Connection& conn_;
+    QStringList old_;
+};
+
+db::RowSet server(db::Connection& conn)
+{
+    WholeStoreRead settings(conn);
+    return conn.select(QStringLiteral("select * from V_CPKCMX"));
+}
+
 // A blank condition hands the rows on as they are: half a million rolls are not copied.
 db::RowSet filtered(db::RowSet rows, const QString& condition)
 {
@@ -72,7 +113,7 @@ void registerStockList()
 {
     db::registerProcedure(QStringLiteral("P_View_CPKCMX"), [](db::Connection& c, const db::ProcArgs& a) {
         const QString condition = a.text(0, QStringLiteral("WSQl"));
-        db::RowSet rows = isServer(c) ? c.select(QStringLiteral("select * from P_View_CPKCMX()")) : embedded(c);
+        db::RowSet rows = isServer(c) ? server(c) : embedded(c);
         return std::optional<db::RowSet>(filtered(std::move(rows), condition));
     });
 }
