@@ -12,6 +12,8 @@
 #include "database/procedures/Procedures.h"
 #include "platform/data/Registry.h"
 
+#include <algorithm>
+
 namespace database::procedures {
 
 namespace {
@@ -28,6 +30,29 @@ const QString kStock = QStringLiteral(
     " where P.CRType=:pa and (K.KCQty>0 or K.KCKGQty>0)"
     " order by M.OrderNo, S.PRTColor, R.MJStr4, R.MJXH, P.MJID");
 
+// A roll barcode as its defects are matched with it: trimmed and in capitals, made in `out`.
+// Half a million barcodes are plain ASCII and skip the round trip through QString.
+const QByteArray& rollKey(const db::RowSet& rows, int row, int col, QByteArray& out)
+{
+    const std::string_view b = rows.bytes(row, col);
+    const bool ascii = rows.kind(row, col) == db::RowSet::Kind::Text
+                       && std::all_of(b.begin(), b.end(), [](char ch) { return uchar(ch) < 0x80; });
+    if (!ascii) {
+        out = rows.text(row, col).trimmed().toUpper().toUtf8();
+        return out;
+    }
+    const auto space = [](char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); };
+    size_t from = 0, to = b.size();
+    while (from < to && space(b[from]))
+        ++from;
+    while (to > from && space(b[to - 1]))
+        --to;
+    out.resize(qsizetype(to - from));
+    for (size_t i = from; i < to; ++i)
+        out[qsizetype(i - from)] = b[i] >= 'a' && b[i] <= 'z' ? char(b[i] - 32) : b[i];
+    return out;
+}
+
 db::RowSet embedded(db::Connection& conn)
 {
     const db::Params pa{{QStringLiteral("pa"), QStringLiteral("检验入库")}};
@@ -38,13 +63,14 @@ db::RowSet embedded(db::Connection& conn)
                        " inner join CK_BanCP_KC K on K.CRID=P.CRID where K.KCQty>0 or K.KCKGQty>0"
                        " order by D.MJID, D.MCID"),
         pa);
-    QHash<QString, QStringList> byRoll;
+    QHash<QByteArray, QStringList> byRoll;
+    QByteArray key;
     for (int r = 0; r < defects.rowCount(); ++r)
-        byRoll[defects.text(r, 0).trimmed().toUpper()] << defectText(defects, r);
+        byRoll[rollKey(defects, r, 0, key)] << defectText(defects, r);
     const int mjid = rows.indexOf(u"MJID");
     const int cdqk = rows.indexOf(u"CDQK");
     for (int r = 0; r < rows.rowCount(); ++r) {
-        const auto it = byRoll.constFind(rows.text(r, mjid).trimmed().toUpper());
+        const auto it = byRoll.constFind(rollKey(rows, r, mjid, key));
         if (it != byRoll.constEnd())
             rows.setValue(r, cdqk, it->join(QStringLiteral("; ")));
     }
