@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 
 #include "BenchScreen.h"
+#include "module/common/U_Fun.h"
 #include "module/warehouse/U_CKProductBCPKCList.h"
 
 #include <QCryptographicHash>
@@ -103,6 +104,9 @@ QString fingerprint(db::DataSet& ds)
 }
 
 double gRefreshMs = 0, gProcMs = 0;
+// The stages of one 刷新, as the screen runs them: the procedure into the query, the copy
+// into the working list, the grid told of the new rows, and the grid painted.
+double gStageMs[4] = {};
 QString gFingerprint;
 
 // 刷新 on the screen: the procedure, the working copy and the grid painted.
@@ -127,6 +131,42 @@ void BM_StockListRefresh(benchmark::State& state)
     gFingerprint = fingerprint(list.CDS_Main);
 }
 BENCHMARK(BM_StockListRefresh)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_StockListStages(benchmark::State& state)
+{
+    bench::Screen s(warehouse().connectionString());
+    TfrmCKProductBCPKCList list;
+    list.setFreeOnClose(false);
+    list.show();
+    list.FormShow();
+    std::vector<double> ms[4];
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        list.ADOQueryMain.close();
+        list.ADOQueryMain.clearParams();
+        list.ADOQueryMain.setSql(QStringLiteral("exec P_View_CPKCMX :WSQl"));
+        list.ADOQueryMain.setParam(QStringLiteral("WSQl"), QString());
+        list.ADOQueryMain.open();
+        ms[0].push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        {
+            std::optional<db::DataSet::DisplaySuspender> quiet(list.CDS_Main);
+            CreateCdsLike(list.ADOQueryMain, list.CDS_Main);
+            CopyDataSetToCds(list.ADOQueryMain, list.CDS_Main);
+            ms[1].push_back(t.nsecsElapsed() / 1e6);
+            t.restart();
+            quiet.reset();
+            ms[2].push_back(t.nsecsElapsed() / 1e6);
+        }
+        t.restart();
+        QApplication::processEvents();
+        ms[3].push_back(t.nsecsElapsed() / 1e6);
+    }
+    for (int i = 0; i < 4; ++i)
+        gStageMs[i] = bench::medianAndP99(ms[i]).first;
+}
+BENCHMARK(BM_StockListStages)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The procedure alone, read into the query.
 void BM_StockProcedure(benchmark::State& state)
@@ -159,6 +199,8 @@ int main(int argc, char** argv)
     std::printf("stock list, 刷新 from the procedure to the grid shown: median %.0f ms (target <= %d ms)\n", gRefreshMs,
                 target);
     std::printf("stock list, P_View_CPKCMX read into the query alone: median %.0f ms (part of the above)\n", gProcMs);
+    std::printf("stages of 刷新 (medians): procedure %.0f ms, working list %.0f ms, grid told %.0f ms, painted %.0f ms\n",
+                gStageMs[0], gStageMs[1], gStageMs[2], gStageMs[3]);
     std::printf("stock list as shown: %s\n", qPrintable(gFingerprint));
     return rc;
 }

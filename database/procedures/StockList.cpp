@@ -4,13 +4,15 @@
 // panels' filter syntax over the result's columns (blank: every roll in stock); it is read
 // as a filter, never run as SQL.
 //
-// On the PostgreSQL server the same result comes from the server function of the same
-// name (database/server/stock_list.sql); this procedure calls it there, so a station that
-// asks the server and one that asks the embedded file see the same stock.
+// On the PostgreSQL server the same result comes from the server's view V_CPKCMX
+// (database/server/stock_list.sql); this procedure reads it there, so a station that asks
+// the server and one that asks the embedded file see the same stock.
 #include "platform/data/Filter.h"
 #include "database/Database.h"
 #include "database/procedures/Procedures.h"
 #include "platform/data/Registry.h"
+
+#include <algorithm>
 
 namespace database::procedures {
 
@@ -28,6 +30,29 @@ const QString kStock = QStringLiteral(
     " where P.CRType=:pa and (K.KCQty>0 or K.KCKGQty>0)"
     " order by M.OrderNo, S.PRTColor, R.MJStr4, R.MJXH, P.MJID");
 
+// A roll barcode as its defects are matched with it: trimmed and in capitals, made in `out`.
+// Half a million barcodes are plain ASCII and skip the round trip through QString.
+const QByteArray& rollKey(const db::RowSet& rows, int row, int col, QByteArray& out)
+{
+    const std::string_view b = rows.bytes(row, col);
+    const bool ascii = rows.kind(row, col) == db::RowSet::Kind::Text
+                       && std::all_of(b.begin(), b.end(), [](char ch) { return uchar(ch) < 0x80; });
+    if (!ascii) {
+        out = rows.text(row, col).trimmed().toUpper().toUtf8();
+        return out;
+    }
+    const auto space = [](char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); };
+    size_t from = 0, to = b.size();
+    while (from < to && space(b[from]))
+        ++from;
+    while (to > from && space(b[to - 1]))
+        --to;
+    out.resize(qsizetype(to - from));
+    for (size_t i = from; i < to; ++i)
+        out[qsizetype(i - from)] = b[i] >= 'a' && b[i] <= 'z' ? char(b[i] - 32) : b[i];
+    return out;
+}
+
 db::RowSet embedded(db::Connection& conn)
 {
     const db::Params pa{{QStringLiteral("pa"), QStringLiteral("检验入库")}};
@@ -38,17 +63,59 @@ db::RowSet embedded(db::Connection& conn)
                        " inner join CK_BanCP_KC K on K.CRID=P.CRID where K.KCQty>0 or K.KCKGQty>0"
                        " order by D.MJID, D.MCID"),
         pa);
-    QHash<QString, QStringList> byRoll;
+    QHash<QByteArray, QStringList> byRoll;
+    QByteArray key;
     for (int r = 0; r < defects.rowCount(); ++r)
-        byRoll[defects.text(r, 0).trimmed().toUpper()] << defectText(defects, r);
+        byRoll[rollKey(defects, r, 0, key)] << defectText(defects, r);
     const int mjid = rows.indexOf(u"MJID");
     const int cdqk = rows.indexOf(u"CDQK");
     for (int r = 0; r < rows.rowCount(); ++r) {
-        const auto it = byRoll.constFind(rows.text(r, mjid).trimmed().toUpper());
+        const auto it = byRoll.constFind(rollKey(rows, r, mjid, key));
         if (it != byRoll.constEnd())
             rows.setValue(r, cdqk, it->join(QStringLiteral("; ")));
     }
     return rows;
+}
+
+// The server's settings for one read of the whole store, as the server function of the same
+// name takes them: no JIT compilation, sorts in memory, more workers. They hold for this
+// connection's session until the read is over, then go back to what they were.
+class WholeStoreRead {
+public:
+    explicit WholeStoreRead(db::Connection& c) : conn_(c)
+    {
+        const db::RowSet old = c.select(QStringLiteral("select current_setting('jit'), current_setting('work_mem'),"
+                                                       " current_setting('max_parallel_workers_per_gather')"));
+        for (int i = 0; i < 3; ++i)
+            old_ << old.text(0, i);
+        apply({QStringLiteral("off"), QStringLiteral("128MB"), QStringLiteral("4")});
+    }
+    ~WholeStoreRead()
+    {
+        try {
+            apply(old_);
+        } catch (const db::DbError&) {
+            // A connection lost meanwhile takes its session settings with it.
+        }
+    }
+    WholeStoreRead(const WholeStoreRead&) = delete;
+    WholeStoreRead& operator=(const WholeStoreRead&) = delete;
+
+private:
+    void apply(const QStringList& v)
+    {
+        conn_.select(QStringLiteral("select set_config('jit', :j, false), set_config('work_mem', :w, false),"
+                                    " set_config('max_parallel_workers_per_gather', :p, false)"),
+                     {{QStringLiteral("j"), v[0]}, {QStringLiteral("w"), v[1]}, {QStringLiteral("p"), v[2]}});
+    }
+    db::Connection& conn_;
+    QStringList old_;
+};
+
+db::RowSet server(db::Connection& conn)
+{
+    WholeStoreRead settings(conn);
+    return conn.select(QStringLiteral("select * from V_CPKCMX"));
 }
 
 // A blank condition hands the rows on as they are: half a million rolls are not copied.
@@ -72,7 +139,7 @@ void registerStockList()
 {
     db::registerProcedure(QStringLiteral("P_View_CPKCMX"), [](db::Connection& c, const db::ProcArgs& a) {
         const QString condition = a.text(0, QStringLiteral("WSQl"));
-        db::RowSet rows = isServer(c) ? c.select(QStringLiteral("select * from P_View_CPKCMX()")) : embedded(c);
+        db::RowSet rows = isServer(c) ? server(c) : embedded(c);
         return std::optional<db::RowSet>(filtered(std::move(rows), condition));
     });
 }

@@ -17,7 +17,8 @@ QStringList tableNames(TestDb& t)
     const db::RowSet rs = t.conn().select(
         t.backend() == Backend::SQLite
             ? "select name from sqlite_master where type = 'table' and name not like 'sqlite%' order by name"
-            : "select table_name from information_schema.tables where table_schema = 'public' order by table_name");
+            : "select table_name from information_schema.tables where table_schema = 'public'"
+              " and table_type = 'BASE TABLE' order by table_name");
     QStringList out;
     for (int r = 0; r < rs.rowCount(); ++r)
         out << rs.text(r, 0);

@@ -83,6 +83,68 @@ TEST_P(StockListProc, OneRowPerRollInStockOnBothDrivers)
     EXPECT_EQ(conn().select("select count(*) from WFB_MJJY").toInt(0, 0), 3);
 }
 
+// Keys that differ from the rows they point at only in case and trailing blanks still join,
+// defects included; colours equal but for case sort as one, so their rolls go by vat number.
+TEST_P(StockListProc, KeysAndColoursCompareWithoutCase)
+{
+    conn().execute(
+        "insert into JYOrder_Main (MainId, OrderNo) values ('M2', 'NO-2');"
+        "insert into JYOrder_Sub (SubId, MainId, PRTColor) values ('S2', 'M2', 'black'), ('S3', 'M2', 'Black');"
+        "insert into WFB_MJJY (MJID, MainId, SubId, MJXH, MJStr4) values"
+        " ('R5', 'M2', 'S2', 1, 'G-2'), ('R6', 'M2', 'S3', 1, 'G-1'), ('R7', 'M2', 'S2', 2, 'G-1');"
+        "insert into WFB_MJJY_CD (MCID, MJID, CDName, CDBeg, CDEnd) values"
+        " ('D5', 'r5 ', '破洞', '1', '2'), ('D4', 'R5', '色花', '', ''), ('D6', 'r6', '污渍', '', '');"
+        "insert into CK_BanCP_CR (BCID, CRID, CRFlag, CRType, MainId, SubId, MJID, Qty, QtyUnit) values"
+        " ('JR5', 5, '入库', '检验入库', 'm2', 's2 ', 'r5', 10, 'M'),"
+        " ('JR6', 6, '入库', '检验入库', 'M2 ', 'S3', 'R6', 10, 'M'),"
+        " ('JR7', 7, '入库', '检验入库', 'M2', 'S2', 'R7 ', 10, 'M');"
+        "insert into CK_BanCP_KC (CRID, BCID, MJID, KCQty, KCQtyUnit) values"
+        " (5, 'JR5', 'r5', 10, 'M'), (6, 'JR6', 'R6', 10, 'M'), (7, 'JR7', 'R7', 10, 'M')");
+    const std::unique_ptr<db::Query> rows = stock("orderNo='NO-2'");
+    db::Query& q = *rows;
+    struct Row {
+        const char* mjid;
+        const char* vat;
+        const char* colour;
+        const char* defects;
+    };
+    const Row expected[] = {
+        {"R6", "G-1", "Black", "污渍"},
+        {"R7", "G-1", "black", ""},
+        {"r5", "G-2", "black", "色花; 破洞(1-2)"},
+    };
+    ASSERT_EQ(q.recordCount(), 3);
+    q.first();
+    for (const Row& e : expected) {
+        SCOPED_TRACE(e.mjid);
+        EXPECT_EQ(q["MJID"].asString().trimmed(), e.mjid);
+        EXPECT_EQ(q["AOrdDefStr1"].asString(), e.vat);
+        EXPECT_EQ(q["PRTColor"].asString(), e.colour);
+        EXPECT_EQ(q["CDQK"].asString(), e.defects);
+        EXPECT_EQ(q["orderNo"].asString(), "NO-2");
+        q.next();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, StockListProc, testing_support::allBackends(), testing_support::backendName);
+
+// The read of the whole store takes its own server settings and leaves the session's as
+// they were, for the statements the station sends next.
+TEST(StockListProcServer, LeavesTheSessionsSettings)
+{
+    TEXTILE_REQUIRE_BACKEND(Backend::PostgreSQL);
+    testing_support::TestDb db(Backend::PostgreSQL);
+    db::Connection& c = db.conn();
+    c.select("select set_config('work_mem', '5MB', false), set_config('max_parallel_workers_per_gather', '1', false)");
+    const QString before = c.select("select current_setting('jit') || '/' || current_setting('work_mem') || '/'"
+                                    " || current_setting('max_parallel_workers_per_gather')")
+                               .text(0, 0);
+    c.select("exec P_View_CPKCMX ''");
+    EXPECT_EQ(c.select("select current_setting('jit') || '/' || current_setting('work_mem') || '/'"
+                       " || current_setting('max_parallel_workers_per_gather')")
+                  .text(0, 0),
+              before);
+    EXPECT_TRUE(before.endsWith("/5MB/1")) << before.toStdString();
+}
 
 }  // namespace

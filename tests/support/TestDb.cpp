@@ -35,7 +35,10 @@ QString serverTemplate(db::Connection& admin, bool demo)
 {
     QCryptographicHash h(QCryptographicHash::Sha1);
     QStringList files = database::schemaFiles();
-    files << QStringLiteral(":/database/server/postgresql.sql");
+    // The server's own functions and views as well: a template made before one of them
+    // changed would hand tests the old one.
+    for (const QString& name : QDir(QStringLiteral(":/database/server")).entryList(QDir::Files, QDir::Name))
+        files << QStringLiteral(":/database/server/") + name;
     if (demo) {
         // Demo rows carry dates around today.
         h.addData(QDate::currentDate().toString(Qt::ISODate).toUtf8());
