@@ -283,12 +283,12 @@ namespace {
 
 // The dispatch as one statement, where writes chain: the stock row emptied only while it
 // still holds something (a roll leaves once), and only then the key, the dispatch row and the
-// roll's state. Checked: it also takes nothing unless the put-away is of order :m, and fails
-// where it takes nothing (a checked step).
+// roll's state. Checked: it also locks order head :m, takes nothing unless the put-away is of
+// that order, and fails where it takes nothing (a checked step).
 QString chainedDispatchSql(bool manual, bool checked)
 {
     return QStringLiteral(
-               "with K as (update CK_BanCP_KC set KCKGQty=0, KCQty=0 where CRID=:CRID and %4"
+               "with %7K as (update CK_BanCP_KC set KCKGQty=0, KCQty=0 where CRID=:CRID and %4"
                " and exists (select 1 from CK_BanCP_CR P where P.CRID=:CRID and P.CRType=:pa%5) returning CRID),"
                " N as (%1),"
                " D as (insert into CK_BanCP_CR (BCID, CRID, CRFlag, CRType, MainId, SubId, APID, MJID, CRTime,"
@@ -303,7 +303,9 @@ QString chainedDispatchSql(bool manual, bool checked)
              chainedKey(QStringLiteral("CC"), 4, QStringLiteral("N")),
              manual ? QStringLiteral(":CRTime") : QStringLiteral("getdate()"), FinishedStockLedger::stillInStock(),
              checked ? QStringLiteral(" and P.MainId=:m") : QString(),
-             checked ? QStringLiteral("1/(select count(*) from K)") : QStringLiteral("(select count(*) from K)"));
+             checked ? QStringLiteral("1/(select count(*) from K)") : QStringLiteral("(select count(*) from K)"),
+             // The order head's row lock, as its receivable's re-sum takes it (ReceivableChange).
+             checked ? QStringLiteral("L as (update JYOrder_Main set MainId=MainId where MainId=:m), ") : QString());
 }
 
 }  // namespace

@@ -96,8 +96,8 @@ public:
     // put-away row, stock emptied, the roll "已出库".
     Movement dispatch(int crId, const DispatchHeader& h);
     // Where writes chain, the dispatch as a checked step for a caller's run of steps (empty
-    // elsewhere): it refuses unless the put-away is of order mainId and still in stock, and
-    // dispatchOutcome reads its result.
+    // elsewhere): it takes the row lock of order head mainId, refuses unless the put-away is
+    // of that order and still in stock, and dispatchOutcome reads its result.
     db::Step dispatchStep(int crId, const DispatchHeader& h, const QString& mainId) const;
     static Movement dispatchOutcome(int crId, const db::BatchResult& r);
     // Undoes a dispatch (cancel or return): dispatch row deleted, stock back to the

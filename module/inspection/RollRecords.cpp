@@ -81,13 +81,15 @@ int defectPoints(const QString& defectName, const QString& sizeClass)
     return i < 3 ? i + 1 : 4;
 }
 
+// The number above every roll of line :SubId and vat :vat, read from the index (SubId, MJStr4,
+// MJXH) alone.
+const QString kNextRollNumberSql =
+    QStringLiteral("select isnull(max(cast(MJXH as int)),0)+1 as MJXH from WFB_MJJY where SubId=:SubId and MJStr4=:vat");
+
 int nextRollNumber(db::Connection& conn, const QString& subId, const QString& vatNo)
 {
-    // Read from the index (SubId, MJStr4, MJXH) alone.
-    return firstInt(conn,
-                    QStringLiteral("select isnull(max(cast(MJXH as int)),0)+1 as MJXH from WFB_MJJY"
-                                   " where SubId=:SubId and MJStr4=:MJStr4"),
-                    {{QStringLiteral("SubId"), subId.trimmed()}, {QStringLiteral("MJStr4"), vatNo.trimmed()}});
+    return firstInt(conn, kNextRollNumberSql,
+                    {{QStringLiteral("SubId"), subId.trimmed()}, {QStringLiteral("vat"), vatNo.trimmed()}});
 }
 
 bool hasStockMovements(db::Connection& conn, const QString& mjid)
@@ -214,9 +216,13 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
             columns.append({QStringLiteral("JTType"), roll.machineFlag.trimmed()});
 
         // A new roll is numbered above every other roll of its line and vat, whatever was typed;
-        // a re-save keeps the number in the field.
-        const int rollNo = isNew ? nextRollNumber(conn, roll.subId, roll.vatNo) : db::intOr(roll.rollNo, 0);
-        columns.append({QStringLiteral("MJXH"), rollNo});
+        // a re-save keeps the number in the field. Where inserts hand back what they wrote, the
+        // new roll's insert takes its number itself, so no read goes before it.
+        const bool numberedByInsert = isNew && !conn.driver().passesSqlThrough();
+        int rollNo = isNew ? (numberedByInsert ? 0 : nextRollNumber(conn, roll.subId, roll.vatNo))
+                           : db::intOr(roll.rollNo, 0);
+        if (!numberedByInsert)
+            columns.append({QStringLiteral("MJXH"), rollNo});
         db::Params params;
         QStringList names, marks, sets;
         for (int i = 0; i < columns.size(); ++i) {
@@ -234,9 +240,15 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
             params.append({QStringLiteral("APId"), roll.apId.trimmed()});
             params.append({QStringLiteral("waiting"), kNotStored});
             params.append({QStringLiteral("Filler"), roll.operatorName.trimmed()});
+            if (numberedByInsert) {
+                params.append({QStringLiteral("vat"), roll.vatNo.trimmed()});
+                names << QStringLiteral("MJXH");
+                marks << QStringLiteral("(%1)").arg(kNextRollNumberSql);
+            }
             last.append({QStringLiteral("insert into WFB_MJJY (MJID, MainId, SubId, APId, MJStr2, BaoNo, BaoID, Filler, %1)"
-                                        " values (:MJID, :MainId, :SubId, :APId, :waiting, '', '', :Filler, %2)")
-                             .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                                        " values (:MJID, :MainId, :SubId, :APId, :waiting, '', '', :Filler, %2)%3")
+                             .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
+                                  numberedByInsert ? QStringLiteral(" returning MJXH") : QString()),
                          params});
         } else {
             // One conditional update: the roll must still exist, and a dispatched roll keeps the
@@ -319,7 +331,9 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
                              + rows.join(QStringLiteral(", ")),
                          p});
         }
-        tx->commitAfter(last);
+        const db::StepsResult done = tx->commitAfter(last);
+        if (numberedByInsert)
+            rollNo = int(done.results.value(0).rows.value_or(db::RowSet()).toInt(0, 0));
         result.status = SaveResult::Status::Saved;
         result.mjid = mjid;
         result.rollNo = rollNo;

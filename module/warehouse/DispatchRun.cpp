@@ -36,8 +36,9 @@ StockMovementRun DispatchRun(const QHash<QString, DispatchRoll>& rolls, const Fi
         const DispatchRoll roll = rolls.value(id);
         const db::Step dispatch = ledger.dispatchStep(roll.crId, header, roll.mainId);
         if (!roll.mainId.trimmed().isEmpty() && !dispatch.sql.isEmpty()) {
+            // The dispatch locks its own order; the orders of the rolls before it are locked first.
             const ReceivableChange change = ReceivableChange::ofOrders(*orders + QStringList{roll.mainId});
-            const QList<db::Step> locks = change.lockSteps();
+            const QList<db::Step> locks = ReceivableChange::ofOrders(*orders).lockSteps();
             const db::StepsResult r =
                 t.commitAfter(locks + QList<db::Step>{dispatch} + change.resumSteps(ledger.connection()));
             if (!r.refused) {

@@ -380,9 +380,9 @@ TEST_P(RollResave, ManyDefectsAreAllStored)
 }
 
 // A new roll's keys come from one draw: the roll's, then its defects' in the order entered. On
-// the server the save is three round trips: begin with the draw, the roll number, the rows
-// with the commit.
-TEST_P(RollResave, ANewRollsKeysAreDrawnTogetherAndItsSaveIsThreeRoundTrips)
+// the server the save is two round trips: begin with the draw, the rows with the commit (the
+// roll's insert numbers it).
+TEST_P(RollResave, ANewRollsKeysAreDrawnTogetherAndItsSaveIsTwoRoundTrips)
 {
     db::Connection station;
     station.open(db().connectionString());
@@ -416,7 +416,7 @@ TEST_P(RollResave, ANewRollsKeysAreDrawnTogetherAndItsSaveIsThreeRoundTrips)
         EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY_CD where MJID=:id"), {{"id", r.mjid}}).toInt(), 5);
     }
     if (GetParam() == testing_support::Backend::PostgreSQL)
-        EXPECT_EQ(trips, 3);
+        EXPECT_EQ(trips, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RollResave, testing_support::allBackends(), testing_support::backendName);
