@@ -530,6 +530,27 @@ inline std::pair<double, double> medianAndP99(std::vector<double> ms)
 // statement, begin to commit in one round trip) with their ratio and its target, and beside
 // the hand-written 8-round-trip form of the same writes ("client overhead": what the module
 // adds to statement-by-statement code).
+// With --delay-ms: the round trip the relay makes, measured (an empty statement through the
+// relay and straight to the server, taking turns), beside the one asked for.
+inline void printRelayRoundTrip(const QString& connectionString)
+{
+    if (options().delayMs <= 0)
+        return;
+    RawPg far(stationConnection(connectionString)), near(connectionString);
+    std::vector<double> farMs, nearMs;
+    for (int i = 0; i < 400; ++i)
+        for (RawPg* side : {&far, &near}) {
+            QElapsedTimer t;
+            t.start();
+            side->exec("select 1");
+            (side == &far ? farMs : nearMs).push_back(t.nsecsElapsed() / 1e6);
+        }
+    const double through = medianAndP99(farMs).first, straight = medianAndP99(nearMs).first;
+    std::printf("the relay's round trip: %.2f ms (asked %.2f ms): an empty statement %.2f ms through it, %.2f ms"
+                " straight\n",
+                through - straight, 2 * options().delayMs, through, straight);
+}
+
 inline void printLimitRatio(const char* what, double median, const std::vector<double>& floorMs,
                             const std::vector<double>& eightTripsMs = {})
 {

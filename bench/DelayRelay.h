@@ -3,11 +3,13 @@
 // network's distance for the benches and the shop floor run (0.25 ms each way is a round
 // trip of about 0.5 ms, as on a switched LAN). It listens on 127.0.0.1 (port 0: any free
 // one) and opens one connection to the target per client; when either side closes, so does
-// the other. A chunk is never sent before its time; the timer's latency may add to it.
+// the other. A chunk is never sent before its time, and leaves within a few µs of it; the
+// hand-over between the relay's threads and its own hop on the loopback still add a little.
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <linux/tcp.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -112,8 +114,20 @@ private:
             }
             cv_.notify_one();
         }
+        // A plain sleep wakes up to some 50 µs late (the thread's timer slack) and more on a
+        // busy machine: the last stretch is waited out on the clock, so a chunk goes within a
+        // few µs of its time.
+        static void holdUntil(Clock::time_point due)
+        {
+            constexpr auto kSpin = std::chrono::microseconds(60);
+            if (due - Clock::now() > kSpin)
+                std::this_thread::sleep_until(due - kSpin);
+            while (Clock::now() < due)
+                std::this_thread::yield();
+        }
         void write()
         {
+            ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
             for (;;) {
                 Chunk c;
                 {
@@ -124,7 +138,7 @@ private:
                     c = std::move(queue_.front());
                     queue_.pop_front();
                 }
-                std::this_thread::sleep_until(c.due);
+                holdUntil(c.due);
                 for (size_t sent = 0; sent < c.bytes.size();) {
                     const ssize_t n = ::send(to_, c.bytes.data() + sent, c.bytes.size() - sent, MSG_NOSIGNAL);
                     if (n <= 0) {

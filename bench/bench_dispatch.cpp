@@ -244,5 +244,6 @@ int main(int argc, char** argv)
                 bench::backendName(), stockRolls(), median, target, p99);
     bench::printRoundTrips("one scan", "in its last transaction (begin to commit)", trips, "<= 2");
     bench::printLimitRatio("dispatch scan", median, limitMs, eightMs);
+    bench::printRelayRoundTrip(bench::stockedWarehouse(stockRolls(), 0, kLines, kMonthRows).connectionString());
     return rc;
 }

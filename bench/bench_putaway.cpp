@@ -261,5 +261,6 @@ int main(int argc, char** argv)
     if (!listMs.empty())
         std::printf("put-away list over one month (%d rows): median %.0f ms (target <= 1000 ms)\n", listRows,
                     bench::medianAndP99(listMs).first);
+    bench::printRelayRoundTrip(warehouse().connectionString());
     return rc;
 }
