@@ -40,6 +40,51 @@ bool isServer(db::Connection& conn)
     return db::ConnectionString(conn.connectionString()).provider().compare(u"PostgreSQL", Qt::CaseInsensitive) == 0;
 }
 
+ServerSettings::ServerSettings(db::Connection& conn, const QList<QPair<QString, QString>>& settings) : conn_(conn)
+{
+    if (!isServer(conn))
+        return;
+    // What each was, read in the statement that sets it: a materialized read comes first.
+    QStringList was, set;
+    db::Params p;
+    for (int i = 0; i < settings.size(); ++i) {
+        names_ << settings[i].first;
+        was << QStringLiteral("current_setting(:n%1) as w%1").arg(i);
+        set << QStringLiteral("set_config(:n%1, :v%1, false)").arg(i);
+        p.append({QStringLiteral("n%1").arg(i), settings[i].first});
+        p.append({QStringLiteral("v%1").arg(i), settings[i].second});
+    }
+    const db::RowSet rs = conn.select(QStringLiteral("with W as materialized (select %1) select W.*, %2 from W")
+                                          .arg(was.join(u','), set.join(u',')),
+                                      p);
+    for (int i = 0; i < names_.size(); ++i)
+        was_ << rs.text(0, i);
+}
+
+ServerSettings::~ServerSettings()
+{
+    if (was_.isEmpty())
+        return;
+    try {
+        apply(was_);
+    } catch (const db::DbError&) {
+        // A failed transaction puts them back with its rollback; a lost connection takes its
+        // session with it.
+    }
+}
+
+void ServerSettings::apply(const QStringList& values)
+{
+    QStringList set;
+    db::Params p;
+    for (int i = 0; i < names_.size(); ++i) {
+        set << QStringLiteral("set_config(:n%1, :v%1, false)").arg(i);
+        p.append({QStringLiteral("n%1").arg(i), names_[i]});
+        p.append({QStringLiteral("v%1").arg(i), values[i]});
+    }
+    conn_.select(QStringLiteral("select ") + set.join(u','), p);
+}
+
 bool isConnectionString(const QString& target)
 {
     return target.contains(QStringLiteral("provider="), Qt::CaseInsensitive);

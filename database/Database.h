@@ -10,6 +10,22 @@ void install();
 
 // True when the connection is to a database server rather than the embedded file.
 bool isServer(db::Connection& conn);
+// For one read on a server: while it lives, the session's settings named take the values
+// given, then each goes back to what it was (a transaction that fails takes them back with
+// its rollback). Nothing on the embedded file; one round trip each way.
+class ServerSettings {
+public:
+    ServerSettings(db::Connection& conn, const QList<QPair<QString, QString>>& settings);
+    ~ServerSettings();
+    ServerSettings(const ServerSettings&) = delete;
+    ServerSettings& operator=(const ServerSettings&) = delete;
+
+private:
+    void apply(const QStringList& values);
+    db::Connection& conn_;
+    QStringList names_, was_;
+};
+
 // True when a target names a connection string rather than a file.
 bool isConnectionString(const QString& target);
 // Sets a server's auto-numbered keys past the highest key stored.

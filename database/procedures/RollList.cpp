@@ -75,45 +75,17 @@ QString condition(const db::ProcArgs& a, db::Params& p)
 // row); the planner does not count the sort keys and is told to look the rows up while the
 // list is read. Without hash joins its cost figures pass the point where it would compile the
 // plan, which takes longer than running it.
-class IndexLookupsOnServer {
-public:
-    explicit IndexLookupsOnServer(db::Connection& conn) : conn_(conn)
-    {
-        if (!isServer(conn))
-            return;
-        const db::RowSet was = conn.select(QStringLiteral(
-            "with W as materialized (select current_setting('enable_hashjoin') as h,"
-            " current_setting('enable_mergejoin') as m, current_setting('jit') as j)"
-            " select W.h, W.m, W.j, set_config('enable_hashjoin', 'off', false),"
-            " set_config('enable_mergejoin', 'off', false), set_config('jit', 'off', false) from W"));
-        was_ = {{QStringLiteral("h"), was.text(0, 0)}, {QStringLiteral("m"), was.text(0, 1)},
-                {QStringLiteral("j"), was.text(0, 2)}};
-    }
-    ~IndexLookupsOnServer()
-    {
-        if (was_.isEmpty())
-            return;
-        // In a transaction that failed this fails too, and the rollback puts the settings back.
-        try {
-            conn_.select(QStringLiteral("select set_config('enable_hashjoin', :h, false),"
-                                        " set_config('enable_mergejoin', :m, false), set_config('jit', :j, false)"),
-                         was_);
-        } catch (...) {
-        }
-    }
-    IndexLookupsOnServer(const IndexLookupsOnServer&) = delete;
-    IndexLookupsOnServer& operator=(const IndexLookupsOnServer&) = delete;
-
-private:
-    db::Connection& conn_;
-    db::Params was_;
+const QList<QPair<QString, QString>> kIndexLookups = {
+    {QStringLiteral("enable_hashjoin"), QStringLiteral("off")},
+    {QStringLiteral("enable_mergejoin"), QStringLiteral("off")},
+    {QStringLiteral("jit"), QStringLiteral("off")},
 };
 
 std::optional<db::RowSet> rollList(db::Connection& conn, const db::ProcArgs& a)
 {
     db::Params p;
     const QString where = condition(a, p);
-    const IndexLookupsOnServer lookups(conn);
+    const ServerSettings lookups(conn, kIndexLookups);
     db::RowSet rows = conn.select(kRolls + where + QStringLiteral(" order by CC.OrderNo, A.MJStr4, A.MJXH, A.MJID"), p);
     if (rows.rowCount() == 0)
         return rows;

@@ -78,43 +78,12 @@ db::RowSet embedded(db::Connection& conn)
 }
 
 // The server's settings for one read of the whole store, as the server function of the same
-// name takes them: no JIT compilation, sorts in memory, more workers. They hold for this
-// connection's session until the read is over, then go back to what they were.
-class WholeStoreRead {
-public:
-    explicit WholeStoreRead(db::Connection& c) : conn_(c)
-    {
-        const db::RowSet old = c.select(QStringLiteral("select current_setting('jit'), current_setting('work_mem'),"
-                                                       " current_setting('max_parallel_workers_per_gather')"));
-        for (int i = 0; i < 3; ++i)
-            old_ << old.text(0, i);
-        apply({QStringLiteral("off"), QStringLiteral("128MB"), QStringLiteral("4")});
-    }
-    ~WholeStoreRead()
-    {
-        try {
-            apply(old_);
-        } catch (const db::DbError&) {
-            // A connection lost meanwhile takes its session settings with it.
-        }
-    }
-    WholeStoreRead(const WholeStoreRead&) = delete;
-    WholeStoreRead& operator=(const WholeStoreRead&) = delete;
-
-private:
-    void apply(const QStringList& v)
-    {
-        conn_.select(QStringLiteral("select set_config('jit', :j, false), set_config('work_mem', :w, false),"
-                                    " set_config('max_parallel_workers_per_gather', :p, false)"),
-                     {{QStringLiteral("j"), v[0]}, {QStringLiteral("w"), v[1]}, {QStringLiteral("p"), v[2]}});
-    }
-    db::Connection& conn_;
-    QStringList old_;
-};
-
+// name takes them: no JIT compilation, sorts in memory, more workers.
 db::RowSet server(db::Connection& conn)
 {
-    WholeStoreRead settings(conn);
+    const ServerSettings settings(conn, {{QStringLiteral("jit"), QStringLiteral("off")},
+                                         {QStringLiteral("work_mem"), QStringLiteral("128MB")},
+                                         {QStringLiteral("max_parallel_workers_per_gather"), QStringLiteral("4")}});
     return conn.select(QStringLiteral("select * from V_CPKCMX"));
 }
 

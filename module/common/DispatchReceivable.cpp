@@ -50,8 +50,7 @@ namespace {
 QString entrySum(const QString& aggregate)
 {
     static const QString sums = QStringLiteral("(select %1 from (") + ReceivableRowsSql(QStringLiteral("m"))
-                                + QStringLiteral(") D where YF_Money_CR.QtyUnit=D.U"
-                                                 " or (YF_Money_CR.QtyUnit is null and D.U=''))");
+                                + QStringLiteral(") D where ") + kRowOfEntry + QStringLiteral(")");
     return sums.arg(aggregate);
 }
 

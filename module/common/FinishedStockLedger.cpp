@@ -1,5 +1,6 @@
 #include "module/common/FinishedStockLedger.h"
 
+#include "module/common/DispatchReceivable.h"
 #include "module/common/U_Fun.h"
 
 #include <QSet>
@@ -305,7 +306,7 @@ QString chainedDispatchSql(bool manual, bool checked)
              checked ? QStringLiteral(" and P.MainId=:m") : QString(),
              checked ? QStringLiteral("1/(select count(*) from K)") : QStringLiteral("(select count(*) from K)"),
              // The order head's row lock, as its receivable's re-sum takes it (ReceivableChange).
-             checked ? QStringLiteral("L as (update JYOrder_Main set MainId=MainId where MainId=:m), ") : QString());
+             checked ? QStringLiteral("L as (%1), ").arg(ReceivableResumSql()[0]) : QString());
 }
 
 }  // namespace
