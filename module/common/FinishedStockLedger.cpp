@@ -129,10 +129,16 @@ FinishedStockLedger::Movement FinishedStockLedger::putAway(const QString& mjId, 
     if (commitWith && conn_.driver().chainsWrites()) {
         // The statement and the commit in one round trip; a refusal tells nothing of why, so
         // the plain statement runs then, in the transaction left open.
+        // Beside other scans: the slip's lock, so two stations cannot give one slip to two
+        // orders, and the roll's, so a roll being re-saved is copied as saved.
         static const QString sql = chainedPutAwaySql(true);
-        const db::StepsResult r = commitWith->commitAfter({{sql, putAwayParams(mjId, h), false, true}});
+        static const QString lockRoll = QStringLiteral("select 1 from WFB_MJJY where MJID=:MJID for update");
+        const QList<db::Step> steps = conn_.keyLocks({slipLockKey(h.slip)})
+                                      + QList<db::Step>{{lockRoll, {{QStringLiteral("MJID"), mjId.trimmed()}}},
+                                                        {sql, putAwayParams(mjId, h), false, true}};
+        const db::StepsResult r = commitWith->commitAfter(steps, db::TxLock::Beside);
         if (!r.refused)
-            return chainedPutAwayOutcome(r.results[0].rows.value_or(db::RowSet()));
+            return chainedPutAwayOutcome(r.results.last().rows.value_or(db::RowSet()));
     }
     const Movement m = putAwayNow(mjId, h);
     if (commitWith && m.ok())
@@ -345,6 +351,20 @@ db::Step FinishedStockLedger::dispatchStep(int crId, const DispatchHeader& h, co
     db::Params p = dispatchParams(crId, h);
     p.append({QStringLiteral("m"), mainId.trimmed()});
     return {sql[h.manualDate.isValid() ? 1 : 0], p, false, true};
+}
+
+QString FinishedStockLedger::slipLockKey(const QString& slip)
+{
+    return QStringLiteral("put-away slip|") + slip.trimmed().toUpper();
+}
+
+QList<db::Step> FinishedStockLedger::dispatchLocks(int crId) const
+{
+    if (!conn_.driver().chainsWrites())
+        return {};
+    static const QString sql = QStringLiteral("select 1 from WFB_MJJY where MJID in (select MJID from CK_BanCP_CR"
+                                              " where CRID=:CRID and CRType=:pa) for update");
+    return {{sql, {{QStringLiteral("CRID"), crId}, {QStringLiteral("pa"), kPutAwayType}}}};
 }
 
 FinishedStockLedger::Movement FinishedStockLedger::dispatchOutcome(int crId, const db::BatchResult& r)

@@ -86,9 +86,12 @@ public:
     // the roll's state (and vat number). The values are the roll's as stored now. MixedSlip
     // when the slip then holds a second order head (the caller rolls back). Where the driver
     // chains writes, one statement (one round trip). With commitWith, a put-away that goes
-    // through is committed there, on the server in the round trip of its statement; a refused
-    // one leaves the transaction open.
+    // through is committed there, on the server in the round trip of its statement, and when
+    // it is the transaction's only write it runs beside other stations' scans (db::TxLock); a
+    // refused one leaves the transaction open.
     Movement putAway(const QString& mjId, const PutAwayHeader& h, db::Transaction* commitWith = nullptr);
+    // The key (Connection::keyLocks) a put-away beside others locks its slip by.
+    static QString slipLockKey(const QString& slip);
     // Undoes a put-away that was not dispatched: rows deleted, the roll "未入库" with the vat
     // number it had before.
     Outcome cancelPutAway(const QString& bcId);
@@ -100,6 +103,9 @@ public:
     // of that order and still in stock, and dispatchOutcome reads its result.
     db::Step dispatchStep(int crId, const DispatchHeader& h, const QString& mainId) const;
     static Movement dispatchOutcome(int crId, const db::BatchResult& r);
+    // Steps that lock the roll of a put-away, before a dispatch step copies from it beside
+    // other stations: a roll being re-saved is copied as saved.
+    QList<db::Step> dispatchLocks(int crId) const;
     // Undoes a dispatch (cancel or return): dispatch row deleted, stock back to the
     // put-away's quantities, the roll "已入库".
     Outcome undoDispatch(const QString& bcId);

@@ -86,6 +86,12 @@ int defectPoints(const QString& defectName, const QString& sizeClass)
 const QString kNextRollNumberSql =
     QStringLiteral("select isnull(max(cast(MJXH as int)),0)+1 as MJXH from WFB_MJJY where SubId=:SubId and MJStr4=:vat");
 
+QString rollNumberLockKey(const QString& subId, const QString& vatNo)
+{
+    // Line and vat compare without case, as the numbering's read does.
+    return QStringLiteral("roll number|%1|%2").arg(subId.trimmed(), vatNo.trimmed()).toUpper();
+}
+
 int nextRollNumber(db::Connection& conn, const QString& subId, const QString& vatNo)
 {
     return firstInt(conn, kNextRollNumberSql,
@@ -171,7 +177,10 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
         return r;
     };
     try {
-        tx.emplace(conn);
+        // Beside other stations' scans: a re-save's conditional update locks its roll before
+        // anything else of it is read, and a new roll's number is taken under its line and
+        // vat's lock.
+        tx.emplace(conn, db::TxLock::Beside);
         db::Query keys(conn);
         const bool isNew = roll.mjid.trimmed().isEmpty();
         QString mjid = roll.mjid.trimmed();
@@ -195,6 +204,7 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
             mjid = drawn.takeFirst();
         // The writes that need no answer go with the commit, in one round trip on the server.
         QList<db::Step> last;
+        int numberLocks = 0;  // the steps before the new roll's insert
 
         // The columns the station writes, for a new roll and a re-save alike.
         QList<QPair<QString, QVariant>> columns = {
@@ -244,7 +254,9 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
                 params.append({QStringLiteral("vat"), roll.vatNo.trimmed()});
                 names << QStringLiteral("MJXH");
                 marks << QStringLiteral("(%1)").arg(kNextRollNumberSql);
+                last = conn.keyLocks({rollNumberLockKey(roll.subId, roll.vatNo)});
             }
+            numberLocks = int(last.size());
             last.append({QStringLiteral("insert into WFB_MJJY (MJID, MainId, SubId, APId, MJStr2, BaoNo, BaoID, Filler, %1)"
                                         " values (:MJID, :MainId, :SubId, :APId, :waiting, '', '', :Filler, %2)%3")
                              .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
@@ -333,7 +345,7 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
         }
         const db::StepsResult done = tx->commitAfter(last);
         if (numberedByInsert)
-            rollNo = int(done.results.value(0).rows.value_or(db::RowSet()).toInt(0, 0));
+            rollNo = int(done.results.value(numberLocks).rows.value_or(db::RowSet()).toInt(0, 0));
         result.status = SaveResult::Status::Saved;
         result.mjid = mjid;
         result.rollNo = rollNo;

@@ -51,9 +51,13 @@ int defectPoints(const QString& defectName, const QString& sizeClass);
 
 // 1 + the highest MJXH of the rolls of the order line and vat number, or 1: the proposal
 // shown after a scan, and, read again inside the save's transaction, the number a new roll
-// gets whatever was typed. The transaction holds the database's write lock from its start,
-// so two stations saving on one line and vat cannot draw one number.
+// gets whatever was typed. The save locks its line and vat first (the embedded file's write
+// lock, on the server rollNumberLockKey), so two stations saving on one line and vat cannot
+// draw one number.
 int nextRollNumber(db::Connection& conn, const QString& subId, const QString& vatNo);
+// The key (Connection::keyLocks) a new roll's save locks its line and vat by, so two stations
+// beside each other never number two rolls alike.
+QString rollNumberLockKey(const QString& subId, const QString& vatNo);
 
 // A roll with a row in the finished-goods ledger (CK_BanCP_CR) cannot be voided.
 bool hasStockMovements(db::Connection& conn, const QString& mjid);

@@ -37,10 +37,12 @@ StockMovementRun DispatchRun(const QHash<QString, DispatchRoll>& rolls, const Fi
         const db::Step dispatch = ledger.dispatchStep(roll.crId, header, roll.mainId);
         if (!roll.mainId.trimmed().isEmpty() && !dispatch.sql.isEmpty()) {
             // The dispatch locks its own order; the orders of the rolls before it are locked first.
+            // A scan of one roll runs beside other stations' scans: its roll and orders are locked.
             const ReceivableChange change = ReceivableChange::ofOrders(*orders + QStringList{roll.mainId});
-            const QList<db::Step> locks = ReceivableChange::ofOrders(*orders).lockSteps();
-            const db::StepsResult r =
-                t.commitAfter(locks + QList<db::Step>{dispatch} + change.resumSteps(ledger.connection()));
+            const QList<db::Step> locks =
+                ledger.dispatchLocks(roll.crId) + ReceivableChange::ofOrders(*orders).lockSteps();
+            const db::StepsResult r = t.commitAfter(
+                locks + QList<db::Step>{dispatch} + change.resumSteps(ledger.connection()), db::TxLock::Beside);
             if (!r.refused) {
                 newBcIds.insert(id, FinishedStockLedger::dispatchOutcome(roll.crId, r.results[locks.size()]).bcId);
                 return {};

@@ -352,7 +352,7 @@ Driver& Connection::driver()
     return *driver_;
 }
 
-void Connection::beginTrans() { driver().begin(); }
+void Connection::beginTrans(TxLock lock) { driver().begin(lock); }
 void Connection::commitTrans() { driver().commit(); }
 void Connection::rollbackTrans() { driver().rollback(); }
 bool Connection::inTransaction() const { return driver_ && driver_->inTransaction(); }
@@ -375,7 +375,7 @@ BatchResult Connection::run(const QString& sql, const Params& params)
 
 StepsResult Connection::runSteps(const QList<Step>& steps)
 {
-    return driver().runSteps(steps, false);
+    return driver().runSteps(steps, false, TxLock::Alone);
 }
 
 qsizetype Driver::firstGuard(const QList<Step>& steps)
@@ -393,7 +393,7 @@ qsizetype Driver::firstGuard(const QList<Step>& steps)
     return first;
 }
 
-StepsResult Driver::runSteps(const QList<Step>& steps, bool thenCommit)
+StepsResult Driver::runSteps(const QList<Step>& steps, bool thenCommit, TxLock)
 {
     StepsResult out;
     const qsizetype first = firstGuard(steps);
@@ -442,7 +442,17 @@ const QList<ColumnInfo>& Connection::columns(const QString& table)
 
 QVariant Connection::lastInsertId() { return driver().lastInsertId(); }
 
-Transaction::Transaction(Connection& c) : conn_(c) { conn_.beginTrans(); }
+QList<Step> Connection::keyLocks(const QStringList& keys)
+{
+    const QString sql = driver().keyLockSql();
+    QList<Step> out;
+    if (!sql.isEmpty())
+        for (const QString& k : keys)
+            out.append({sql, {{QStringLiteral("key"), k}}});
+    return out;
+}
+
+Transaction::Transaction(Connection& c, TxLock lock) : conn_(c) { conn_.beginTrans(lock); }
 
 Transaction::~Transaction()
 {
@@ -460,9 +470,9 @@ void Transaction::commit()
     open_ = false;
 }
 
-StepsResult Transaction::commitAfter(const QList<Step>& steps)
+StepsResult Transaction::commitAfter(const QList<Step>& steps, TxLock lock)
 {
-    StepsResult out = conn_.driver().runSteps(steps, true);
+    StepsResult out = conn_.driver().runSteps(steps, true, lock);
     open_ = out.refused;
     return out;
 }

@@ -83,6 +83,14 @@ struct Step {
     bool refuses() const { return guard || checked; }
 };
 
+// How a transaction stands beside the others of its database. Alone: no other transaction
+// writes meanwhile (the embedded file's write lock; on the server the database's one lock).
+// Beside: on the server it runs beside other Beside transactions, never beside an Alone one.
+// Only for writes that take, before they read what they write from, the row or key locks
+// they depend on: a conditional update, FOR UPDATE, Connection::keyLocks. Elsewhere it is
+// Alone.
+enum class TxLock { Alone, Beside };
+
 struct StepsResult {
     QList<BatchResult> results;  // one per step (a guard's is empty); when refused, those before the first guard
     bool refused = false;
@@ -94,7 +102,7 @@ public:
     virtual ~Driver() = default;
     // Runs one statement or a batch separated by ';'. Named parameters bind by name.
     virtual BatchResult run(const QString& sql, const Params& params) = 0;
-    virtual void begin() = 0;
+    virtual void begin(TxLock lock) = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
@@ -112,7 +120,11 @@ public:
     // Runs the statements in order, each result in its place, and with thenCommit commits
     // the open transaction after the last. The first failure throws, and nothing after it
     // runs or commits. Here one by one; the server driver sends them in one round trip.
-    virtual StepsResult runSteps(const QList<Step>& steps, bool thenCommit);
+    // lock: how the transaction stands when these steps open it (see TxLock).
+    virtual StepsResult runSteps(const QList<Step>& steps, bool thenCommit, TxLock lock);
+    // A statement that holds a lock on a key (any text) until the transaction ends, for
+    // Beside transactions that must not meet on it; empty where transactions run alone.
+    virtual QString keyLockSql() const { return {}; }
 
     // Counts the schema changes the driver has noticed (a statement that no longer fits its
     // tables): the columns read per table before are read again.
@@ -136,7 +148,7 @@ public:
     bool isConnected() const { return driver_ != nullptr; }
     QString connectionString() const { return connStr_; }
 
-    void beginTrans();
+    void beginTrans(TxLock lock = TxLock::Alone);
     void commitTrans();
     void rollbackTrans();
     bool inTransaction() const;
@@ -149,6 +161,9 @@ public:
     // Statements whose texts and values are all known beforehand, as one unit: on the
     // server one round trip (Driver::runSteps).
     StepsResult runSteps(const QList<Step>& steps);
+    // Steps that lock each key until the transaction ends (see TxLock); none where
+    // transactions run alone. Keys of one kind start with the kind's name.
+    QList<Step> keyLocks(const QStringList& keys);
 
     // Cached per connection until the driver notices a schema change.
     const QList<ColumnInfo>& columns(const QString& table);
@@ -166,12 +181,14 @@ private:
 // Rolls back on destruction unless committed: one screen save, one transaction.
 class Transaction {
 public:
-    explicit Transaction(Connection& c);
+    explicit Transaction(Connection& c, TxLock lock = TxLock::Alone);
     ~Transaction();
     void commit();
     // Runs the steps and commits after them, in one round trip on the server; when a guard
-    // refuses, nothing is committed and the transaction stays open.
-    StepsResult commitAfter(const QList<Step>& steps);
+    // refuses, nothing is committed and the transaction stays open. Beside: steps that open
+    // the transaction run it Beside; a refusal there leaves nothing done, and the
+    // transaction begins again Alone for the caller's longer way.
+    StepsResult commitAfter(const QList<Step>& steps, TxLock lock = TxLock::Alone);
     void rollback();
     // False once committed or rolled back.
     bool isOpen() const { return open_; }

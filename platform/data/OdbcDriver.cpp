@@ -173,7 +173,7 @@ public:
         return result;
     }
 
-    void begin() override
+    void begin(TxLock) override
     {
         if (open_)
             throw DbError(QStringLiteral("A transaction is already open"));

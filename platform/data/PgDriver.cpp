@@ -203,11 +203,12 @@ public:
                                  [&](const QString& st, BatchResult& result) { runStatement(st, params, result); });
     }
 
-    void begin() override
+    void begin(TxLock lock) override
     {
         ensureConnected();
         if (open_)
             throw DbError(QStringLiteral("A transaction is already open"));
+        lock_ = lock;
         // Nothing is sent yet: the begin and the lock go with the first statement (a lock that
         // times out fails that statement, and the transaction with it).
         open_ = true;
@@ -271,8 +272,9 @@ public:
     }
 
     bool chainsWrites() const override { return true; }
+    QString keyLockSql() const override { return QString::fromLatin1(kPgKeyLock); }
 
-    StepsResult runSteps(const QList<Step>& steps, bool thenCommit) override
+    StepsResult runSteps(const QList<Step>& steps, bool thenCommit, TxLock lock) override
     {
         ensureConnected();
         if (thenCommit && !open_)
@@ -282,7 +284,7 @@ public:
         for (const Step& st : steps) {
             sqltext::ExecCall call;
             if (sqltext::splitBatch(st.sql).size() != 1 || sqltext::parseExec(st.sql, st.params, &call))
-                return Driver::runSteps(steps, thenCommit);
+                return Driver::runSteps(steps, thenCommit, lock);
         }
         if (steps.isEmpty() && thenCommit && beginPending_) {
             open_ = beginPending_ = false;
@@ -306,14 +308,20 @@ public:
         }
         StepsResult out;
         // A run that opens its transaction with a guard needs no savepoint: a refusal ends that
-        // transaction, which had done nothing, and the next statement begins it again.
-        const bool fresh = beginPending_ && guards == 0;
+        // transaction, which had done nothing, and the next statement begins it again. A Beside
+        // run that opens it ends it so on any refusal, and it begins again Alone: what the caller
+        // does instead was not written to run beside others.
+        const bool beside = lock == TxLock::Beside && thenCommit && beginPending_;
+        if (beside)
+            lock_ = TxLock::Beside;
+        const bool fresh = beginPending_ && (guards == 0 || beside);
         try {
             out.results = pipelined(items, thenCommit, fresh ? -1 : guards, guards);
         } catch (const GuardRefused& refused) {
             if (fresh) {
                 command("rollback");
                 open_ = beginPending_ = true;
+                lock_ = TxLock::Alone;
             } else {
                 command("rollback to savepoint textile_steps; release savepoint textile_steps");
             }
@@ -665,7 +673,9 @@ private:
         };
         if (begins) {
             send(PQsendQueryParams(conn_, kPgBegin, 0, nullptr, nullptr, nullptr, nullptr, 0), -1);
-            send(PQsendQueryParams(conn_, kPgLock, 0, nullptr, nullptr, nullptr, nullptr, 0), -1);
+            send(PQsendQueryParams(conn_, lock_ == TxLock::Beside ? kPgLockShared : kPgLock, 0, nullptr, nullptr,
+                                   nullptr, nullptr, 0),
+                 -1);
         }
         std::vector<std::vector<QByteArray>> storage(items.size());
         std::vector<std::vector<const char*>> values(items.size());
@@ -862,6 +872,7 @@ private:
     QString where_;
     bool open_ = false;
     bool beginPending_ = false;  // begun, but nothing sent yet
+    TxLock lock_ = TxLock::Alone;
     QHash<QString, Prepared> cache_;
     qsizetype cacheBytes_ = 0;
     QList<QByteArray> dropLater_;  // server statements forgotten, to deallocate

@@ -27,10 +27,14 @@ namespace db {
 std::unique_ptr<Driver> makePgDriver(Connection& owner, const ConnectionString& cs);
 
 // How every transaction on the server begins: with the one lock of the database (any
-// constant), taken in the same round trip. The driver sends the two with the transaction's
-// first statement (pipelined), so a save's first round trip also does its first work.
+// constant), taken in the same round trip; shared by Beside transactions (db::TxLock). The
+// driver sends the two with the transaction's first statement (pipelined), so a save's first
+// round trip also does its first work.
 inline constexpr const char* kPgBegin = "begin isolation level read committed";
 inline constexpr const char* kPgLock = "select pg_advisory_xact_lock(5391724026)";
+inline constexpr const char* kPgLockShared = "select pg_advisory_xact_lock_shared(5391724026)";
+// A key's lock (Connection::keyLocks): the two-number form, apart from the one lock's.
+inline constexpr const char* kPgKeyLock = "select pg_advisory_xact_lock(5391724, hashtext(cast(:key as text)))";
 inline constexpr const char* kPgBeginAndLock =
     "begin isolation level read committed; select pg_advisory_xact_lock(5391724026)";
 

@@ -269,7 +269,8 @@ public:
                                  [&](const QString& st, BatchResult& result) { runStatement(st, params, result); });
     }
 
-    void begin() override { simple("begin immediate"); }
+    // The file has one writer at a time: a Beside transaction is Alone here.
+    void begin(TxLock) override { simple("begin immediate"); }
     void commit() override { simple("commit"); }
     void rollback() override
     {

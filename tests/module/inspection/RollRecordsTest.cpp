@@ -4,6 +4,7 @@
 #include "platform/data/Registry.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/RoundTrips.h"
+#include "tests/support/ServerLocks.h"
 #include "tests/support/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <QThread>
 
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -220,6 +222,44 @@ TEST_F(RollRecords, TwoStationsSavingAtOnceGetDistinctNumbers)
     EXPECT_EQ(all.size(), size_t(2 * kPerStation));
     EXPECT_EQ(value(QStringLiteral("select count(distinct MJXH) from WFB_MJJY")).toInt(), 2 * kPerStation);
     EXPECT_EQ(value(QStringLiteral("select max(MJXH) from WFB_MJJY")).toInt(), 2 * kPerStation);
+}
+
+// On the server two stations' roll saves run beside each other: a new roll's number waits for
+// another station's save on the same line and vat (whatever the case typed), not for others.
+TEST(RollNumbersBeside, ANewRollWaitsForItsLineAndVatOnly)
+{
+    TEXTILE_REQUIRE_BACKEND(testing_support::Backend::PostgreSQL);
+    TestDb db(testing_support::Backend::PostgreSQL);
+    db::Connection a, b, observer;
+    for (db::Connection* c : {&a, &b, &observer})
+        c->open(db.connectionString());
+    const int bPid = testing_support::backendPid(b);
+    rolls::RollEntry roll;
+    roll.mainId = QStringLiteral("JM1");
+    roll.subId = QStringLiteral("JS1");
+    roll.vatNo = QStringLiteral("g1");
+    roll.unit = QStringLiteral("M");
+    roll.len = QStringLiteral("100");
+
+    // A numbers roll 1 of JS1/G1 and has not committed yet.
+    db::Transaction held(a, db::TxLock::Beside);
+    a.runSteps(a.keyLocks({rolls::rollNumberLockKey(QStringLiteral("JS1 "), QStringLiteral("G1"))}));
+    a.execute(QStringLiteral("insert into WFB_MJJY (MJID, MainId, SubId, MJStr4, MJXH, MJStr2)"
+                             " values ('A1', 'JM1', 'JS1', 'G1', 1, '未入库')"));
+
+    // B's roll of another vat goes through meanwhile; its roll of G1 waits, then follows A's.
+    rolls::RollEntry other = roll;
+    other.vatNo = QStringLiteral("G2");
+    const rolls::SaveResult beside = rolls::saveRoll(b, other, {});
+    ASSERT_TRUE(beside.ok()) << beside.error.toStdString();
+    EXPECT_EQ(beside.rollNo, 1);
+    rolls::SaveResult second;
+    std::thread station([&] { second = rolls::saveRoll(b, roll, {}); });
+    EXPECT_TRUE(testing_support::waitsForALock(observer, bPid));
+    held.commit();
+    station.join();
+    ASSERT_TRUE(second.ok()) << second.error.toStdString();
+    EXPECT_EQ(second.rollNo, 2);
 }
 
 // A re-save of a roll that went into the warehouse, on both databases.

@@ -268,7 +268,7 @@ public:
             throw db::DbError(QStringLiteral("SQL Server has no function %1").arg(m.captured(1)));
         return inner_->run(sql, params);
     }
-    void begin() override { inner_->begin(); }
+    void begin(db::TxLock lock) override { inner_->begin(lock); }
     void commit() override { inner_->commit(); }
     void rollback() override { inner_->rollback(); }
     bool inTransaction() const override { return inner_->inTransaction(); }

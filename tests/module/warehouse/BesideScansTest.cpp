@@ -1,0 +1,155 @@
+// On the server, scans of one roll run beside each other's (the database's one lock shared);
+// a save that is not written to run beside others takes it alone and waits for them, and they
+// for it. Where two scans would meet, the one that comes second waits for the first: one slip
+// stays with one order, and a roll being re-saved is dispatched as saved.
+#include "module/host/U_DataLink.h"
+#include "module/warehouse/DispatchRun.h"
+#include "module/warehouse/PutAwayRun.h"
+#include "tests/support/ServerLocks.h"
+#include "tests/support/TestDb.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using testing_support::Backend;
+using testing_support::backendPid;
+using testing_support::waitsForALock;
+
+class BesideScans : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TEXTILE_REQUIRE_BACKEND(Backend::PostgreSQL);
+        db.emplace(Backend::PostgreSQL);
+        DName = QStringLiteral("吴仓管");
+        for (const char* m : {"M1", "M2"}) {
+            const QString id = QString::fromLatin1(m);
+            conn().execute("insert into JYOrder_Main (MainId, OrderNo, CustomerNoName) values (:m, :m, '客户甲')",
+                           {{"m", id}});
+            conn().execute("insert into JYOrder_Sub (SubId, MainId, PRTColor, OrderUnit) values (:s, :m, '黑色', 'M')",
+                           {{"s", id + "-1"}, {"m", id}});
+        }
+        // R1 in stock, R2 (M1) and R3 (M2) waiting, R4 (M1) dispatched: M1 has its receivable.
+        for (const char* r : {"R1", "R2", "R3", "R4"})
+            conn().execute("insert into WFB_MJJY (MJID, MainId, SubId, MJXH, MJStr2, MJLen, MJTypeOther, MJMaoZ, MJType)"
+                           " values (:r, :m, :s, 1, '未入库', 100, 'M', 20, '正品')",
+                           {{"r", QString::fromLatin1(r)},
+                            {"m", r[1] == '3' ? "M2" : "M1"},
+                            {"s", r[1] == '3' ? "M2-1" : "M1-1"}});
+        db::Transaction t(conn());
+        FinishedStockLedger ledger(conn(), DName);
+        const FinishedStockLedger::Movement m = ledger.putAway("R1", {QDate::currentDate(), "9S0", "A区", {}});
+        const FinishedStockLedger::Movement m4 = ledger.putAway("R4", {QDate::currentDate(), "9S0", "A区", {}});
+        ASSERT_TRUE(m.ok() && m4.ok());
+        t.commit();
+        r1 = {"R1", m.crId, {}, "M1"};
+        ASSERT_EQ(dispatch(conn(), {"R4", m4.crId, {}, "M1"}), StockMovementRun::Result::Committed);
+        for (db::Connection* c : {&a, &b})
+            c->open(db->connectionString());
+        bPid = backendPid(b);
+    }
+    void TearDown() override { DName.clear(); }
+
+    db::Connection& conn() { return db->conn(); }
+    QVariant scalar(const QString& sql) { return conn().select(sql).value(0, 0); }
+
+    StockMovementRun::Result putAway(db::Connection& station, const QString& id, const QString& slip,
+                                     QString* refusal = nullptr)
+    {
+        QHash<QString, FinishedStockLedger::Movement> moved;
+        StockMovementRun run = PutAwayRun({QDate::currentDate(), slip, "A区", {}}, moved);
+        const StockMovementRun::Result r = run.run(station, DName, {id});
+        if (refusal)
+            *refusal = run.refusal;
+        return r;
+    }
+    StockMovementRun::Result dispatch(db::Connection& station, const DispatchRoll& roll)
+    {
+        QHash<QString, QString> keys;
+        const QHash<QString, DispatchRoll> rolls{{roll.mjId, roll}};
+        StockMovementRun run = DispatchRun(rolls, {{}, "CK1", {}}, QDate::currentDate(), keys);
+        return run.run(station, DName, {roll.mjId});
+    }
+
+    std::optional<testing_support::TestDb> db;
+    db::Connection a, b;  // two stations
+    int bPid = 0;
+    DispatchRoll r1;
+};
+
+TEST_F(BesideScans, PassEachOtherAndASaveAloneWaitsForThemAsTheyForIt)
+{
+    // Station A is in the middle of a roll's save (beside others).
+    std::optional<db::Transaction> held(std::in_place, a, db::TxLock::Beside);
+    a.select("select 1");
+    EXPECT_EQ(testing_support::databaseLockMode(conn(), backendPid(a)), "ShareLock");
+
+    // B's scans of other rolls go through meanwhile, each beside it.
+    EXPECT_EQ(putAway(b, "R2", "9S1"), StockMovementRun::Result::Committed);
+    EXPECT_EQ(dispatch(b, r1), StockMovementRun::Result::Committed);
+
+    // A refused scan is told why the long way, which runs alone: it waits for A.
+    QString refusal;
+    std::thread refused([&] { EXPECT_EQ(putAway(b, "R2", "9S1", &refusal), StockMovementRun::Result::Refused); });
+    EXPECT_TRUE(waitsForALock(conn(), bPid));
+    held->commit();
+    refused.join();
+    EXPECT_EQ(refusal, kPutAwayNotWaiting + "R2");
+
+    // A save alone waits for a scan beside others, and the scans after it wait for it.
+    held.emplace(a, db::TxLock::Beside);
+    a.select("select 1");
+    std::thread alone([&] {
+        db::Transaction t(b);
+        b.execute("update JYOrder_Main set MaiTouNote='x' where MainId='M2'");
+        t.commit();
+    });
+    EXPECT_TRUE(waitsForALock(conn(), bPid));
+    held->commit();
+    alone.join();
+    EXPECT_EQ(scalar("select MaiTouNote from JYOrder_Main where MainId='M2'").toString(), "x");
+    FinishedStockLedger check(conn(), DName);
+    EXPECT_EQ(check.violations(), QStringList());
+}
+
+TEST_F(BesideScans, OneSlipStaysWithOneOrder)
+{
+    // A puts R2 (order M1) away under slip 9S1 and has not committed yet.
+    db::Transaction held(a, db::TxLock::Beside);
+    a.runSteps(a.keyLocks({FinishedStockLedger::slipLockKey("9s1 ")}));
+    FinishedStockLedger ledger(a, DName);
+    ASSERT_TRUE(ledger.putAway("R2", {QDate::currentDate(), "9S1", "A区", {}}).ok());
+
+    // B scans R3 (order M2) under the same slip: it waits for A, then sees M1 on the slip.
+    QString refusal;
+    std::thread second([&] { EXPECT_EQ(putAway(b, "R3", "9S1", &refusal), StockMovementRun::Result::Refused); });
+    EXPECT_TRUE(waitsForALock(conn(), bPid));
+    held.commit();
+    second.join();
+    EXPECT_EQ(refusal, kPutAwayMixedSlip);
+    EXPECT_EQ(scalar("select count(distinct MainId) from CK_BanCP_CR where RKOrdId='9S1'").toInt(), 1);
+    EXPECT_EQ(scalar("select MJStr2 from WFB_MJJY where MJID='R3'").toString(), "未入库");
+}
+
+TEST_F(BesideScans, ARollBeingResavedIsDispatchedAsSaved)
+{
+    // A re-saves R1 at 120 M, as the inspection station does, and has not committed yet.
+    db::Transaction held(a, db::TxLock::Beside);
+    ASSERT_EQ(a.execute("update WFB_MJJY set MJLen=120 where MJID='R1' and MJStr2<>'已出库'"), 1);
+    FinishedStockLedger ledger(a, DName);
+    ledger.propagateRollEdit("R1", "M", 120, 20, "正品");
+
+    std::thread second([&] { EXPECT_EQ(dispatch(b, r1), StockMovementRun::Result::Committed); });
+    EXPECT_TRUE(waitsForALock(conn(), bPid));
+    held.commit();
+    second.join();
+    EXPECT_EQ(scalar("select Qty from CK_BanCP_CR where CRType='正常出库' and MJID='R1'").toDouble(), 120.0);
+    EXPECT_EQ(scalar("select Qty from YF_Money_CR where YFID like 'CS%'").toDouble(), 220.0);
+    FinishedStockLedger check(conn(), DName);
+    EXPECT_EQ(check.violations(), QStringList());
+}
+
+}  // namespace
