@@ -265,7 +265,10 @@ bool MoneyLedger::PostLedgerEntry(const LedgerPosting& p)
     }
 
     db::Record entry(conn_);
-    entry.openByKey(kEntryTable, QStringLiteral("YFID"), yfid);
+    if (found)
+        entry.openByKey(kEntryTable, QStringLiteral("YFID"), yfid);
+    else
+        entry.openNew(kEntryTable);
     const bool created = entry.isEmpty();
     if (created)
         entry.append();

@@ -97,8 +97,11 @@ std::optional<QStringList> WriteLines(SaveTransaction& tx, db::Query& counterQue
             return std::nullopt;
         }
         db::Record line(tx.connection());
-        line.open(table.table, QStringLiteral("MainId=:m and SubId=:s"),
-                  {{QStringLiteral("m"), mainKey}, {QStringLiteral("s"), subId}});
+        if (newLine)
+            line.openNew(table.table);
+        else
+            line.open(table.table, QStringLiteral("MainId=:m and SubId=:s"),
+                      {{QStringLiteral("m"), mainKey}, {QStringLiteral("s"), subId}});
         if (!newLine && line.isEmpty()) {
             tx.fail(table.goneMessage.isEmpty() ? ui::kRowGone : table.goneMessage);
             return std::nullopt;

@@ -539,7 +539,10 @@ bool TfrmShipInPutBase::SaveDocument()
         }
 
         db::Record main(conn);
-        main.openByKey(design_.mainTable, QStringLiteral("MainId"), key);
+        if (isNew)
+            main.openNew(design_.mainTable);
+        else
+            main.openByKey(design_.mainTable, QStringLiteral("MainId"), key);
         if (!isNew && main.isEmpty())
             return tx.fail(design_.deletedMeanwhile);
         if (!isNew && stamp_.changed(conn))

@@ -33,6 +33,23 @@ void Record::open(const QString& table, const QString& where, const Params& para
     }
 }
 
+void Record::openNew(const QString& table)
+{
+    cancel();
+    const QString t = table.trimmed();
+    columns_ = connection().columns(t);
+    if (columns_.isEmpty())
+        throw DbError(QStringLiteral("Table '%1' not found").arg(t));
+    table_ = t;
+    // The statement a refresh would run: the same empty rows.
+    setSql(QStringLiteral("select * from ") + ident(t) + QStringLiteral(" where 1=0"));
+    params_.clear();
+    RowSet empty;
+    for (const ColumnInfo& c : columns_)
+        empty.addField({c.name, c.type, c.size});
+    setRows(std::move(empty));
+}
+
 void Record::openByKey(const QString& table, const QString& keyColumn, const QVariant& value)
 {
     open(table, ident(keyColumn.trimmed()) + QStringLiteral("=:key"), {{QStringLiteral("key"), value}});

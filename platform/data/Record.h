@@ -15,6 +15,8 @@ public:
     void open(const QString& table, const QString& where = {}, const Params& params = {});
     // The rows whose key column equals value.
     void openByKey(const QString& table, const QString& keyColumn, const QVariant& value);
+    // No rows, nothing read: for a row whose key was just drawn, which no row can hold yet.
+    void openNew(const QString& table);
     const QString& table() const { return table_; }
 
     void append();

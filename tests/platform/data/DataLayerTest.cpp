@@ -168,8 +168,15 @@ TEST_P(DataLayer, RecordSeesWhatTheDatabaseFilledIn)
 {
     conn().execute("create table N (Id integer primary key, Name varchar(10) collate CI, Note varchar(10) collate CI"
                    " default 'dflt')");
+    Record empty(conn());
+    empty.open("N", "1=0");
     Record r(conn());
-    r.open("N", "1=0");
+    r.openNew("N");  // the same empty rows, nothing read
+    ASSERT_EQ(r.fieldCount(), empty.fieldCount());
+    for (int i = 0; i < r.fieldCount(); ++i) {
+        EXPECT_EQ(r.fieldDef(i).name.toLower(), empty.fieldDef(i).name.toLower());
+        EXPECT_EQ(r.fieldDef(i).type, empty.fieldDef(i).type) << r.fieldDef(i).name.toStdString();
+    }
     QList<qint64> ids;
     for (const char* name : {"a", "b"}) {
         r.append();
