@@ -27,6 +27,28 @@ QVariant textOrNull(const QString& text)
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
+// At most 100 rows a statement keeps within every server's limit of bound values.
+constexpr int kRowsPerInsert = 100;
+
+// A counter of the numbering moved by `count` inside a chained statement (after
+// "with clk as (select getDate() as t)"), as Get_SY_MaxBHs moves it.
+QString drawSql(const QString& prefix, const QString& count)
+{
+    return QStringLiteral("insert into SY_MaxBH (Prefix, BHDate, MaxNo) select %1, substring(t, 3, 2) ||"
+                          " substring(t, 6, 2) || substring(t, 9, 2), %2 from clk where 1 = 1 on conflict (Prefix, BHDate)"
+                          " do update set MaxNo = SY_MaxBH.MaxNo + excluded.MaxNo")
+        .arg(prefix, count);
+}
+
+// The key of number `number` of such a draw: prefix, day, at least `width` digits.
+QString drawnKeySql(const QString& prefix, const QString& number, int width)
+{
+    return QStringLiteral("cast(%1 as varchar(20)) || BHDate || lpad(cast(%2 as varchar(20)), greatest(%3,"
+                          " length(cast(%2 as varchar(20)))), '0')")
+        .arg(prefix, number)
+        .arg(width);
+}
+
 int firstInt(db::Connection& conn, const QString& sql, const db::Params& params)
 {
     const db::RowSet rows = conn.select(sql, params);
@@ -196,12 +218,21 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
             const KeySpec k = defectKey();
             wanted.append({k.prefix, k.table, k.width, k.flag, int(newDefects)});
         }
+        // Where writes chain, a new roll's keys are drawn by its own insert: the save is one
+        // round trip. Not where the roll's and the defects' keys share a counter.
+        const bool drawnByInsert = isNew && conn.driver().chainsWrites() && newDefects == defects.size()
+                                   && defects.size() <= kRowsPerInsert
+                                   && rollKey(roll.machineFlag).prefix.compare(defectKey().prefix, Qt::CaseInsensitive) != 0;
+        if (drawnByInsert)
+            wanted.clear();
         QStringList drawn;
         int failed = 0;
         if (!GetNextNumbers(keys, wanted, drawn, &failed))
             return fail(isNew && failed == 0 ? SaveResult::Status::RollKeyFailed : SaveResult::Status::DefectKeyFailed);
-        if (isNew)
+        if (isNew && !drawnByInsert)
             mjid = drawn.takeFirst();
+        // The roll's key in its insert and its defects' rows: drawn there, or bound.
+        const QString mjidMark = drawnByInsert ? QStringLiteral("(select MJID from K)") : QStringLiteral(":MJID");
         // The writes that need no answer go with the commit, in one round trip on the server.
         QList<db::Step> last;
         int numberLocks = 0;  // the steps before the new roll's insert
@@ -258,9 +289,9 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
             }
             numberLocks = int(last.size());
             last.append({QStringLiteral("insert into WFB_MJJY (MJID, MainId, SubId, APId, MJStr2, BaoNo, BaoID, Filler, %1)"
-                                        " values (:MJID, :MainId, :SubId, :APId, :waiting, '', '', :Filler, %2)%3")
+                                        " values (%4, :MainId, :SubId, :APId, :waiting, '', '', :Filler, %2)%3")
                              .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
-                                  numberedByInsert ? QStringLiteral(" returning MJXH") : QString()),
+                                  numberedByInsert ? QStringLiteral(" returning MJID, MJXH") : QString(), mjidMark),
                          params});
         } else {
             // One conditional update: the roll must still exist, and a dispatched roll keeps the
@@ -297,7 +328,7 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
             const DefectEntry& d = defects[i];
             QString mcid = d.mcid.trimmed();
             if (mcid.isEmpty()) {
-                mcid = drawn.takeFirst();
+                mcid = drawnByInsert ? QString() : drawn.takeFirst();
                 toInsert << i;
             }
             defectIds.append(mcid);
@@ -326,26 +357,63 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
                 toInsert << i;
         }
         std::sort(toInsert.begin(), toInsert.end());
-        // At most 100 rows a statement keeps within every server's limit of bound values.
-        constexpr int kRowsPerInsert = 100;
+        const KeySpec dk = defectKey();
         for (int from = 0; from < toInsert.size(); from += kRowsPerInsert) {
             db::Params p;
             QStringList rows;
             for (int i : toInsert.mid(from, kRowsPerInsert)) {
                 const QString suffix = QStringLiteral("_%1").arg(i);
                 p += defectValues(i, suffix);
-                rows << QStringLiteral("(:MJID%1, :MCID%1, :CDName%1, :CDBeg%1, :CDEnd%1, :CDQty%1, :KouFenQty%1,"
-                                       " :KouFenType%1)")
-                            .arg(suffix);
+                // Drawn by the insert: the counter's last values, the first defect the lowest.
+                const QString number = QStringLiteral("MaxNo - %1").arg(toInsert.size() - 1 - i);
+                rows << QStringLiteral("(%2, %3, :CDName%1, :CDBeg%1, :CDEnd%1, :CDQty%1, :KouFenQty%1, :KouFenType%1)")
+                            .arg(suffix, drawnByInsert ? mjidMark : QStringLiteral(":MJID") + suffix,
+                                 drawnByInsert ? QStringLiteral("(select %1 from C)")
+                                                     .arg(drawnKeySql(QStringLiteral(":dp"), number, dk.width))
+                                               : QStringLiteral(":MCID") + suffix);
             }
             last.append({QStringLiteral("insert into WFB_MJJY_CD (MJID, MCID, CDName, CDBeg, CDEnd, CDQty, KouFenQty,"
                                         " KouFenType) values ")
                              + rows.join(QStringLiteral(", ")),
                          p});
         }
+        if (drawnByInsert) {
+            // The key draws, the roll and its defects as one statement.
+            const KeySpec rk = rollKey(roll.machineFlag);
+            db::Params p = last[numberLocks].params;
+            p.append({QStringLiteral("rp"), rk.prefix});
+            QString sql = QStringLiteral("with clk as (select getDate() as t), K as (%1 returning %2 as MJID)")
+                              .arg(drawSql(QStringLiteral(":rp"), QStringLiteral("1")),
+                                   drawnKeySql(QStringLiteral(":rp"), QStringLiteral("MaxNo"), rk.width));
+            if (!toInsert.isEmpty()) {
+                p.append({QStringLiteral("dp"), dk.prefix});
+                p.append({QStringLiteral("dn"), int(toInsert.size())});
+                sql += QStringLiteral(", C as (%1 returning MaxNo, BHDate)")
+                           .arg(drawSql(QStringLiteral(":dp"), QStringLiteral("cast(:dn as int)")));
+            }
+            sql += QStringLiteral(", R as (%1)").arg(last[numberLocks].sql);
+            if (last.size() > numberLocks + 1) {
+                sql += QStringLiteral(", D as (%1)").arg(last[numberLocks + 1].sql);
+                p += last[numberLocks + 1].params;
+            }
+            sql += toInsert.isEmpty() ? QStringLiteral(" select R.MJID, R.MJXH, '' as BHDate, 0 as MaxNo from R")
+                                      : QStringLiteral(" select R.MJID, R.MJXH, C.BHDate, C.MaxNo from R, C");
+            last = last.mid(0, numberLocks);
+            last.append({sql, p});
+        }
         const db::StepsResult done = tx->commitAfter(last);
-        if (numberedByInsert)
-            rollNo = int(done.results.value(numberLocks).rows.value_or(db::RowSet()).toInt(0, 0));
+        if (numberedByInsert) {
+            const db::RowSet back = done.results.value(numberLocks).rows.value_or(db::RowSet());
+            rollNo = int(back.toInt(0, 1));
+            if (drawnByInsert) {
+                mjid = back.text(0, 0).trimmed();
+                const QString day = back.text(0, 2).trimmed();
+                const qint64 maxNo = back.toInt(0, 3);
+                for (int k = 0; k < toInsert.size(); ++k)
+                    defectIds[toInsert[k]] =
+                        dk.prefix + day + QString::number(maxNo - (toInsert.size() - 1 - k)).rightJustified(dk.width, u'0');
+            }
+        }
         result.status = SaveResult::Status::Saved;
         result.mjid = mjid;
         result.rollNo = rollNo;

@@ -422,7 +422,7 @@ TEST_P(RollResave, ManyDefectsAreAllStored)
 // A new roll's keys come from one draw: the roll's, then its defects' in the order entered. On
 // the server the save is two round trips: begin with the draw, the rows with the commit (the
 // roll's insert numbers it).
-TEST_P(RollResave, ANewRollsKeysAreDrawnTogetherAndItsSaveIsTwoRoundTrips)
+TEST_P(RollResave, ANewRollsKeysAreDrawnWithItAndItsSaveIsOneRoundTrip)
 {
     db::Connection station;
     station.open(db().connectionString());
@@ -453,10 +453,16 @@ TEST_P(RollResave, ANewRollsKeysAreDrawnTogetherAndItsSaveIsTwoRoundTrips)
             if (d > 0)
                 EXPECT_EQ(r.defectIds[d].mid(8).toInt(), r.defectIds[d - 1].mid(8).toInt() + 1) << d;
         }
-        EXPECT_EQ(value(QStringLiteral("select count(*) from WFB_MJJY_CD where MJID=:id"), {{"id", r.mjid}}).toInt(), 5);
+        const db::RowSet stored = db().conn().select(
+            QStringLiteral("select MCID, CDBeg from WFB_MJJY_CD where MJID=:id order by MCID"), {{"id", r.mjid}});
+        ASSERT_EQ(stored.rowCount(), 5);
+        for (int d = 0; d < 5; ++d) {
+            EXPECT_EQ(stored.text(d, 0).trimmed(), r.defectIds[d]);
+            EXPECT_EQ(stored.text(d, 1).trimmed(), QString::number(d + 1));  // each defect under its own key
+        }
     }
     if (GetParam() == testing_support::Backend::PostgreSQL)
-        EXPECT_EQ(trips, 2);
+        EXPECT_EQ(trips, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RollResave, testing_support::allBackends(), testing_support::backendName);
