@@ -329,8 +329,9 @@ private:
         return nullptr;
     }
 
-    // Holds the defect table so the next inspection save stops between its roll and its
-    // defects, kills that station's process there, then lets the server notice.
+    // Holds the defect table so the next inspection save stops inside its transaction, at the
+    // statement that writes its defects, kills that station's process there, then lets the
+    // server notice.
     void killInSave()
     {
         try {
@@ -343,7 +344,7 @@ private:
             for (int i = 0; i < 200 && victim.isEmpty(); ++i) {
                 const db::RowSet rs = watcher.select(QStringLiteral(
                     "select application_name from pg_stat_activity where application_name like 'shopfloor-inspect-%'"
-                    " and wait_event_type='Lock' and lower(query) like 'insert into%wfb_mjjy_cd%'"));
+                    " and wait_event_type='Lock' and wait_event='relation'"));
                 if (rs.rowCount())
                     victim = rs.text(0, 0);
                 else
