@@ -235,8 +235,11 @@ ReceivableChange ReceivableChange::ofOrders(const QStringList& mainIds)
 QList<db::Step> ReceivableChange::lockSteps() const
 {
     static const QString lock = ReceivableResumSql()[0];
+    // In one order everywhere, so that two stations' runs never wait for each other in a ring.
+    QStringList ordered = orders_;
+    ordered.sort(Qt::CaseInsensitive);
     QList<db::Step> out;
-    for (const QString& m : orders_)
+    for (const QString& m : ordered)
         out.append({lock, {{QStringLiteral("m"), m}}});
     return out;
 }

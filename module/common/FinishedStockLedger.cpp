@@ -132,10 +132,7 @@ FinishedStockLedger::Movement FinishedStockLedger::putAway(const QString& mjId, 
         // Beside other scans: the slip's lock, so two stations cannot give one slip to two
         // orders, and the roll's, so a roll being re-saved is copied as saved.
         static const QString sql = chainedPutAwaySql(true);
-        static const QString lockRoll = QStringLiteral("select 1 from WFB_MJJY where MJID=:MJID for update");
-        const QList<db::Step> steps = conn_.keyLocks({slipLockKey(h.slip)})
-                                      + QList<db::Step>{{lockRoll, {{QStringLiteral("MJID"), mjId.trimmed()}}},
-                                                        {sql, putAwayParams(mjId, h), false, true}};
+        const QList<db::Step> steps = putAwayLocks(mjId, h) + QList<db::Step>{{sql, putAwayParams(mjId, h), false, true}};
         const db::StepsResult r = commitWith->commitAfter(steps, db::TxLock::Beside);
         if (!r.refused)
             return chainedPutAwayOutcome(r.results.last().rows.value_or(db::RowSet()));
@@ -184,7 +181,8 @@ FinishedStockLedger::Movement FinishedStockLedger::putAwayNow(const QString& mjI
     const QString slip = h.slip.trimmed();
     if (conn_.driver().chainsWrites()) {
         static const QString sql = chainedPutAwaySql(false);
-        return chainedPutAwayOutcome(conn_.select(sql, putAwayParams(mjId, h)));
+        const db::StepsResult r = conn_.runSteps(putAwayLocks(mjId, h) + QList<db::Step>{{sql, putAwayParams(mjId, h)}});
+        return chainedPutAwayOutcome(r.results.last().rows.value_or(db::RowSet()));
     }
     // Only a waiting roll moves; the state is taken here, so a second station's put-away of
     // the same roll finds it taken (its own update counts no row).
@@ -353,6 +351,12 @@ db::Step FinishedStockLedger::dispatchStep(int crId, const DispatchHeader& h, co
     return {sql[h.manualDate.isValid() ? 1 : 0], p, false, true};
 }
 
+QList<db::Step> FinishedStockLedger::putAwayLocks(const QString& mjId, const PutAwayHeader& h)
+{
+    static const QString lockRoll = QStringLiteral("select 1 from WFB_MJJY where MJID=:MJID for update");
+    return conn_.keyLocks({slipLockKey(h.slip)}) + QList<db::Step>{{lockRoll, {{QStringLiteral("MJID"), mjId.trimmed()}}}};
+}
+
 QString FinishedStockLedger::slipLockKey(const QString& slip)
 {
     return QStringLiteral("put-away slip|") + slip.trimmed().toUpper();
@@ -381,7 +385,8 @@ FinishedStockLedger::Movement FinishedStockLedger::dispatch(int crId, const Disp
     db::Params p = dispatchParams(crId, h);
     if (conn_.driver().chainsWrites()) {
         static const QString sql[2] = {chainedDispatchSql(false, false), chainedDispatchSql(true, false)};
-        return chainedDispatchOutcome(crId, conn_.select(sql[manual ? 1 : 0], p));
+        const db::StepsResult r = conn_.runSteps(dispatchLocks(crId) + QList<db::Step>{{sql[manual ? 1 : 0], p}});
+        return chainedDispatchOutcome(crId, r.results.last().rows.value_or(db::RowSet()));
     }
     if (!GetNextNumber(numbers_, m.bcId, QStringLiteral("CC"), kTable, 4, 1)) {
         m.outcome = Outcome::NoNumber;

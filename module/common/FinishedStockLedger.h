@@ -92,6 +92,10 @@ public:
     Movement putAway(const QString& mjId, const PutAwayHeader& h, db::Transaction* commitWith = nullptr);
     // The key (Connection::keyLocks) a put-away beside others locks its slip by.
     static QString slipLockKey(const QString& slip);
+    // A put-away's locks beside others, before its statement: the slip's, so two stations
+    // cannot give one slip to two orders, and the roll's, so a roll being re-saved is copied
+    // as saved.
+    QList<db::Step> putAwayLocks(const QString& mjId, const PutAwayHeader& h);
     // Undoes a put-away that was not dispatched: rows deleted, the roll "未入库" with the vat
     // number it had before.
     Outcome cancelPutAway(const QString& bcId);

@@ -24,9 +24,23 @@ StockMovementRun DispatchRun(const QHash<QString, DispatchRoll>& rolls, const Fi
         *orders << m.mainId;
         return {};
     };
-    // The orders are re-summed, with the commit where nothing else is needed.
+    // The orders are re-summed, with the commit where nothing else is needed. Beside other
+    // stations only the re-sum may be done: anything more (a first entry, another party) is
+    // done alone.
     run.finish = [orders, receivableDate](FinishedStockLedger& ledger, const QStringList&, db::Transaction& t) {
-        return ReceivableChange::ofOrders(*orders).postAndCommit(t, ledger.connection(), receivableDate, DName);
+        const ReceivableChange change = ReceivableChange::ofOrders(*orders);
+        if (t.lock() == db::TxLock::Beside) {
+            if (t.commitAfter(change.lockSteps() + change.resumSteps(ledger.connection())).refused)
+                throw StockMovementRun::AloneNeeded();
+            return QString();
+        }
+        return change.postAndCommit(t, ledger.connection(), receivableDate, DName);
+    };
+    // Each dispatch locks its roll first; the orders are locked, in order, by the re-sum.
+    run.lock = db::TxLock::Beside;
+    run.restart = [orders, &newBcIds] {
+        orders->clear();
+        newBcIds.clear();
     };
     // Where writes chain, the last roll's dispatch, the re-sums and the commit as one run of
     // steps (one round trip on the server); any refusal there takes the plain way, which

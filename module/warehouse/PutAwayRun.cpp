@@ -20,6 +20,9 @@ StockMovementRun PutAwayRun(const FinishedStockLedger::PutAwayHeader& header,
         moved.insert(id, m);
         return {};
     };
+    // Beside other stations' scans: each put-away locks its slip and roll first.
+    run.lock = db::TxLock::Beside;
+    run.restart = [&moved] { moved.clear(); };
     run.step = [putAway](FinishedStockLedger& ledger, const QString& id) { return putAway(ledger, id, nullptr); };
     run.lastStep = [putAway](FinishedStockLedger& ledger, const QString& id, db::Transaction& t) {
         return putAway(ledger, id, &t);

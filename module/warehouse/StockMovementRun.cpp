@@ -1,12 +1,32 @@
 #include "module/warehouse/StockMovementRun.h"
 
-StockMovementRun::Result StockMovementRun::run(db::Connection& conn, const QString& filler, const QStringList& keys)
+#include <algorithm>
+
+StockMovementRun::Result StockMovementRun::run(db::Connection& conn, const QString& filler, const QStringList& given)
+{
+    QStringList keys = given;
+    if (lock == db::TxLock::Beside)
+        std::sort(keys.begin(), keys.end());
+    for (db::TxLock l : {lock, db::TxLock::Alone}) {
+        try {
+            return once(conn, filler, keys, l);
+        } catch (const AloneNeeded&) {
+            if (restart)
+                restart();
+        }
+    }
+    error = QStringLiteral("The movement could not run alone");
+    return Result::Failed;
+}
+
+StockMovementRun::Result StockMovementRun::once(db::Connection& conn, const QString& filler, const QStringList& keys,
+                                                db::TxLock l)
 {
     refusal.clear();
     error.clear();
     connectionFailed = false;
     try {
-        db::Transaction t(conn);
+        db::Transaction t(conn, l);
         FinishedStockLedger ledger(conn, filler);
         for (qsizetype i = 0; i < keys.size(); ++i) {
             if (beforeStep)

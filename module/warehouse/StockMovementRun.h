@@ -27,6 +27,13 @@ struct StockMovementRun {
     std::function<QString(FinishedStockLedger& ledger, const QString& key, db::Transaction& t)> lastStep;
     // Before every step (a busy panel repaints).
     std::function<void()> beforeStep;
+    // Beside: the run's writes take the locks they depend on and run beside other stations'
+    // (db::TxLock), its keys in order so that two runs lock them alike. A part that cannot
+    // go on beside others throws AloneNeeded: what was done is rolled back and the run starts
+    // again alone, after `restart` has forgotten what the first try handed out.
+    db::TxLock lock = db::TxLock::Alone;
+    struct AloneNeeded {};
+    std::function<void()> restart;
 
     // filler: the operator name the ledger writes.
     Result run(db::Connection& conn, const QString& filler, const QStringList& keys);
@@ -34,4 +41,7 @@ struct StockMovementRun {
     QString refusal;  // after Refused
     QString error;    // the database's message after Failed
     bool connectionFailed = false;  // after Failed: the database could not be reached
+
+private:
+    Result once(db::Connection& conn, const QString& filler, const QStringList& keys, db::TxLock l);
 };

@@ -477,6 +477,8 @@ StepsResult Transaction::commitAfter(const QList<Step>& steps, TxLock lock)
     return out;
 }
 
+TxLock Transaction::lock() const { return conn_.driver().transactionLock(); }
+
 void Transaction::rollback()
 {
     open_ = false;

@@ -125,6 +125,8 @@ public:
     // A statement that holds a lock on a key (any text) until the transaction ends, for
     // Beside transactions that must not meet on it; empty where transactions run alone.
     virtual QString keyLockSql() const { return {}; }
+    // How the open transaction stands now (a refused Beside run begins it again Alone).
+    virtual TxLock transactionLock() const { return TxLock::Alone; }
 
     // Counts the schema changes the driver has noticed (a statement that no longer fits its
     // tables): the columns read per table before are read again.
@@ -192,6 +194,8 @@ public:
     void rollback();
     // False once committed or rolled back.
     bool isOpen() const { return open_; }
+    // How it stands beside other transactions now (TxLock).
+    TxLock lock() const;
 
 private:
     Connection& conn_;

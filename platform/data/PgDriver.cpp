@@ -273,6 +273,7 @@ public:
 
     bool chainsWrites() const override { return true; }
     QString keyLockSql() const override { return QString::fromLatin1(kPgKeyLock); }
+    TxLock transactionLock() const override { return open_ ? lock_ : TxLock::Alone; }
 
     StepsResult runSteps(const QList<Step>& steps, bool thenCommit, TxLock lock) override
     {

@@ -32,13 +32,14 @@ protected:
             conn().execute("insert into JYOrder_Sub (SubId, MainId, PRTColor, OrderUnit) values (:s, :m, '黑色', 'M')",
                            {{"s", id + "-1"}, {"m", id}});
         }
-        // R1 in stock, R2 (M1) and R3 (M2) waiting, R4 (M1) dispatched: M1 has its receivable.
-        for (const char* r : {"R1", "R2", "R3", "R4"})
+        // R1 in stock, R2 (M1), R3 and R5 (M2) waiting, R4 (M1) dispatched: M1 has its
+        // receivable, M2 none yet.
+        for (const char* r : {"R1", "R2", "R3", "R4", "R5"})
             conn().execute("insert into WFB_MJJY (MJID, MainId, SubId, MJXH, MJStr2, MJLen, MJTypeOther, MJMaoZ, MJType)"
                            " values (:r, :m, :s, 1, '未入库', 100, 'M', 20, '正品')",
                            {{"r", QString::fromLatin1(r)},
-                            {"m", r[1] == '3' ? "M2" : "M1"},
-                            {"s", r[1] == '3' ? "M2-1" : "M1-1"}});
+                            {"m", r[1] == '3' || r[1] == '5' ? "M2" : "M1"},
+                            {"s", r[1] == '3' || r[1] == '5' ? "M2-1" : "M1-1"}});
         db::Transaction t(conn());
         FinishedStockLedger ledger(conn(), DName);
         const FinishedStockLedger::Movement m = ledger.putAway("R1", {QDate::currentDate(), "9S0", "A区", {}});
@@ -46,7 +47,7 @@ protected:
         ASSERT_TRUE(m.ok() && m4.ok());
         t.commit();
         r1 = {"R1", m.crId, {}, "M1"};
-        ASSERT_EQ(dispatch(conn(), {"R4", m4.crId, {}, "M1"}), StockMovementRun::Result::Committed);
+        ASSERT_EQ(dispatch(conn(), {{"R4", m4.crId, {}, "M1"}}), StockMovementRun::Result::Committed);
         for (db::Connection* c : {&a, &b})
             c->open(db->connectionString());
         bPid = backendPid(b);
@@ -56,28 +57,34 @@ protected:
     db::Connection& conn() { return db->conn(); }
     QVariant scalar(const QString& sql) { return conn().select(sql).value(0, 0); }
 
-    StockMovementRun::Result putAway(db::Connection& station, const QString& id, const QString& slip,
+    StockMovementRun::Result putAway(db::Connection& station, const QStringList& ids, const QString& slip,
                                      QString* refusal = nullptr)
     {
         QHash<QString, FinishedStockLedger::Movement> moved;
         StockMovementRun run = PutAwayRun({QDate::currentDate(), slip, "A区", {}}, moved);
-        const StockMovementRun::Result r = run.run(station, DName, {id});
+        const StockMovementRun::Result r = run.run(station, DName, ids);
+        for (auto m = moved.cbegin(); m != moved.cend(); ++m)
+            crIds.insert(m.key(), m->crId);
         if (refusal)
             *refusal = run.refusal;
         return r;
     }
-    StockMovementRun::Result dispatch(db::Connection& station, const DispatchRoll& roll)
+    StockMovementRun::Result dispatch(db::Connection& station, const QList<DispatchRoll>& bale,
+                                      QHash<QString, QString>* keys = nullptr)
     {
-        QHash<QString, QString> keys;
-        const QHash<QString, DispatchRoll> rolls{{roll.mjId, roll}};
-        StockMovementRun run = DispatchRun(rolls, {{}, "CK1", {}}, QDate::currentDate(), keys);
-        return run.run(station, DName, {roll.mjId});
+        QHash<QString, QString> drawn;
+        QHash<QString, DispatchRoll> rolls;
+        for (const DispatchRoll& r : bale)
+            rolls.insert(r.mjId, r);
+        StockMovementRun run = DispatchRun(rolls, {{}, "CK1", {}}, QDate::currentDate(), keys ? *keys : drawn);
+        return run.run(station, DName, rolls.keys());
     }
 
     std::optional<testing_support::TestDb> db;
     db::Connection a, b;  // two stations
     int bPid = 0;
     DispatchRoll r1;
+    QHash<QString, int> crIds;
 };
 
 TEST_F(BesideScans, PassEachOtherAndASaveAloneWaitsForThemAsTheyForIt)
@@ -88,12 +95,12 @@ TEST_F(BesideScans, PassEachOtherAndASaveAloneWaitsForThemAsTheyForIt)
     EXPECT_EQ(testing_support::databaseLockMode(conn(), backendPid(a)), "ShareLock");
 
     // B's scans of other rolls go through meanwhile, each beside it.
-    EXPECT_EQ(putAway(b, "R2", "9S1"), StockMovementRun::Result::Committed);
-    EXPECT_EQ(dispatch(b, r1), StockMovementRun::Result::Committed);
+    EXPECT_EQ(putAway(b, {"R2"}, "9S1"), StockMovementRun::Result::Committed);
+    EXPECT_EQ(dispatch(b, {r1}), StockMovementRun::Result::Committed);
 
     // A refused scan is told why the long way, which runs alone: it waits for A.
     QString refusal;
-    std::thread refused([&] { EXPECT_EQ(putAway(b, "R2", "9S1", &refusal), StockMovementRun::Result::Refused); });
+    std::thread refused([&] { EXPECT_EQ(putAway(b, {"R2"}, "9S1", &refusal), StockMovementRun::Result::Refused); });
     EXPECT_TRUE(waitsForALock(conn(), bPid));
     held->commit();
     refused.join();
@@ -125,7 +132,7 @@ TEST_F(BesideScans, OneSlipStaysWithOneOrder)
 
     // B scans R3 (order M2) under the same slip: it waits for A, then sees M1 on the slip.
     QString refusal;
-    std::thread second([&] { EXPECT_EQ(putAway(b, "R3", "9S1", &refusal), StockMovementRun::Result::Refused); });
+    std::thread second([&] { EXPECT_EQ(putAway(b, {"R3"}, "9S1", &refusal), StockMovementRun::Result::Refused); });
     EXPECT_TRUE(waitsForALock(conn(), bPid));
     held.commit();
     second.join();
@@ -142,12 +149,35 @@ TEST_F(BesideScans, ARollBeingResavedIsDispatchedAsSaved)
     FinishedStockLedger ledger(a, DName);
     ledger.propagateRollEdit("R1", "M", 120, 20, "正品");
 
-    std::thread second([&] { EXPECT_EQ(dispatch(b, r1), StockMovementRun::Result::Committed); });
+    std::thread second([&] { EXPECT_EQ(dispatch(b, {r1}), StockMovementRun::Result::Committed); });
     EXPECT_TRUE(waitsForALock(conn(), bPid));
     held.commit();
     second.join();
     EXPECT_EQ(scalar("select Qty from CK_BanCP_CR where CRType='正常出库' and MJID='R1'").toDouble(), 120.0);
     EXPECT_EQ(scalar("select Qty from YF_Money_CR where YFID like 'CS%'").toDouble(), 220.0);
+    FinishedStockLedger check(conn(), DName);
+    EXPECT_EQ(check.violations(), QStringList());
+}
+
+TEST_F(BesideScans, ABaleGoesBesideAndAnOrdersFirstReceivableIsMadeAlone)
+{
+    std::optional<db::Transaction> held(std::in_place, a, db::TxLock::Beside);
+    a.select("select 1");
+    // A bale of M2 is put away beside A.
+    ASSERT_EQ(putAway(b, {"R5", "R3"}, "9S2"), StockMovementRun::Result::Committed);
+    // Its dispatch is M2's first: the receivable's entry is made alone, after A.
+    QHash<QString, QString> keys;
+    StockMovementRun::Result r{};
+    std::thread second([&] {
+        r = dispatch(b, {{"R3", crIds.value("R3"), {}, "M2"}, {"R5", crIds.value("R5"), {}, "M2"}}, &keys);
+    });
+    EXPECT_TRUE(waitsForALock(conn(), bPid));
+    held->commit();
+    second.join();
+    EXPECT_EQ(r, StockMovementRun::Result::Committed);
+    EXPECT_EQ(keys.size(), 2);
+    EXPECT_EQ(scalar("select count(*) from CK_BanCP_CR where CRType='正常出库' and MainId='M2'").toInt(), 2);
+    EXPECT_EQ(scalar("select Qty from YF_Money_CR where YFID like 'CS%' and YFTypeId='M2'").toDouble(), 200.0);
     FinishedStockLedger check(conn(), DName);
     EXPECT_EQ(check.violations(), QStringList());
 }
