@@ -296,6 +296,14 @@ QString ReceivableChange::postAndCommit(db::Transaction& t, db::Connection& conn
     return refusal;
 }
 
+QString ReceivableChange::resum(db::Connection& conn, const std::function<QDate()>& date,
+                               const QString& operatorName) const
+{
+    if (!conn.runSteps(lockSteps() + resumSteps(conn)).refused)
+        return {};
+    return post(conn, date(), operatorName);
+}
+
 QString ReceivableChange::post(db::Connection& conn, const QDate& date, const QString& operatorName) const
 {
     return PostOrderReceivables(conn, orders_, date, operatorName);

@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The party an order books under: its customer name, or its order number when that is blank.
 QString OrderParty(db::Connection& conn, const QString& mainId);
 
@@ -53,6 +55,9 @@ public:
 
     // PostOrderReceivables of the orders.
     QString post(db::Connection& conn, const QDate& date, const QString& operatorName) const;
+    // The same inside the caller's transaction: where every order needs only the fixed re-sum,
+    // the re-sums alone (one round trip on the server); else post, with the date asked then.
+    QString resum(db::Connection& conn, const std::function<QDate()>& date, const QString& operatorName) const;
     // post, then the commit of t. When every order needs only the fixed re-sum (no entry to
     // move, open or drop), the re-sums go with the commit as one run of steps (one round trip
     // on the server); else the orders are re-summed one by one before it. Committed when the

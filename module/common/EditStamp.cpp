@@ -7,9 +7,8 @@ EditStamp::EditStamp(QString table, QStringList columns, QString keyColumn)
 {
 }
 
-QHash<QString, QString> EditStamp::stored(db::Connection& conn, const QStringList& keys) const
+std::optional<db::Step> EditStamp::storedStep(const QStringList& keys) const
 {
-    QHash<QString, QString> out;
     QStringList wanted;
     QSet<QString> seen;
     for (const QString& k : keys) {
@@ -20,17 +19,27 @@ QHash<QString, QString> EditStamp::stored(db::Connection& conn, const QStringLis
         }
     }
     if (wanted.isEmpty())
-        return out;
+        return std::nullopt;
     db::Params params;
     QStringList marks;
     for (int i = 0; i < wanted.size(); ++i) {
         marks << QStringLiteral(":k%1").arg(i);
         params.append({QStringLiteral("k%1").arg(i), wanted[i]});
     }
-    const db::RowSet rs = conn.select(QStringLiteral("select %1, %2 from %3 where %1 in (%4)")
-                                          .arg(keyColumn_, columns_.join(QStringLiteral(", ")), table_,
-                                               marks.join(QStringLiteral(","))),
-                                      params);
+    return db::Step{QStringLiteral("select %1, %2 from %3 where %1 in (%4)")
+                        .arg(keyColumn_, columns_.join(QStringLiteral(", ")), table_, marks.join(QStringLiteral(","))),
+                    params};
+}
+
+QHash<QString, QString> EditStamp::stored(db::Connection& conn, const QStringList& keys) const
+{
+    const std::optional<db::Step> read = storedStep(keys);
+    return read ? stamps(conn.select(read->sql, read->params)) : QHash<QString, QString>();
+}
+
+QHash<QString, QString> EditStamp::stamps(const db::RowSet& rs)
+{
+    QHash<QString, QString> out;
     for (int r = 0; r < rs.rowCount(); ++r) {
         QStringList stamp;
         for (int c = 1; c < rs.fieldCount(); ++c)
@@ -57,9 +66,16 @@ bool EditStamp::changed(db::Connection& conn) const
     return false;
 }
 
-void EditStamp::stage(db::Connection& conn, const QStringList& keys)
+void EditStamp::stageWithCommit(db::Transaction& t, const QStringList& keys)
 {
-    staged_ = stored(conn, keys);
+    const std::optional<db::Step> read = storedStep(keys);
+    if (!read) {
+        t.commit();
+        staged_.clear();
+        return;
+    }
+    const db::StepsResult r = t.commitAfter({*read});
+    staged_ = stamps(r.results.value(0).rows.value_or(db::RowSet()));
 }
 
 void EditStamp::commit()

@@ -644,8 +644,7 @@ bool TfrmConInPutBase::SaveSalesContract()
         if (!written)
             return false;
         lineKeys = *written;
-        stamp_.stage(link(), {key});
-        tx.commit();
+        tx.commitWith(stamp_, {key});
     } catch (const std::exception&) {
         return tx.fail(QStringLiteral("保存失败！"));
     }

@@ -83,6 +83,12 @@ void SaveTransaction::commit()
     tx_.commit();
 }
 
+void SaveTransaction::commitWith(EditStamp& stamp, const QStringList& heads)
+{
+    ended_ = true;
+    stamp.stageWithCommit(tx_, heads);
+}
+
 std::optional<QStringList> WriteLines(SaveTransaction& tx, db::Query& counterQuery, ui::GridTableView* view,
                                       db::DataSet& lines, const QString& mainKey, const LineTable& table,
                                       const std::function<void(db::Record&)>& extra)

@@ -2,6 +2,7 @@
 // What the header-and-lines entry dialogs of the orders (contracts, production orders,
 // sample orders) do alike: find a bound header control, load and copy the lines, and save
 // in one transaction that hands keys to the screen only once committed.
+#include "module/common/EditStamp.h"
 #include "platform/data/Connection.h"
 #include "platform/ui/Dialogs.h"
 
@@ -52,6 +53,8 @@ public:
     // save step can end with `return tx.fail(...)`.
     bool fail(const QString& message = {});
     void commit();
+    // Commits with the stamps of the heads written read by the commit (EditStamp).
+    void commitWith(EditStamp& stamp, const QStringList& heads);
     db::Connection& connection() const { return conn_; }
 
 private:

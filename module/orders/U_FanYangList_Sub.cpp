@@ -505,8 +505,7 @@ bool TFrmFanYangListSub::SaveSample()
         if (!written)
             return false;
         lineKeys = *written;
-        stamp_.stage(link(), {key});
-        tx.commit();
+        tx.commitWith(stamp_, {key});
     } catch (const std::exception&) {
         return tx.fail(kFYSaveFailed);
     }

@@ -875,12 +875,12 @@ bool TfrmOrderInPut::SaveProductionOrder()
         lineKeys = *written;
         // A saved order's receivable follows its customer and its lines' units.
         if (!isNew) {
-            const QString refused = PostOrderReceivables(link(), {key}, GetServerDate(ADOTemp), DName);
+            const QString refused = ReceivableChange::ofOrders({key}).resum(
+                link(), [this] { return GetServerDate(ADOTemp); }, DName);
             if (!refused.isEmpty())
                 return tx.fail(refused);
         }
-        stamp_.stage(link(), {key});
-        tx.commit();
+        tx.commitWith(stamp_, {key});
     } catch (const std::exception& e) {
         return tx.fail(ui::failureText(e, QStringLiteral("保存失败！")));
     }

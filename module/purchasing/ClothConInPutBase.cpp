@@ -723,9 +723,8 @@ bool TfrmClothConInPutBase::SaveContract()
         QStringList written;
         for (const auto& k : keys)
             written << k.first;
-        stamp_.stage(conn, written);
         ended = true;
-        tx.commit();
+        stamp_.stageWithCommit(tx, written);
     } catch (const std::exception&) {
         return fail(kClothSaveFailed);
     }

@@ -597,8 +597,7 @@ bool TfrmShipInPutBase::SaveDocument()
         lineKeys = *written;
         if (!AfterLinesSaved(conn, key))
             return tx.fail();
-        stamp_.stage(conn, {key});
-        tx.commit();
+        tx.commitWith(stamp_, {key});
     } catch (const std::exception& e) {
         return tx.fail(ui::failureText(e, kShipSaveFailed));
     }

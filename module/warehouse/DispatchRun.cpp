@@ -84,7 +84,7 @@ StockMovementRun UndoDispatchRun(const QHash<QString, DispatchRoll>& rolls, cons
         ReceivableChange change;
         for (const QString& id : ids)
             change += undone->value(id);
-        return change.post(ledger.connection(), receivableDate, DName);
+        return change.resum(ledger.connection(), [receivableDate] { return receivableDate; }, DName);
     };
     return run;
 }
