@@ -180,7 +180,9 @@ QString SaveResult::message() const
     return QStringLiteral("保存失败！");
 }
 
-SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<DefectEntry>& defects)
+namespace {
+
+SaveResult saveRollAs(db::Connection& conn, const RollEntry& roll, const QList<DefectEntry>& defects, db::TxLock lock)
 {
     SaveResult result;
     // Begun inside the try: a transaction that cannot begin (a lock held too long) is a
@@ -202,7 +204,7 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
         // Beside other stations' scans: a re-save's conditional update locks its roll before
         // anything else of it is read, and a new roll's number is taken under its line and
         // vat's lock.
-        tx.emplace(conn, db::TxLock::Beside);
+        tx.emplace(conn, lock);
         db::Query keys(conn);
         const bool isNew = roll.mjid.trimmed().isEmpty();
         QString mjid = roll.mjid.trimmed();
@@ -422,8 +424,20 @@ SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<Def
     } catch (const std::exception& e) {
         result.error = QString::fromUtf8(e.what());
         const auto* err = dynamic_cast<const db::DbError*>(&e);
+        // Beside others, two saves may have waited for each other: this one goes again, alone.
+        if (err && err->deadlocked() && lock == db::TxLock::Beside) {
+            fail(SaveResult::Status::Failed);
+            return saveRollAs(conn, roll, defects, db::TxLock::Alone);
+        }
         return fail(err && err->connectionFailed() ? SaveResult::Status::ConnectionFailed : SaveResult::Status::Failed);
     }
+}
+
+}  // namespace
+
+SaveResult saveRoll(db::Connection& conn, const RollEntry& roll, const QList<DefectEntry>& defects)
+{
+    return saveRollAs(conn, roll, defects, db::TxLock::Beside);
 }
 
 }  // namespace rolls

@@ -48,7 +48,10 @@ StockMovementRun::Result StockMovementRun::once(db::Connection& conn, const QStr
             t.commit();
         return Result::Committed;
     } catch (const db::DbError& e) {
-        // The transaction's destructor has rolled back.
+        // The transaction's destructor has rolled back. Beside others, two stations' runs may
+        // have waited for each other: this one goes again, alone.
+        if (e.deadlocked() && l == db::TxLock::Beside)
+            throw AloneNeeded();
         error = e.message();
         connectionFailed = e.connectionFailed();
         return Result::Failed;

@@ -30,7 +30,8 @@ struct StockMovementRun {
     // Beside: the run's writes take the locks they depend on and run beside other stations'
     // (db::TxLock), its keys in order so that two runs lock them alike. A part that cannot
     // go on beside others throws AloneNeeded: what was done is rolled back and the run starts
-    // again alone, after `restart` has forgotten what the first try handed out.
+    // again alone, after `restart` has forgotten what the first try handed out. So does a run
+    // the server ended for waiting in a ring with another.
     db::TxLock lock = db::TxLock::Alone;
     struct AloneNeeded {};
     std::function<void()> restart;

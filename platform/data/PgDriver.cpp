@@ -414,7 +414,9 @@ private:
         }
         if (!context.isEmpty())
             msg += QStringLiteral(" [") + context.left(300) + QLatin1Char(']');
-        throw DbError(msg, lost ? DbError::Kind::Connection : DbError::Kind::Statement);
+        throw DbError(msg, lost              ? DbError::Kind::Connection
+                           : state == "40P01" ? DbError::Kind::Deadlock
+                                              : DbError::Kind::Statement);
     }
 
     void command(const char* sql)

@@ -28,10 +28,12 @@ using Params = QList<QPair<QString, QVariant>>;
 // outside a transaction connects again.
 class DbError : public std::runtime_error {
 public:
-    enum class Kind { Statement, Connection };
+    // Deadlock: this transaction and another waited for each other and the server ended this one.
+    enum class Kind { Statement, Connection, Deadlock };
     explicit DbError(const QString& message, Kind kind = Kind::Statement);
     QString message() const { return message_; }
     bool connectionFailed() const { return kind_ == Kind::Connection; }
+    bool deadlocked() const { return kind_ == Kind::Deadlock; }
 
 private:
     QString message_;

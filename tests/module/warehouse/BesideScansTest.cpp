@@ -182,4 +182,23 @@ TEST_F(BesideScans, ABaleGoesBesideAndAnOrdersFirstReceivableIsMadeAlone)
     EXPECT_EQ(check.violations(), QStringList());
 }
 
+TEST_F(BesideScans, TwoStationsWaitingForEachOtherEndWithTheRunDoneAlone)
+{
+    // A holds R5; B's bale takes R3, then waits for R5; A then waits for R3: a ring, which the
+    // server ends by ending B's run (it waited first). B goes again alone, after A.
+    db::Transaction held(a, db::TxLock::Beside);
+    a.select("select 1 from WFB_MJJY where MJID='R5' for update");
+    StockMovementRun::Result r{};
+    std::thread second([&] { r = putAway(b, {"R5", "R3"}, "9S3"); });
+    ASSERT_TRUE(waitsForALock(conn(), bPid));
+    std::thread ring([&] { a.select("select 1 from WFB_MJJY where MJID='R3' for update"); });
+    ring.join();
+    held.commit();
+    second.join();
+    EXPECT_EQ(r, StockMovementRun::Result::Committed);
+    EXPECT_EQ(scalar("select count(*) from CK_BanCP_CR where RKOrdId='9S3'").toInt(), 2);
+    FinishedStockLedger check(conn(), DName);
+    EXPECT_EQ(check.violations(), QStringList());
+}
+
 }  // namespace
