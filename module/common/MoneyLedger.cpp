@@ -202,13 +202,16 @@ std::optional<double> MoneyLedger::ExchangeRate(const QString& currency)
     return std::nullopt;
 }
 
-void MoneyLedger::RecomputeAccountTotals(int crid)
+void MoneyLedger::RecomputeAccountTotals(int crid, const QList<db::Step>& before)
 {
-    // The entries are in cents; their float sum is not, until rounded once.
+    // The entries are in cents; their float sum is not, until rounded once. Writes that go
+    // before the sums share their round trip.
     const db::Params key{{QStringLiteral("CRID"), crid}};
-    const db::RowSet sums = conn_.select(QStringLiteral("select isnull(Sum(Money*QtyFlag),0), isnull(Sum(BBMoney*QtyFlag),0)"
-                                                        " from YF_Money_CR where CRID=:CRID"),
-                                         key);
+    const db::StepsResult r = conn_.runSteps(
+        before + QList<db::Step>{{QStringLiteral("select isnull(Sum(Money*QtyFlag),0), isnull(Sum(BBMoney*QtyFlag),0)"
+                                                 " from YF_Money_CR where CRID=:CRID"),
+                                  key}});
+    const db::RowSet sums = r.results.last().rows.value_or(db::RowSet());
     conn_.execute(QStringLiteral("Update YF_Money_KC Set KCMoney=:Money, KCBBMoney=:Base where CRID=:CRID"),
                   {{QStringLiteral("Money"), db::RoundMoney(number(sums.value(0, 0)))},
                    {QStringLiteral("Base"), db::RoundMoney(number(sums.value(0, 1)))},
@@ -325,6 +328,7 @@ bool MoneyLedger::PostLedgerEntry(const LedgerPosting& p)
     entry.post();
 
     const db::Params key{{QStringLiteral("YFID"), yfid}};
+    QList<db::Step> amount;  // the entry's amount, written with the account's sums read
     switch (rule.amount) {
     case LedgerAmount::PriceTimesQty: {
         // From the entry as stored: a kind may keep a price the posting does not give.
@@ -337,15 +341,15 @@ bool MoneyLedger::PostLedgerEntry(const LedgerPosting& p)
     case LedgerAmount::Given: {
         const double money = db::RoundMoney(number(p.amount));
         const double base = given(p.rate) ? db::MoneyTimes(money, number(p.rate)) : money;
-        conn_.execute(QStringLiteral("Update YF_Money_CR Set Money=:Money,BBMoney=:Base where YFID=:YFID"),
-                      {{QStringLiteral("Money"), money}, {QStringLiteral("Base"), base}, {QStringLiteral("YFID"), yfid}});
+        amount.append({QStringLiteral("Update YF_Money_CR Set Money=:Money,BBMoney=:Base where YFID=:YFID"),
+                       {{QStringLiteral("Money"), money}, {QStringLiteral("Base"), base}, {QStringLiteral("YFID"), yfid}}});
         break;
     }
     case LedgerAmount::Aggregate:
         applyAggregate(rule, p, yfid);
         break;
     }
-    RecomputeAccountTotals(crid);
+    RecomputeAccountTotals(crid, amount);
 
     if (rule.amount == LedgerAmount::Aggregate) {
         const db::RowSet rs = conn_.select(QStringLiteral("select Qty, Money from YF_Money_CR where YFID=:YFID"), key);
@@ -468,7 +472,8 @@ void MoneyLedger::RemoveSourceEntriesExcept(LedgerKind kind, const QString& sour
         key.append({QStringLiteral("Party"), party.trimmed()});
         where += QStringLiteral(" and not (FactoryName=:Party and SubId in (%1))").arg(kept.join(u','));
     }
-    const db::RowSet accounts = conn_.select(QStringLiteral("select distinct CRID") + where, key);
-    conn_.execute(QStringLiteral("delete") + where, key);
-    settleAccounts(rule, accounts);
+    // The accounts read, then the entries deleted: one round trip on the server.
+    const db::StepsResult r =
+        conn_.runSteps({{QStringLiteral("select distinct CRID") + where, key}, {QStringLiteral("delete") + where, key}});
+    settleAccounts(rule, r.results.value(0).rows.value_or(db::RowSet()));
 }

@@ -156,8 +156,9 @@ public:
     // re-saved: its lines that stay keep their entries, and with them their numbers).
     void RemoveSourceEntriesExcept(LedgerKind kind, const QString& sourceKey, const QString& party,
                                    const QStringList& keepLines);
-    // KCMoney and KCBBMoney of the account become the sums of its entries, rounded to cents.
-    void RecomputeAccountTotals(int crid);
+    // KCMoney and KCBBMoney of the account become the sums of its entries, rounded to cents;
+    // the writes `before` go first, in the round trip that reads the sums.
+    void RecomputeAccountTotals(int crid, const QList<db::Step>& before = {});
 
     // The account of a party; -1 when there is none.
     int AccountOf(const QString& party);
