@@ -9,7 +9,7 @@ static QString ident(const QString& name)
     return QLatin1Char('[') + name + QLatin1Char(']');
 }
 
-void Record::open(const QString& table, const QString& where, const Params& params)
+void Record::useTable(const QString& table)
 {
     cancel();
     const QString t = table.trimmed();
@@ -17,7 +17,12 @@ void Record::open(const QString& table, const QString& where, const Params& para
     if (columns_.isEmpty())
         throw DbError(QStringLiteral("Table '%1' not found").arg(t));
     table_ = t;
-    QString sql = QStringLiteral("select * from ") + ident(t);
+}
+
+void Record::open(const QString& table, const QString& where, const Params& params)
+{
+    useTable(table);
+    QString sql = QStringLiteral("select * from ") + ident(table_);
     if (!where.trimmed().isEmpty())
         sql += QStringLiteral(" where ") + where;
     setSql(sql);
@@ -35,14 +40,9 @@ void Record::open(const QString& table, const QString& where, const Params& para
 
 void Record::openNew(const QString& table)
 {
-    cancel();
-    const QString t = table.trimmed();
-    columns_ = connection().columns(t);
-    if (columns_.isEmpty())
-        throw DbError(QStringLiteral("Table '%1' not found").arg(t));
-    table_ = t;
+    useTable(table);
     // The statement a refresh would run: the same empty rows.
-    setSql(QStringLiteral("select * from ") + ident(t) + QStringLiteral(" where 1=0"));
+    setSql(QStringLiteral("select * from ") + ident(table_) + QStringLiteral(" where 1=0"));
     params_.clear();
     RowSet empty;
     for (const ColumnInfo& c : columns_)

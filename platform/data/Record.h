@@ -31,6 +31,8 @@ public:
     State state() const { return state_; }
 
 private:
+    // Forgets what was being edited and takes the table's columns; throws for no such table.
+    void useTable(const QString& table);
     const QVariant* pending(int col) const override;
     int columnIndex(const QString& column) const;
     QList<int> keyColumns() const;
