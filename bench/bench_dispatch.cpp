@@ -102,7 +102,9 @@ QByteArray resumStatement()
 
 // The floor on the server: the same writes (number, stock row, dispatch row, roll state) as
 // one statement and the order's receivable re-summed; begin, lock, both statements and the
-// commit pipelined: one round trip, nothing in between.
+// commit pipelined: one round trip, nothing in between. It stands beside other stations as
+// the module's scan does: the database's lock shared, the roll's and the order head's taken
+// first.
 class FloorDispatch {
 public:
     explicit FloorDispatch(const QString& connectionString)
@@ -124,17 +126,24 @@ public:
                     1);
         // The order's receivable re-summed by the module's own statement, sent bare.
         pg_.prepare("resum", resumStatement().constData(), 2);
+        pg_.prepare("roll",
+                    "select 1 from WFB_MJJY where MJID in (select MJID from CK_BanCP_CR where CRID=$1"
+                    " and CRType='检验入库') for update",
+                    1);
+        pg_.prepare("order", "update JYOrder_Main set MainId=MainId where MainId=$1", 1);
     }
 
     bool scan(int crId, const QByteArray& mainId)
     {
         const QByteArray cr = QByteArray::number(crId);
         const auto r = pg_.pipeline({{db::kPgBegin, {}, false},
-                                     {db::kPgLock, {}, false},
+                                     {db::kPgLockShared, {}, false},
+                                     {"roll", {cr.constData()}},
+                                     {"order", {mainId.constData()}},
                                      {"scan", {cr.constData()}},
                                      {"resum", {mainId.constData(), name_.constData()}},
                                      {"commit", {}, false}});
-        return std::atoi(PQgetvalue(r[2].get(), 0, 0)) == 1 && std::atoi(PQcmdTuples(r[3].get())) == 1;
+        return std::atoi(PQgetvalue(r[4].get(), 0, 0)) == 1 && std::atoi(PQcmdTuples(r[5].get())) == 1;
     }
 
 private:

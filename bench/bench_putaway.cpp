@@ -90,6 +90,8 @@ private:
 
 // The floor on the server: the same writes and the slip's one-order test as one statement,
 // begin, lock, that statement and the commit pipelined: one round trip, nothing in between.
+// It stands beside other stations as the module's scan does: the database's lock shared, the
+// slip's and the roll's taken first.
 class FloorPutAway {
 public:
     explicit FloorPutAway(const QString& connectionString) : pg_(connectionString)
@@ -110,15 +112,19 @@ public:
                     " select P.CRID, P.BCID, (select count(distinct H.MainId) from (select MainId from CK_BanCP_CR"
                     " where RKOrdId=$2 union all select MainId from P) H) from P",
                     3);
+        pg_.prepare("slip", "select pg_advisory_xact_lock(5391724, hashtext($1))", 1);
+        pg_.prepare("roll", "select 1 from WFB_MJJY where MJID=$1 for update", 1);
     }
 
     bool scan(const QByteArray& mjId, const QByteArray& slip, const QByteArray& date)
     {
         const auto r = pg_.pipeline({{db::kPgBegin, {}, false},
-                                     {db::kPgLock, {}, false},
+                                     {db::kPgLockShared, {}, false},
+                                     {"slip", {slip.constData()}},
+                                     {"roll", {mjId.constData()}},
                                      {"scan", {mjId.constData(), slip.constData(), date.constData()}},
                                      {"commit", {}, false}});
-        return PQntuples(r[2].get()) == 1 && std::atoi(PQgetvalue(r[2].get(), 0, 2)) == 1;
+        return PQntuples(r[4].get()) == 1 && std::atoi(PQgetvalue(r[4].get(), 0, 2)) == 1;
     }
 
 private:
