@@ -13,7 +13,11 @@
 #include "platform/data/Registry.h"
 #include "platform/data/SqliteDriver.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
+#include <exception>
+#include <thread>
 #include <numeric>
 #include <unordered_map>
 #include <vector>
@@ -165,87 +169,162 @@ private:
     std::unordered_map<std::string_view, std::pair<int, int>, CiHash, CiEqual> byRoll_;  // first, count
 };
 
-db::RowSet embedded(db::Connection& conn)
+// What the list is made of. The rolls in stock are read in parts by the put-away rows'
+// places in the file, each part on a connection and thread of its own while the caller's
+// connection reads the rest: reading the cells costs most, and readers of one file do not
+// wait for each other. One part when the caller's own transaction may hold rows the others
+// would not see, or when the file is small.
+struct Sources {
+    std::vector<db::RowSet> stock;
+    db::RowSet heads, lines, defects;
+};
+constexpr qint64 kRowsPerPart = 10000;
+constexpr int kMostParts = 4;
+
+Sources read(db::Connection& conn)
 {
     const db::Params pa{{QStringLiteral("pa"), QStringLiteral("检验入库")}};
-    const db::RowSet stock = conn.select(kStock, pa);
-    const db::RowSet heads = conn.select(kHeads);
-    const db::RowSet lines = conn.select(kLines);
-    const Defects defects(conn.select(kDefects));
+    const QString file = db::ConnectionString(conn.connectionString()).value(QStringLiteral("Data Source"));
+    const db::RowSet span = conn.select(QStringLiteral("select min(rowid), max(rowid) from CK_BanCP_CR"));
+    const qint64 from = span.toInt(0, 0), to = span.toInt(0, 1);
+    const int parts = conn.inTransaction() || !QFileInfo(file).isFile()
+                          ? 1
+                          : int(std::clamp<qint64>((to - from) / kRowsPerPart, 1, kMostParts));
+    Sources s;
+    s.stock.resize(static_cast<size_t>(parts));
+    std::vector<std::exception_ptr> failed(static_cast<size_t>(parts) + 1);
+    std::vector<std::thread> readers;
+    const QString sql = kStock + QStringLiteral(" and P.rowid between :lo and :hi");
+    const qint64 step = (to - from) / parts + 1;
+    if (parts == 1) {
+        s.stock[0] = conn.select(kStock, pa);
+    } else {
+        for (int part = 0; part < parts; ++part)
+            readers.emplace_back([&, part] {
+                try {
+                    db::Params p = pa;
+                    p.append({QStringLiteral("lo"), from + part * step});
+                    p.append({QStringLiteral("hi"), from + (part + 1) * step - 1});
+                    db::Connection reader;
+                    reader.open(conn.connectionString());
+                    s.stock[size_t(part)] = reader.select(sql, p);
+                } catch (...) {
+                    failed[size_t(part)] = std::current_exception();
+                }
+            });
+    }
+    try {
+        s.heads = conn.select(kHeads);
+        s.lines = conn.select(kLines);
+        s.defects = conn.select(kDefects);
+    } catch (...) {
+        failed.back() = std::current_exception();
+    }
+    for (std::thread& t : readers)
+        t.join();
+    for (const std::exception_ptr& e : failed)
+        if (e)
+            std::rethrow_exception(e);
+    return s;
+}
+
+db::RowSet embedded(db::Connection& conn)
+{
+    Sources read = database::procedures::read(conn);
+    const std::vector<db::RowSet>& parts = read.stock;
+    const db::RowSet &heads = read.heads, &lines = read.lines;
+    const Defects defects(std::move(read.defects));
     enum { MJID, Vat, Bale, RollNo, Grade, Kg, Qty, Unit, Time, Place, MainId, SubId, Crid, Bcid };
 
-    const int n = stock.rowCount();
-    std::vector<int> head(static_cast<size_t>(n)), line(static_cast<size_t>(n));
+    // Every roll read, with the rows of its order head and line (-1: none).
+    struct Roll {
+        int part, row, head, line;
+    };
+    std::vector<Roll> rolls;
     {
         // Rolls come in runs of one order line: a key like the last one is not looked up again.
         const CiIndex heading = indexOn(heads, 0), lining = indexOn(lines, 0);
-        for (int r = 0; r < n; ++r) {
-            const bool same = r > 0 && stock.kind(r, MainId) == db::RowSet::Kind::Text
-                              && stock.bytes(r, MainId) == stock.bytes(r - 1, MainId)
-                              && stock.kind(r, SubId) == db::RowSet::Kind::Text
-                              && stock.bytes(r, SubId) == stock.bytes(r - 1, SubId);
-            head[size_t(r)] = same ? head[size_t(r - 1)] : rowOf(heading, stock, r, MainId);
-            line[size_t(r)] = same ? line[size_t(r - 1)] : rowOf(lining, stock, r, SubId);
+        for (int p = 0; p < int(parts.size()); ++p) {
+            const db::RowSet& stock = parts[size_t(p)];
+            for (int r = 0; r < stock.rowCount(); ++r) {
+                const bool same = r > 0 && stock.kind(r, MainId) == db::RowSet::Kind::Text
+                                  && stock.bytes(r, MainId) == stock.bytes(r - 1, MainId)
+                                  && stock.kind(r, SubId) == db::RowSet::Kind::Text
+                                  && stock.bytes(r, SubId) == stock.bytes(r - 1, SubId);
+                rolls.push_back({p, r, same ? rolls.back().head : rowOf(heading, stock, r, MainId),
+                                 same ? rolls.back().line : rowOf(lining, stock, r, SubId)});
+            }
         }
     }
     // ORDER BY order number, colour, vat number, roll number, barcode, the first two by their
     // places among the heads and lines; ties keep the reading order.
-    std::vector<std::pair<std::uint64_t, int>> order(static_cast<size_t>(n));
+    std::vector<std::pair<std::uint64_t, int>> order(rolls.size());
     {
         const std::vector<int> orderRank = ranks(heads, 1), colourRank = ranks(lines, 3);
         const auto place = [](const std::vector<int>& rank, int row) { return std::uint64_t(row < 0 ? 0 : rank[size_t(row)] + 1); };
-        for (int r = 0; r < n; ++r)
-            order[size_t(r)] = {place(orderRank, head[size_t(r)]) << 32 | place(colourRank, line[size_t(r)]), r};
+        for (size_t i = 0; i < rolls.size(); ++i)
+            order[i] = {place(orderRank, rolls[i].head) << 32 | place(colourRank, rolls[i].line), int(i)};
     }
     std::stable_sort(order.begin(), order.end(), [&](const auto& p, const auto& q) {
         if (p.first != q.first)
             return p.first < q.first;
-        const int x = p.second, y = q.second;
-        if (const int c = compareCells(stock, x, Vat, stock, y, Vat, true))
+        const Roll &x = rolls[size_t(p.second)], &y = rolls[size_t(q.second)];
+        const db::RowSet &a = parts[size_t(x.part)], &b = parts[size_t(y.part)];
+        if (const int c = compareCells(a, x.row, Vat, b, y.row, Vat, true))
             return c < 0;
-        if (const int c = compareCells(stock, x, RollNo, stock, y, RollNo, false))
+        if (const int c = compareCells(a, x.row, RollNo, b, y.row, RollNo, false))
             return c < 0;
-        return compareCells(stock, x, MJID, stock, y, MJID, true) < 0;
+        return compareCells(a, x.row, MJID, b, y.row, MJID, true) < 0;
     });
 
-    // The list's columns, each from the row set it comes from.
+    // The list's columns, each from the rows it comes from.
+    enum From { Stock, Head, Line, Defect };
     struct Column {
-        const db::RowSet* from;
+        From from;
         int col;
     };
-    const db::RowSet* const none = nullptr;
     const Column columns[] = {
-        {&heads, 1}, {&heads, 2}, {&lines, 1}, {&lines, 2}, {&lines, 3}, {&heads, 3}, {&heads, 4},
-        {&stock, MJID}, {&stock, Vat}, {&stock, Bale}, {&stock, RollNo}, {&stock, Grade}, {&stock, Kg},
-        {&stock, Qty}, {&stock, Unit}, {none, 0}, {&stock, Time}, {&lines, 4}, {&stock, Place},
-        {&stock, MainId}, {&stock, SubId}, {&stock, Crid}, {&stock, Bcid},
+        {Head, 1},       {Head, 2},    {Line, 1},       {Line, 2},      {Line, 3},       {Head, 3},
+        {Head, 4},       {Stock, MJID}, {Stock, Vat},   {Stock, Bale},  {Stock, RollNo}, {Stock, Grade},
+        {Stock, Kg},     {Stock, Qty}, {Stock, Unit},   {Defect, 0},    {Stock, Time},   {Line, 4},
+        {Stock, Place},  {Stock, MainId}, {Stock, SubId}, {Stock, Crid}, {Stock, Bcid},
     };
     db::RowSet out;
     for (const Column& c : columns) {
         db::FieldDef def;
-        if (c.from) {
-            def = c.from->field(c.col);
-        } else {
+        if (c.from == Defect) {
             def.name = QStringLiteral("CDQK");
             def.type = db::FieldType::Text;
+        } else {
+            def = (c.from == Head ? heads : c.from == Line ? lines : parts[0]).field(c.col);
         }
         out.addField(def);
     }
-    const std::uint32_t stockBytes = out.adoptBytes(stock);
+    std::vector<std::uint32_t> partBytes;
+    for (const db::RowSet& part : parts)
+        partBytes.push_back(out.adoptBytes(part));
     const std::uint32_t headBytes = out.adoptBytes(heads);
     const std::uint32_t lineBytes = out.adoptBytes(lines);
-    for (const auto& [key, r] : order) {
+    for (const auto& [key, i] : order) {
+        const Roll& roll = rolls[size_t(i)];
+        const db::RowSet& stock = parts[size_t(roll.part)];
         out.beginRow();
         for (const Column& c : columns) {
-            if (!c.from) {
-                const QByteArray text = defects.of(stock, r, MJID).toUtf8();
+            switch (c.from) {
+            case Stock:
+                out.putAdopted(stock, roll.row, c.col, partBytes[size_t(roll.part)]);
+                break;
+            case Head:
+                out.putAdopted(heads, roll.head, c.col, headBytes);
+                break;
+            case Line:
+                out.putAdopted(lines, roll.line, c.col, lineBytes);
+                break;
+            case Defect: {
+                const QByteArray text = defects.of(stock, roll.row, MJID).toUtf8();
                 out.putText(text.constData(), int(text.size()));
-            } else if (c.from == &stock) {
-                out.putAdopted(stock, r, c.col, stockBytes);
-            } else if (c.from == &heads) {
-                out.putAdopted(heads, head[size_t(r)], c.col, headBytes);
-            } else {
-                out.putAdopted(lines, line[size_t(r)], c.col, lineBytes);
+                break;
+            }
             }
         }
     }

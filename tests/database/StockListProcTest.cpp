@@ -182,6 +182,35 @@ TEST_P(StockListProc, DefectsOfEveryRowOfABarcodeAndWeightOnlyRolls)
 
 INSTANTIATE_TEST_SUITE_P(Drivers, StockListProc, testing_support::allBackends(), testing_support::backendName);
 
+// A large file is read in parts on several connections; the list is the one a single read
+// gives (inside a transaction the caller's connection reads it alone), rows, order and cells.
+TEST(StockListProcEmbedded, ReadInPartsGivesTheListOfOneRead)
+{
+    testing_support::TestDb db(Backend::SQLite);
+    db::Connection& c = db.conn();
+    const QString rolls = QStringLiteral(
+        "with recursive N(i) as (select 0 union all select i + 1 from N where i < 24999) select i from N");
+    c.execute("insert into JYOrder_Main (MainId, OrderNo) values ('M0', 'NO-b'), ('M1', 'no-A'), ('M2', NULL)");
+    c.execute("insert into JYOrder_Sub (SubId, MainId, PRTColor) values ('S0', 'M0', 'red'), ('S1', 'M1', 'Red')");
+    c.execute("insert into WFB_MJJY (MJID, MJXH, MJStr4) select 'R' || i, i % 7, 'G' || (i % 3) from (" + rolls + ")");
+    c.execute("insert into WFB_MJJY_CD (MCID, MJID, CDName, CDBeg, CDEnd) select 'D' || i, 'r' || (i * 3), '破洞', i, '' from ("
+              + rolls + ") where i < 5000");
+    c.execute("insert into CK_BanCP_CR (BCID, CRID, CRType, MainId, SubId, MJID, Qty) select 'JR' || i, i, '检验入库', 'M' || (i % 4),"
+              " 'S' || (i % 3), 'R' || (24999 - i), 1 from (" + rolls + ")");
+    c.execute("insert into CK_BanCP_KC (CRID, KCKGQty, KCQty) select i, i % 2, i % 5 from (" + rolls + ")");
+    const auto list = [&] { return c.select("exec P_View_CPKCMX ''"); };
+    const db::RowSet parts = list();
+    c.beginTrans();
+    const db::RowSet one = list();
+    c.rollbackTrans();
+    ASSERT_EQ(parts.rowCount(), 22500);
+    ASSERT_EQ(parts.fieldCount(), one.fieldCount());
+    ASSERT_EQ(parts.rowCount(), one.rowCount());
+    for (int r = 0; r < one.rowCount(); ++r)
+        for (int f = 0; f < one.fieldCount(); ++f)
+            ASSERT_EQ(parts.value(r, f), one.value(r, f)) << "row " << r << ", " << one.field(f).name.toStdString();
+}
+
 // The read of the whole store takes its own server settings and leaves the session's as
 // they were, for the statements the station sends next.
 TEST(StockListProcServer, LeavesTheSessionsSettings)
