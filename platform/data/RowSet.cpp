@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -14,18 +15,15 @@ namespace db {
 
 namespace {
 
-// Free blocks kept for reuse, per thread, up to a bound. A result that already fills a
-// block is large: its further blocks are cut from memory the system backs with large pages,
-// two blocks to a page, since faulting fresh memory in small pages costs more than filling it.
+// Free blocks kept for reuse, up to a bound, shared by the threads: a list read on several
+// connections at once fills memory another result left. A result that already fills a block
+// is large: its further blocks are cut from memory the system backs with large pages, two
+// blocks to a page, since faulting fresh memory in small pages costs more than filling it.
 struct BlockPool {
     static constexpr size_t kBytes = size_t(1) << 20;
     static constexpr size_t kLargePage = size_t(2) << 20;
+    std::mutex lock;
     std::vector<char*> free;
-    ~BlockPool()
-    {
-        for (char* b : free)
-            ::munmap(b, kBytes);
-    }
     static char* map(size_t bytes)
     {
         void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -35,6 +33,7 @@ struct BlockPool {
     }
     char* take(bool large)
     {
+        const std::lock_guard<std::mutex> hold(lock);
         if (!free.empty()) {
             char* b = free.back();
             free.pop_back();
@@ -55,6 +54,7 @@ struct BlockPool {
     }
     void give(char* b)
     {
+        const std::lock_guard<std::mutex> hold(lock);
         if (free.size() < 512)
             free.push_back(b);
         else
@@ -64,8 +64,9 @@ struct BlockPool {
 
 BlockPool& pool()
 {
-    thread_local BlockPool p;
-    return p;
+    // Never destroyed: a row set that outlives the others at exit still gives its blocks back.
+    static BlockPool* p = new BlockPool;
+    return *p;
 }
 
 }  // namespace
