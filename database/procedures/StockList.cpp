@@ -17,8 +17,8 @@
 
 #include <algorithm>
 #include <exception>
-#include <thread>
 #include <numeric>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
