@@ -3,43 +3,70 @@
 #include "platform/data/Number.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <new>
 #include <utility>
+
+#include <sys/mman.h>
 
 namespace db {
 
 namespace {
 
-// Free blocks kept for reuse, per thread, up to a bound.
+// Free blocks kept for reuse, up to a bound, shared by the threads: a list read on several
+// connections at once fills memory another result left. A result that already fills a block
+// is large: its further blocks are cut from memory the system backs with large pages, two
+// blocks to a page, since faulting fresh memory in small pages costs more than filling it.
 struct BlockPool {
+    static constexpr size_t kBytes = size_t(1) << 20;
+    static constexpr size_t kLargePage = size_t(2) << 20;
+    std::mutex lock;
     std::vector<char*> free;
-    ~BlockPool()
+    static char* map(size_t bytes)
     {
-        for (char* b : free)
-            delete[] b;
+        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        return static_cast<char*>(p);
     }
-    char* take(size_t bytes)
+    char* take(bool large)
     {
+        const std::lock_guard<std::mutex> hold(lock);
         if (!free.empty()) {
             char* b = free.back();
             free.pop_back();
             return b;
         }
-        return new char[bytes];
+        if (!large)
+            return map(kBytes);
+        // A large page must start on its own boundary: map one more and give back the ends.
+        char* raw = map(2 * kLargePage);
+        char* page = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(raw) + kLargePage - 1) & ~(kLargePage - 1));
+        if (page > raw)
+            ::munmap(raw, size_t(page - raw));
+        if (char* end = page + kLargePage; end < raw + 2 * kLargePage)
+            ::munmap(end, size_t(raw + 2 * kLargePage - end));
+        ::madvise(page, kLargePage, MADV_HUGEPAGE);
+        free.push_back(page + kBytes);
+        return page;
     }
     void give(char* b)
     {
-        if (free.size() < 96)
+        const std::lock_guard<std::mutex> hold(lock);
+        if (free.size() < 512)
             free.push_back(b);
         else
-            delete[] b;
+            ::munmap(b, kBytes);
     }
 };
 
 BlockPool& pool()
 {
-    thread_local BlockPool p;
-    return p;
+    // Never destroyed: a row set that outlives the others at exit still gives its blocks back.
+    static BlockPool* p = new BlockPool;
+    return *p;
 }
 
 }  // namespace
@@ -111,7 +138,7 @@ void RowSet::releaseBlocks()
 void RowSet::push(const Cell& c)
 {
     if ((cellCount_ & 0xFFFF) == 0 && (cellCount_ >> 16) == cellBlocks_.size())
-        cellBlocks_.push_back(pool().take(kBlockBytes));
+        cellBlocks_.push_back(pool().take(!cellBlocks_.empty()));
     at(cellCount_++) = c;
 }
 
@@ -196,7 +223,7 @@ RowSet::Cell RowSet::putBytes(Kind k, const void* data, int len)
         return c;
     }
     if (openBlock_ < 0 || byteFill_ + n > kBlockBytes) {
-        byteBlocks_.push_back(pool().take(kBlockBytes));
+        byteBlocks_.push_back(pool().take(openBlock_ >= 0));
         pooledBytes_.push_back(true);
         openBlock_ = int(byteBlocks_.size() - 1);
         byteFill_ = 0;
@@ -325,7 +352,7 @@ std::uint32_t RowSet::adoptBytes(const RowSet& src)
         if (src.pooledBytes_[i]) {
             if (open)
                 used = src.byteFill_;
-            byteBlocks_.push_back(pool().take(kBlockBytes));
+            byteBlocks_.push_back(pool().take(true));
             pooledBytes_.push_back(true);
         } else {
             used = 0;
@@ -348,13 +375,16 @@ std::uint32_t RowSet::adoptBytes(const RowSet& src)
 
 void RowSet::putCopies(const RowSet& src, int row, int n, std::uint32_t bytesAt)
 {
-    const size_t base = size_t(row) * src.fields_.size();
-    for (int i = 0; i < n; ++i) {
-        Cell c = src.at(base + size_t(i));
-        if ((c.kind == Kind::Text || c.kind == Kind::Blob) && c.len > 0)
-            c.s.chunk += bytesAt;
-        push(c);
-    }
+    for (int i = 0; i < n; ++i)
+        putAdopted(src, row, i, bytesAt);
+}
+
+void RowSet::putAdopted(const RowSet& src, int row, int col, std::uint32_t bytesAt)
+{
+    Cell c = src.cell(row, col);
+    if ((c.kind == Kind::Text || c.kind == Kind::Blob) && c.len > 0)
+        c.s.chunk += bytesAt;
+    push(c);
 }
 
 void RowSet::clearRows()

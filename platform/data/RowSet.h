@@ -44,6 +44,8 @@ public:
     // start; putCopies then copies the first n cells of a row of src as the next values.
     std::uint32_t adoptBytes(const RowSet& src);
     void putCopies(const RowSet& src, int row, int n, std::uint32_t bytesAt);
+    // One cell of src, whose bytes were adopted at bytesAt, as the next value.
+    void putAdopted(const RowSet& src, int row, int col, std::uint32_t bytesAt);
     // Drops every row, keeping the fields.
     void clearRows();
 

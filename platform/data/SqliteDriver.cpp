@@ -14,21 +14,17 @@
 #include <unordered_map>
 
 namespace db {
-namespace {
 
-// ---- collation and functions
-
-int ciCompare(void*, int n1, const void* p1, int n2, const void* p2)
+int compareCi(std::string_view a, std::string_view b)
 {
-    auto a = static_cast<const unsigned char*>(p1);
-    auto b = static_cast<const unsigned char*>(p2);
+    size_t n1 = a.size(), n2 = b.size();
     while (n1 > 0 && a[n1 - 1] == ' ')
         --n1;
     while (n2 > 0 && b[n2 - 1] == ' ')
         --n2;
-    const int n = n1 < n2 ? n1 : n2;
-    for (int i = 0; i < n; ++i) {
-        unsigned char x = a[i], y = b[i];
+    const size_t n = n1 < n2 ? n1 : n2;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
         if (x >= 'A' && x <= 'Z')
             x = static_cast<unsigned char>(x + 32);
         if (y >= 'A' && y <= 'Z')
@@ -37,6 +33,16 @@ int ciCompare(void*, int n1, const void* p1, int n2, const void* p2)
             return x < y ? -1 : 1;
     }
     return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+}
+
+namespace {
+
+// ---- collation and functions
+
+int ciCompare(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    return compareCi(std::string_view(static_cast<const char*>(p1), size_t(n1)),
+                     std::string_view(static_cast<const char*>(p2), size_t(n2)));
 }
 
 QString valueText(sqlite3_value* v)

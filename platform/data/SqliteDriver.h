@@ -20,6 +20,8 @@
 // Transactions begin IMMEDIATE, so two connections on one file queue instead of failing.
 #include "platform/data/Connection.h"
 
+#include <string_view>
+
 namespace db {
 
 std::unique_ptr<Driver> makeSqliteDriver(Connection& owner, const ConnectionString& cs);
@@ -27,5 +29,8 @@ std::unique_ptr<Driver> makeSqliteDriver(Connection& owner, const ConnectionStri
 // Whether the file carries the stamp of the files this driver creates (read from its header,
 // nothing written).
 bool isOwnDatabaseFile(const QString& path);
+
+// Two texts as the collation CI compares them (UTF-8 bytes): below, equal or above zero.
+int compareCi(std::string_view a, std::string_view b);
 
 }  // namespace db

@@ -126,7 +126,90 @@ TEST_P(StockListProc, KeysAndColoursCompareWithoutCase)
     }
 }
 
+// The list's order: by order number (no head, or a head without a number, sort as one empty
+// number: first on the embedded database, last on the server, as each sorts NULL), then
+// colour, vat number without case or trailing blanks, roll number as a number and barcode.
+TEST_P(StockListProc, OrderOfRollsWithoutHeadsAndByRollNumber)
+{
+    conn().execute(
+        "insert into JYOrder_Main (MainId, OrderNo) values ('M4', 'no-0'), ('M5', NULL);"
+        "insert into JYOrder_Sub (SubId, MainId, PRTColor) values ('S4', 'M4', 'Red'), ('S5', 'M5', 'blue');"
+        "insert into WFB_MJJY (MJID, MainId, SubId, MJXH, MJStr4) values"
+        " ('R40', 'M4', 'S4', 10, 'G-1'), ('R41', 'M4', 'S4', 9, 'g-1 '), ('R42', 'M4', 'S4', 1, 'G-2'),"
+        " ('R50', 'M5', 'S5', 1, 'B'), ('R60', 'MX', 'SX', 1, 'A'), ('R61', 'MX', 'S5', 2, 'A');"
+        "insert into CK_BanCP_CR (BCID, CRID, CRFlag, CRType, MainId, SubId, MJID, Qty, QtyUnit) values"
+        " ('JR40', 40, '入库', '检验入库', 'M4', 'S4', 'R40', 10, 'M'), ('JR41', 41, '入库', '检验入库', 'M4', 'S4', 'R41', 10, 'M'),"
+        " ('JR42', 42, '入库', '检验入库', 'M4', 'S4', 'R42', 10, 'M'), ('JR50', 50, '入库', '检验入库', 'M5', 'S5', 'R50', 10, 'M'),"
+        " ('JR60', 60, '入库', '检验入库', 'MX', 'SX', 'R60', 10, 'M'), ('JR61', 61, '入库', '检验入库', 'MX', 'S5', 'R61', 10, 'M');"
+        "insert into CK_BanCP_KC (CRID, BCID, MJID, KCQty, KCQtyUnit) values (40, 'JR40', 'R40', 10, 'M'),"
+        " (41, 'JR41', 'R41', 10, 'M'), (42, 'JR42', 'R42', 10, 'M'), (50, 'JR50', 'R50', 10, 'M'),"
+        " (60, 'JR60', 'R60', 10, 'M'), (61, 'JR61', 'R61', 10, 'M')");
+    const QStringList headed{"R41", "R40", "R42", "R1", "R3"};
+    const QStringList unheaded = GetParam() == Backend::SQLite ? QStringList{"R60", "R61", "R50"}
+                                                               : QStringList{"R61", "R50", "R60"};
+    const QStringList expected = GetParam() == Backend::SQLite ? unheaded + headed : headed + unheaded;
+    const std::unique_ptr<db::Query> rows = stock();
+    QStringList got;
+    for (rows->first(); !rows->eof(); rows->next())
+        got << (*rows)["MJID"].asString().trimmed();
+    EXPECT_EQ(got.join(u' ').toStdString(), expected.join(u' ').toStdString());
+}
+
+// Two put-away rows in stock whose barcodes differ only in case both show the roll's defects,
+// and a roll in stock by weight alone is listed.
+TEST_P(StockListProc, DefectsOfEveryRowOfABarcodeAndWeightOnlyRolls)
+{
+    conn().execute(
+        "insert into WFB_MJJY (MJID, MainId, SubId, MJXH, MJStr4) values ('R8', 'M1', 'S1', 8, 'G1'),"
+        " ('R9', 'M1', 'S1', 9, 'G1');"
+        "insert into WFB_MJJY_CD (MCID, MJID, CDName, CDBeg, CDEnd) values ('D9', 'R8', '破洞', '', '');"
+        "insert into CK_BanCP_CR (BCID, CRID, CRFlag, CRType, MainId, SubId, MJID, Qty, QtyUnit) values"
+        " ('JR8', 8, '入库', '检验入库', 'M1', 'S1', 'R8', 10, 'M'), ('JR8b', 18, '入库', '检验入库', 'M1', 'S1', 'r8', 10, 'M'),"
+        " ('JR9', 9, '入库', '检验入库', 'M1', 'S1', 'R9', 0, 'M');"
+        "insert into CK_BanCP_KC (CRID, BCID, MJID, KCKGQty, KCQty, KCQtyUnit) values (8, 'JR8', 'R8', 0, 10, 'M'),"
+        " (18, 'JR8b', 'r8', 0, 10, 'M'), (9, 'JR9', 'R9', 5, 0, 'M')");
+    const std::unique_ptr<db::Query> rows = stock("MJXH>=8");
+    db::Query& q = *rows;
+    ASSERT_EQ(q.recordCount(), 3);
+    for (q.first(); !q.eof(); q.next()) {
+        SCOPED_TRACE(q["BCID"].asString().toStdString());
+        EXPECT_EQ(q["CDQK"].asString(), q["MJXH"].asInt() == 8 ? "破洞" : "");
+    }
+    q.last();
+    EXPECT_EQ(q["MJID"].asString().trimmed(), "R9");
+    EXPECT_DOUBLE_EQ(q["KCKGQty"].asFloat(), 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, StockListProc, testing_support::allBackends(), testing_support::backendName);
+
+// A large file is read in parts on several connections; the list is the one a single read
+// gives (inside a transaction the caller's connection reads it alone), rows, order and cells.
+TEST(StockListProcEmbedded, ReadInPartsGivesTheListOfOneRead)
+{
+    testing_support::TestDb db(Backend::SQLite);
+    db::Connection& c = db.conn();
+    const QString rolls = QStringLiteral(
+        "with recursive N(i) as (select 0 union all select i + 1 from N where i < 24999) select i from N");
+    c.execute("insert into JYOrder_Main (MainId, OrderNo) values ('M0', 'NO-b'), ('M1', 'no-A'), ('M2', NULL)");
+    c.execute("insert into JYOrder_Sub (SubId, MainId, PRTColor) values ('S0', 'M0', 'red'), ('S1', 'M1', 'Red')");
+    c.execute("insert into WFB_MJJY (MJID, MJXH, MJStr4) select 'R' || i, i % 7, 'G' || (i % 3) from (" + rolls + ")");
+    c.execute("insert into WFB_MJJY_CD (MCID, MJID, CDName, CDBeg, CDEnd) select 'D' || i, 'r' || (i * 3), '破洞', i, '' from ("
+              + rolls + ") where i < 5000");
+    c.execute("insert into CK_BanCP_CR (BCID, CRID, CRType, MainId, SubId, MJID, Qty) select 'JR' || i, i, '检验入库', 'M' || (i % 4),"
+              " 'S' || (i % 3), 'R' || (24999 - i), 1 from (" + rolls + ")");
+    c.execute("insert into CK_BanCP_KC (CRID, KCKGQty, KCQty) select i, i % 2, i % 5 from (" + rolls + ")");
+    const auto list = [&] { return c.select("exec P_View_CPKCMX ''"); };
+    const db::RowSet parts = list();
+    c.beginTrans();
+    const db::RowSet one = list();
+    c.rollbackTrans();
+    ASSERT_EQ(parts.rowCount(), 22500);
+    ASSERT_EQ(parts.fieldCount(), one.fieldCount());
+    ASSERT_EQ(parts.rowCount(), one.rowCount());
+    for (int r = 0; r < one.rowCount(); ++r)
+        for (int f = 0; f < one.fieldCount(); ++f)
+            ASSERT_EQ(parts.value(r, f), one.value(r, f)) << "row " << r << ", " << one.field(f).name.toStdString();
+}
 
 // The read of the whole store takes its own server settings and leaves the session's as
 // they were, for the statements the station sends next.
