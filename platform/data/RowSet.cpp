@@ -55,7 +55,7 @@ struct BlockPool {
     void give(char* b)
     {
         const std::lock_guard<std::mutex> hold(lock);
-        if (free.size() < 512)
+        if (free.size() < 256)
             free.push_back(b);
         else
             ::munmap(b, kBytes);
