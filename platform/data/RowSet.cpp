@@ -3,70 +3,43 @@
 #include "platform/data/Number.h"
 
 #include <cmath>
-#include <cstdint>
 #include <cstring>
-#include <mutex>
-#include <new>
 #include <utility>
-
-#include <sys/mman.h>
 
 namespace db {
 
 namespace {
 
-// Free blocks kept for reuse, up to a bound, shared by the threads: a list read on several
-// connections at once fills memory another result left. A result that already fills a block
-// is large: its further blocks are cut from memory the system backs with large pages, two
-// blocks to a page, since faulting fresh memory in small pages costs more than filling it.
+// Free blocks kept for reuse, per thread, up to a bound.
 struct BlockPool {
-    static constexpr size_t kBytes = size_t(1) << 20;
-    static constexpr size_t kLargePage = size_t(2) << 20;
-    std::mutex lock;
     std::vector<char*> free;
-    static char* map(size_t bytes)
+    ~BlockPool()
     {
-        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED)
-            throw std::bad_alloc();
-        return static_cast<char*>(p);
+        for (char* b : free)
+            delete[] b;
     }
-    char* take(bool large)
+    char* take(size_t bytes)
     {
-        const std::lock_guard<std::mutex> hold(lock);
         if (!free.empty()) {
             char* b = free.back();
             free.pop_back();
             return b;
         }
-        if (!large)
-            return map(kBytes);
-        // A large page must start on its own boundary: map one more and give back the ends.
-        char* raw = map(2 * kLargePage);
-        char* page = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(raw) + kLargePage - 1) & ~(kLargePage - 1));
-        if (page > raw)
-            ::munmap(raw, size_t(page - raw));
-        if (char* end = page + kLargePage; end < raw + 2 * kLargePage)
-            ::munmap(end, size_t(raw + 2 * kLargePage - end));
-        ::madvise(page, kLargePage, MADV_HUGEPAGE);
-        free.push_back(page + kBytes);
-        return page;
+        return new char[bytes];
     }
     void give(char* b)
     {
-        const std::lock_guard<std::mutex> hold(lock);
-        if (free.size() < 256)
+        if (free.size() < 96)
             free.push_back(b);
         else
-            ::munmap(b, kBytes);
+            delete[] b;
     }
 };
 
 BlockPool& pool()
 {
-    // Never destroyed: a row set that outlives the others at exit still gives its blocks back.
-    static BlockPool* p = new BlockPool;
-    return *p;
+    thread_local BlockPool p;
+    return p;
 }
 
 }  // namespace
@@ -138,7 +111,7 @@ void RowSet::releaseBlocks()
 void RowSet::push(const Cell& c)
 {
     if ((cellCount_ & 0xFFFF) == 0 && (cellCount_ >> 16) == cellBlocks_.size())
-        cellBlocks_.push_back(pool().take(!cellBlocks_.empty()));
+        cellBlocks_.push_back(pool().take(kBlockBytes));
     at(cellCount_++) = c;
 }
 
@@ -223,7 +196,7 @@ RowSet::Cell RowSet::putBytes(Kind k, const void* data, int len)
         return c;
     }
     if (openBlock_ < 0 || byteFill_ + n > kBlockBytes) {
-        byteBlocks_.push_back(pool().take(openBlock_ >= 0));
+        byteBlocks_.push_back(pool().take(kBlockBytes));
         pooledBytes_.push_back(true);
         openBlock_ = int(byteBlocks_.size() - 1);
         byteFill_ = 0;
@@ -352,7 +325,7 @@ std::uint32_t RowSet::adoptBytes(const RowSet& src)
         if (src.pooledBytes_[i]) {
             if (open)
                 used = src.byteFill_;
-            byteBlocks_.push_back(pool().take(true));
+            byteBlocks_.push_back(pool().take(kBlockBytes));
             pooledBytes_.push_back(true);
         } else {
             used = 0;
