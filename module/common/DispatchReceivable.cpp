@@ -288,12 +288,17 @@ QList<db::Step> ReceivableChange::resumSteps(db::Connection& conn) const
 QString ReceivableChange::postAndCommit(db::Transaction& t, db::Connection& conn, const QDate& date,
                                         const QString& operatorName) const
 {
-    if (!t.commitAfter(lockSteps() + resumSteps(conn)).refused)
+    if (commitResums(t, conn))
         return {};
     const QString refusal = post(conn, date, operatorName);
     if (refusal.isEmpty())
         t.commit();
     return refusal;
+}
+
+bool ReceivableChange::commitResums(db::Transaction& t, db::Connection& conn) const
+{
+    return !t.commitAfter(lockSteps() + resumSteps(conn)).refused;
 }
 
 QString ReceivableChange::resum(db::Connection& conn, const std::function<QDate()>& date,

@@ -64,6 +64,8 @@ public:
     // result is empty.
     QString postAndCommit(db::Transaction& t, db::Connection& conn, const QDate& date,
                           const QString& operatorName) const;
+    // postAndCommit's one round trip alone: false, and t open, where an order needs more.
+    bool commitResums(db::Transaction& t, db::Connection& conn) const;
 
     // The run of steps postAndCommit commits after, for a caller that sends its own writes in
     // the same run: first the order heads' locks (to stand before the caller's writes), then

@@ -59,27 +59,17 @@ bool FinishedStockLedger::drawDispatchSlipNumber(QString& ckOrdNo)
 
 namespace {
 
-// The day part of a dated number drawn now, as the numbering draws it: the database's clock.
-const QString kNumberDay = QStringLiteral("substring(getDate(), 3, 2) || substring(getDate(), 6, 2)"
-                                          " || substring(getDate(), 9, 2)");
-
-// A number of the ledger's table drawn inside one chained statement: the counter of the
-// prefix and day moved by one for each row of `source`.
+// A number of the ledger's table drawn inside one chained statement, once for each row of
+// `source`, and the key made of it (alias N).
 QString chainedNumberDraw(const QString& prefix, const QString& source)
 {
-    return QStringLiteral("insert into SY_MaxBH (Prefix, BHDate, MaxNo) select '%1', %2, 1 from %3"
-                          " on conflict (Prefix, BHDate) do update set MaxNo = SY_MaxBH.MaxNo + 1 returning MaxNo, BHDate")
-        .arg(prefix, kNumberDay, source);
+    return ChainedNumberDraw(QStringLiteral("'%1'").arg(prefix), QStringLiteral("1"), source)
+           + QStringLiteral(" returning MaxNo, BHDate");
 }
 
-// The key made of such a draw (alias) as the numbering makes it: prefix, day, the counter in
-// at least `width` digits.
-QString chainedKey(const QString& prefix, int width, const QString& alias)
+QString chainedKey(const QString& prefix)
 {
-    return QStringLiteral("'%1' || %2.BHDate || lpad(cast(%2.MaxNo as varchar(20)), greatest(%3,"
-                          " length(cast(%2.MaxNo as varchar(20)))), '0')")
-        .arg(prefix, alias)
-        .arg(width);
+    return ChainedNumberKey(QStringLiteral("'%1'").arg(prefix), QStringLiteral("N.BHDate"), QStringLiteral("N.MaxNo"), 4);
 }
 
 }  // namespace
@@ -113,7 +103,7 @@ QString chainedPutAwaySql(bool checked)
                " (select MainId from CK_BanCP_CR where RKOrdId=:RKOrdId union all select MainId from P) H)"
                " as SlipOrders from (select 1 as One) X left join P on 1=1")
         .arg(chainedNumberDraw(QStringLiteral("JR"), QStringLiteral("R")),
-             chainedKey(QStringLiteral("JR"), 4, QStringLiteral("N")),
+             chainedKey(QStringLiteral("JR")),
              checked ? QStringLiteral(" and not exists (select 1 from CK_BanCP_CR X where X.RKOrdId=:RKOrdId"
                                       " and X.MainId<>trim(O.MainId))")
                      : QString(),
@@ -305,7 +295,7 @@ QString chainedDispatchSql(bool manual, bool checked)
                " select %6 as Taken, (select BCID from D) as BCID,"
                " (select MainId from D) as MainId")
         .arg(chainedNumberDraw(QStringLiteral("CC"), QStringLiteral("K")),
-             chainedKey(QStringLiteral("CC"), 4, QStringLiteral("N")),
+             chainedKey(QStringLiteral("CC")),
              manual ? QStringLiteral(":CRTime") : QStringLiteral("getdate()"), FinishedStockLedger::stillInStock(),
              checked ? QStringLiteral(" and P.MainId=:m") : QString(),
              checked ? QStringLiteral("1/(select count(*) from K)") : QStringLiteral("(select count(*) from K)"),

@@ -666,6 +666,22 @@ bool GetNextNumbers(db::Query& query, const QList<NumberRequest>& requests, QStr
     return true;
 }
 
+QString ChainedNumberDraw(const QString& prefix, const QString& count, const QString& source)
+{
+    return QStringLiteral("insert into SY_MaxBH (Prefix, BHDate, MaxNo) select %1, substring(clk.t, 3, 2) ||"
+                          " substring(clk.t, 6, 2) || substring(clk.t, 9, 2), %2 from (select getDate() as t) clk%3"
+                          " where 1 = 1 on conflict (Prefix, BHDate) do update set MaxNo = SY_MaxBH.MaxNo + excluded.MaxNo")
+        .arg(prefix, count, source.isEmpty() ? QString() : QStringLiteral(", ") + source);
+}
+
+QString ChainedNumberKey(const QString& prefix, const QString& day, const QString& number, int width)
+{
+    return QStringLiteral("cast(%1 as varchar(20)) || %2 || lpad(cast(%3 as varchar(20)), greatest(%4,"
+                          " length(cast(%3 as varchar(20)))), '0')")
+        .arg(prefix, day, number)
+        .arg(width);
+}
+
 namespace {
 
 // The server's clock, or nullopt after the message.

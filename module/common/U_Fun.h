@@ -118,6 +118,14 @@ struct NumberRequest {
 // in failed, when given); numbers is then empty.
 bool GetNextNumbers(db::Query& query, const QList<NumberRequest>& requests, QStringList& numbers,
                     int* failed = nullptr);
+// Where one statement chains writes (data-modifying WITH): the dated counter of prefix (an
+// SQL expression) moved by count (an SQL expression) once for each row of source (none: once),
+// as Get_SY_MaxBHs moves it, the day read from the database's clock once. The caller adds
+// what it returns of the counter's row (MaxNo, BHDate).
+QString ChainedNumberDraw(const QString& prefix, const QString& count, const QString& source = {});
+// The key of number `number` (an SQL expression) of such a draw whose day is `day`: prefix,
+// day, the number in at least `width` digits, as the numbering makes it.
+QString ChainedNumberKey(const QString& prefix, const QString& day, const QString& number, int width);
 // The server's date (no time part) and date-time; kZeroDate after showing a message when
 // the clock cannot be read.
 QDate GetServerDate(db::Query& query);

@@ -30,25 +30,6 @@ QVariant textOrNull(const QString& text)
 // At most 100 rows a statement keeps within every server's limit of bound values.
 constexpr int kRowsPerInsert = 100;
 
-// A counter of the numbering moved by `count` inside a chained statement (after
-// "with clk as (select getDate() as t)"), as Get_SY_MaxBHs moves it.
-QString drawSql(const QString& prefix, const QString& count)
-{
-    return QStringLiteral("insert into SY_MaxBH (Prefix, BHDate, MaxNo) select %1, substring(t, 3, 2) ||"
-                          " substring(t, 6, 2) || substring(t, 9, 2), %2 from clk where 1 = 1 on conflict (Prefix, BHDate)"
-                          " do update set MaxNo = SY_MaxBH.MaxNo + excluded.MaxNo")
-        .arg(prefix, count);
-}
-
-// The key of number `number` of such a draw: prefix, day, at least `width` digits.
-QString drawnKeySql(const QString& prefix, const QString& number, int width)
-{
-    return QStringLiteral("cast(%1 as varchar(20)) || BHDate || lpad(cast(%2 as varchar(20)), greatest(%3,"
-                          " length(cast(%2 as varchar(20)))), '0')")
-        .arg(prefix, number)
-        .arg(width);
-}
-
 int firstInt(db::Connection& conn, const QString& sql, const db::Params& params)
 {
     const db::RowSet rows = conn.select(sql, params);
@@ -367,11 +348,12 @@ SaveResult saveRollAs(db::Connection& conn, const RollEntry& roll, const QList<D
                 const QString suffix = QStringLiteral("_%1").arg(i);
                 p += defectValues(i, suffix);
                 // Drawn by the insert: the counter's last values, the first defect the lowest.
-                const QString number = QStringLiteral("MaxNo - %1").arg(toInsert.size() - 1 - i);
+                const QString number = QStringLiteral("MaxNo - %1").arg(toInsert.size() - 1 - toInsert.indexOf(i));
                 rows << QStringLiteral("(%2, %3, :CDName%1, :CDBeg%1, :CDEnd%1, :CDQty%1, :KouFenQty%1, :KouFenType%1)")
                             .arg(suffix, drawnByInsert ? mjidMark : QStringLiteral(":MJID") + suffix,
                                  drawnByInsert ? QStringLiteral("(select %1 from C)")
-                                                     .arg(drawnKeySql(QStringLiteral(":dp"), number, dk.width))
+                                                     .arg(ChainedNumberKey(QStringLiteral(":dp"), QStringLiteral("BHDate"),
+                                                                           number, dk.width))
                                                : QStringLiteral(":MCID") + suffix);
             }
             last.append({QStringLiteral("insert into WFB_MJJY_CD (MJID, MCID, CDName, CDBeg, CDEnd, CDQty, KouFenQty,"
@@ -384,14 +366,15 @@ SaveResult saveRollAs(db::Connection& conn, const RollEntry& roll, const QList<D
             const KeySpec rk = rollKey(roll.machineFlag);
             db::Params p = last[numberLocks].params;
             p.append({QStringLiteral("rp"), rk.prefix});
-            QString sql = QStringLiteral("with clk as (select getDate() as t), K as (%1 returning %2 as MJID)")
-                              .arg(drawSql(QStringLiteral(":rp"), QStringLiteral("1")),
-                                   drawnKeySql(QStringLiteral(":rp"), QStringLiteral("MaxNo"), rk.width));
+            QString sql = QStringLiteral("with K as (%1 returning %2 as MJID)")
+                              .arg(ChainedNumberDraw(QStringLiteral(":rp"), QStringLiteral("1")),
+                                   ChainedNumberKey(QStringLiteral(":rp"), QStringLiteral("BHDate"),
+                                                    QStringLiteral("MaxNo"), rk.width));
             if (!toInsert.isEmpty()) {
                 p.append({QStringLiteral("dp"), dk.prefix});
                 p.append({QStringLiteral("dn"), int(toInsert.size())});
                 sql += QStringLiteral(", C as (%1 returning MaxNo, BHDate)")
-                           .arg(drawSql(QStringLiteral(":dp"), QStringLiteral("cast(:dn as int)")));
+                           .arg(ChainedNumberDraw(QStringLiteral(":dp"), QStringLiteral("cast(:dn as int)")));
             }
             sql += QStringLiteral(", R as (%1)").arg(last[numberLocks].sql);
             if (last.size() > numberLocks + 1) {

@@ -30,7 +30,7 @@ StockMovementRun DispatchRun(const QHash<QString, DispatchRoll>& rolls, const Fi
     run.finish = [orders, receivableDate](FinishedStockLedger& ledger, const QStringList&, db::Transaction& t) {
         const ReceivableChange change = ReceivableChange::ofOrders(*orders);
         if (t.lock() == db::TxLock::Beside) {
-            if (t.commitAfter(change.lockSteps() + change.resumSteps(ledger.connection())).refused)
+            if (!change.commitResums(t, ledger.connection()))
                 throw StockMovementRun::AloneNeeded();
             return QString();
         }
@@ -50,8 +50,8 @@ StockMovementRun DispatchRun(const QHash<QString, DispatchRoll>& rolls, const Fi
         const DispatchRoll roll = rolls.value(id);
         const db::Step dispatch = ledger.dispatchStep(roll.crId, header, roll.mainId);
         if (!roll.mainId.trimmed().isEmpty() && !dispatch.sql.isEmpty()) {
-            // The dispatch locks its own order; the orders of the rolls before it are locked first.
-            // A scan of one roll runs beside other stations' scans: its roll and orders are locked.
+            // Its roll is locked first, then the orders of the rolls before it; the dispatch locks
+            // its own order.
             const ReceivableChange change = ReceivableChange::ofOrders(*orders + QStringList{roll.mainId});
             const QList<db::Step> locks =
                 ledger.dispatchLocks(roll.crId) + ReceivableChange::ofOrders(*orders).lockSteps();

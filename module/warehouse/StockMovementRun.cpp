@@ -7,16 +7,15 @@ StockMovementRun::Result StockMovementRun::run(db::Connection& conn, const QStri
     QStringList keys = given;
     if (lock == db::TxLock::Beside)
         std::sort(keys.begin(), keys.end());
-    for (db::TxLock l : {lock, db::TxLock::Alone}) {
+    if (lock == db::TxLock::Beside) {
         try {
-            return once(conn, filler, keys, l);
+            return once(conn, filler, keys, db::TxLock::Beside);
         } catch (const AloneNeeded&) {
             if (restart)
                 restart();
         }
     }
-    error = QStringLiteral("The movement could not run alone");
-    return Result::Failed;
+    return once(conn, filler, keys, db::TxLock::Alone);
 }
 
 StockMovementRun::Result StockMovementRun::once(db::Connection& conn, const QString& filler, const QStringList& keys,
