@@ -4,9 +4,9 @@
 // panels' filter syntax over the result's columns (blank: every roll in stock); it is read
 // as a filter, never run as SQL.
 //
-// On the PostgreSQL server the same result comes from the server's view V_CPKCMX
-// (database/server/stock_list.sql); this procedure reads it there, so a station that asks
-// the server and one that asks the embedded file see the same stock.
+// The same on the PostgreSQL server: the station reads the tables and makes the list as it
+// does from the embedded file. The server's view V_CPKCMX (database/server/stock_list.sql)
+// gives the same rows to a caller on the server.
 #include "platform/data/Filter.h"
 #include "database/Database.h"
 #include "database/procedures/Procedures.h"
@@ -17,7 +17,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <limits>
 #include <numeric>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -129,146 +132,241 @@ std::vector<int> ranks(const db::RowSet& rows, int col)
     return rank;
 }
 
-// Every roll's defects in their order (MCID), found by the roll's barcode; a barcode's
-// defects join one text.
+// Every roll's defects in their order (MCID), found by the roll's barcode: a barcode's
+// defects joined into one text once, kept as a row of `texts` (row 0: the empty text).
 class Defects {
 public:
-    explicit Defects(db::RowSet rows) : rows_(std::move(rows)), sorted_(size_t(rows_.rowCount()))
+    explicit Defects(const db::RowSet& rows)
     {
-        std::iota(sorted_.begin(), sorted_.end(), 0);
-        std::sort(sorted_.begin(), sorted_.end(), [&](int x, int y) {
-            if (const int c = compareCells(rows_, x, 0, rows_, y, 0, true))
+        std::vector<int> sorted(size_t(rows.rowCount()));
+        std::iota(sorted.begin(), sorted.end(), 0);
+        std::sort(sorted.begin(), sorted.end(), [&](int x, int y) {
+            if (const int c = compareCells(rows, x, 0, rows, y, 0, true))
                 return c < 0;
-            return compareCells(rows_, x, 4, rows_, y, 4, true) < 0;
+            return compareCells(rows, x, 4, rows, y, 4, true) < 0;
         });
-        for (size_t i = 0; i < sorted_.size(); ++i) {
-            const int r = sorted_[i];
-            if (rows_.kind(r, 0) == db::RowSet::Kind::Text)
-                byRoll_.try_emplace(rows_.bytes(r, 0), std::pair<int, int>(int(i), 0)).first->second.second++;
+        texts_.addField(db::FieldDef{QStringLiteral("CDQK"), db::FieldType::Text});
+        texts_.beginRow();
+        texts_.putText("", 0);
+        for (size_t i = 0; i < sorted.size();) {
+            const int first = sorted[i];
+            size_t j = i + 1;
+            while (j < sorted.size() && compareCells(rows, first, 0, rows, sorted[j], 0, true) == 0)
+                ++j;
+            if (rows.kind(first, 0) == db::RowSet::Kind::Text) {
+                QString text;
+                for (size_t k = i; k < j; ++k) {
+                    if (k > i)
+                        text += QStringLiteral("; ");
+                    text += defectText(rows, sorted[k]);
+                }
+                const QByteArray utf8 = text.toUtf8();
+                texts_.beginRow();
+                texts_.putText(utf8.constData(), int(utf8.size()));
+                keys_.emplace_back(rows.bytes(first, 0));
+            }
+            i = j;
         }
+        byRoll_.reserve(keys_.size());
+        for (size_t k = 0; k < keys_.size(); ++k)
+            byRoll_.emplace(keys_[k], int(k) + 1);
     }
-    QString of(const db::RowSet& rows, int row, int col) const
+    // The row of texts() for a roll's barcode (cell row, col of rows).
+    int of(const db::RowSet& rows, int row, int col) const
     {
-        QString text;
         if (rows.kind(row, col) != db::RowSet::Kind::Text)
-            return text;
+            return 0;
         const auto it = byRoll_.find(rows.bytes(row, col));
-        if (it == byRoll_.end())
-            return text;
-        for (int i = it->second.first; i < it->second.first + it->second.second; ++i) {
-            if (i > it->second.first)
-                text += QStringLiteral("; ");
-            text += defectText(rows_, sorted_[size_t(i)]);
-        }
-        return text;
+        return it == byRoll_.end() ? 0 : it->second;
     }
+    const db::RowSet& texts() const { return texts_; }
 
 private:
-    db::RowSet rows_;
-    std::vector<int> sorted_;
-    std::unordered_map<std::string_view, std::pair<int, int>, CiHash, CiEqual> byRoll_;  // first, count
+    db::RowSet texts_;
+    std::vector<std::string> keys_;
+    std::unordered_map<std::string_view, int, CiHash, CiEqual> byRoll_;
 };
 
-// What the list is made of. The rolls in stock are read in parts by the put-away rows'
-// places in the file, each part on a connection and thread of its own while the caller's
-// connection reads the rest: reading the cells costs most, and readers of one file do not
-// wait for each other. One part when the caller's own transaction may hold rows the others
-// would not see, or when the file is small.
+// How the rolls in stock are read in parts, by where the put-away rows lie in the table: the
+// embedded file by rowid, the server by block (a range of row addresses is read without an
+// index on either).
+struct Partition {
+    QString span;       // the first and the last place, one row
+    QString condition;  // the rows of one part, between :lo and :hi
+    qint64 perPart;     // places a part is worth reading apart
+    QVariant (*bound)(qint64);
+};
+const Partition kEmbeddedParts{QStringLiteral("select min(rowid), max(rowid) + 1 from CK_BanCP_CR"),
+                               QStringLiteral(" and P.rowid >= :lo and P.rowid < :hi"), 10000,
+                               [](qint64 n) { return QVariant(n); }};
+const Partition kServerParts{
+    QStringLiteral("select 0, pg_relation_size('ck_bancp_cr') / current_setting('block_size')::int + 1"),
+    QStringLiteral(" and P.ctid >= cast(:lo as tid) and P.ctid < cast(:hi as tid)"), 150,
+    [](qint64 n) { return QVariant(QStringLiteral("(%1,0)").arg(std::clamp<qint64>(n, 0, 4294967295))); }};
+
+// What the list is made of. The rolls in stock are read in parts, each part on a connection
+// and thread of its own while the caller's connection reads the rest: reading and sending
+// the cells costs most, and readers do not wait for each other. One part when the caller's
+// own transaction may hold rows the others would not see, or when the store is small.
 struct Sources {
     std::vector<db::RowSet> stock;
     db::RowSet heads, lines, defects;
 };
-constexpr qint64 kRowsPerPart = 10000;
 constexpr int kMostParts = 4;
 
-Sources read(db::Connection& conn)
+int threadsToUse() { return int(std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(kMostParts))); }
+
+// Runs job(0..n-1) on n threads (job 0 on the caller's), then throws the first failure.
+void onThreads(int n, const std::function<void(int)>& job)
 {
-    const db::Params pa{{QStringLiteral("pa"), QStringLiteral("检验入库")}};
-    const QString file = db::ConnectionString(conn.connectionString()).value(QStringLiteral("Data Source"));
-    const db::RowSet span = conn.select(QStringLiteral("select min(rowid), max(rowid) from CK_BanCP_CR"));
-    const qint64 from = span.toInt(0, 0), to = span.toInt(0, 1);
-    const int parts = conn.inTransaction() || !QFileInfo(file).isFile()
-                          ? 1
-                          : int(std::clamp<qint64>((to - from) / kRowsPerPart, 1, kMostParts));
-    Sources s;
-    s.stock.resize(static_cast<size_t>(parts));
-    std::vector<std::exception_ptr> failed(static_cast<size_t>(parts) + 1);
-    std::vector<std::thread> readers;
-    const QString sql = kStock + QStringLiteral(" and P.rowid between :lo and :hi");
-    const qint64 step = (to - from) / parts + 1;
-    if (parts == 1) {
-        s.stock[0] = conn.select(kStock, pa);
-    } else {
-        for (int part = 0; part < parts; ++part)
-            readers.emplace_back([&, part] {
-                try {
-                    db::Params p = pa;
-                    p.append({QStringLiteral("lo"), from + part * step});
-                    p.append({QStringLiteral("hi"), from + (part + 1) * step - 1});
-                    db::Connection reader;
-                    reader.open(conn.connectionString());
-                    s.stock[size_t(part)] = reader.select(sql, p);
-                } catch (...) {
-                    failed[size_t(part)] = std::current_exception();
-                }
-            });
-    }
+    std::vector<std::exception_ptr> failed(size_t(std::max(n, 1)));
+    std::vector<std::thread> threads;
+    for (int i = 1; i < n; ++i)
+        threads.emplace_back([&, i] {
+            try {
+                job(i);
+            } catch (...) {
+                failed[size_t(i)] = std::current_exception();
+            }
+        });
     try {
-        s.heads = conn.select(kHeads);
-        s.lines = conn.select(kLines);
-        s.defects = conn.select(kDefects);
+        if (n > 0)
+            job(0);
     } catch (...) {
-        failed.back() = std::current_exception();
+        failed[0] = std::current_exception();
     }
-    for (std::thread& t : readers)
+    for (std::thread& t : threads)
         t.join();
     for (const std::exception_ptr& e : failed)
         if (e)
             std::rethrow_exception(e);
+}
+
+Sources read(db::Connection& conn, const std::function<void(const Sources&)>& meanwhile)
+{
+    const db::Params pa{{QStringLiteral("pa"), QStringLiteral("检验入库")}};
+    const Partition& how = isServer(conn) ? kServerParts : kEmbeddedParts;
+    const db::RowSet span = conn.select(how.span);
+    const qint64 from = span.toInt(0, 0), to = std::max(span.toInt(0, 1), from + 1);
+    const bool apart = !conn.inTransaction()
+                       && (isServer(conn) || QFileInfo(db::ConnectionString(conn.connectionString())
+                                                           .value(QStringLiteral("Data Source")))
+                                                 .isFile());
+    const int parts = apart ? int(std::clamp<qint64>((to - from) / how.perPart, 1, threadsToUse())) : 1;
+    Sources s;
+    s.stock.resize(static_cast<size_t>(parts));
+    const QString sql = kStock + how.condition;
+    const qint64 step = (to - from + parts - 1) / parts;
+    // Job 0 is the caller's connection: the heads, lines and defects, then what can be made
+    // of them while the parts are still coming.
+    onThreads(parts == 1 ? 1 : parts + 1, [&](int job) {
+        if (job == 0) {
+            if (parts == 1)
+                s.stock[0] = conn.select(kStock, pa);
+            s.heads = conn.select(kHeads);
+            s.lines = conn.select(kLines);
+            s.defects = conn.select(kDefects);
+            meanwhile(s);
+            return;
+        }
+        const int part = job - 1;
+        db::Params p = pa;
+        // The first and last parts are open-ended: rows added after the span was read count.
+        p.append({QStringLiteral("lo"), how.bound(part == 0 ? std::numeric_limits<qint64>::min() / 2 : from + part * step)});
+        p.append({QStringLiteral("hi"), how.bound(part == parts - 1 ? std::numeric_limits<qint64>::max() / 2 : from + (part + 1) * step)});
+        db::Connection reader;
+        reader.open(conn.connectionString());
+        s.stock[size_t(part)] = reader.select(sql, p);
+    });
     return s;
 }
 
-db::RowSet embedded(db::Connection& conn)
+// Sorts on up to `threads` threads: runs sorted apart, then merged, ties keeping their order.
+template <typename T, typename Less>
+void parallelStableSort(std::vector<T>& v, int threads, Less less)
 {
-    Sources read = database::procedures::read(conn);
+    const size_t n = v.size();
+    size_t runs = size_t(std::clamp<qint64>(qint64(n / 20000), 1, threads));
+    std::vector<size_t> bounds;
+    for (size_t i = 0; i <= runs; ++i)
+        bounds.push_back(n * i / runs);
+    onThreads(int(runs), [&](int r) { std::stable_sort(v.begin() + qsizetype(bounds[size_t(r)]), v.begin() + qsizetype(bounds[size_t(r) + 1]), less); });
+    std::vector<T> buffer(n);
+    while (runs > 1) {
+        const size_t pairs = runs / 2;
+        onThreads(int(pairs), [&](int p) {
+            const size_t a = bounds[2 * size_t(p)], b = bounds[2 * size_t(p) + 1], c = bounds[2 * size_t(p) + 2];
+            std::merge(v.begin() + qsizetype(a), v.begin() + qsizetype(b), v.begin() + qsizetype(b), v.begin() + qsizetype(c),
+                       buffer.begin() + qsizetype(a), less);
+        });
+        if (runs % 2)
+            std::copy(v.begin() + qsizetype(bounds[runs - 1]), v.end(), buffer.begin() + qsizetype(bounds[runs - 1]));
+        v.swap(buffer);
+        std::vector<size_t> merged;
+        for (size_t i = 0; i < bounds.size(); i += 2)
+            merged.push_back(bounds[i]);
+        if (merged.back() != n)
+            merged.push_back(n);
+        bounds = std::move(merged);
+        runs = bounds.size() - 1;
+    }
+}
+
+// The list on either database: the rolls in stock are read, and joined with their order
+// heads, lines and defects and sorted here, which is several times faster than the same joins
+// and ORDER BY under the CI collation over half a million rows, and sorts alike on both.
+db::RowSet list(db::Connection& conn)
+{
+    enum { MJID, Vat, Bale, RollNo, Grade, Kg, Qty, Unit, Time, Place, MainId, SubId, Crid, Bcid };
+    // Made of the heads, lines and defects while the rolls are read.
+    std::optional<CiIndex> heading, lining;
+    std::vector<int> orderRank, colourRank;
+    std::optional<Defects> defects;
+    const Sources read = database::procedures::read(conn, [&](const Sources& s) {
+        heading = indexOn(s.heads, 0);
+        lining = indexOn(s.lines, 0);
+        orderRank = ranks(s.heads, 1);
+        colourRank = ranks(s.lines, 3);
+        defects.emplace(s.defects);
+    });
     const std::vector<db::RowSet>& parts = read.stock;
     const db::RowSet &heads = read.heads, &lines = read.lines;
-    const Defects defects(std::move(read.defects));
-    enum { MJID, Vat, Bale, RollNo, Grade, Kg, Qty, Unit, Time, Place, MainId, SubId, Crid, Bcid };
+    const int threads = threadsToUse();
 
-    // Every roll read, with the rows of its order head and line (-1: none).
+    // Every roll read, with the rows of its order head and line (-1: none) and its defects, and its
+    // place by order number and colour.
     struct Roll {
-        int part, row, head, line;
+        std::uint64_t key;
+        int part, row, head, line, defects;
     };
-    std::vector<Roll> rolls;
-    {
-        // Rolls come in runs of one order line: a key like the last one is not looked up again.
-        const CiIndex heading = indexOn(heads, 0), lining = indexOn(lines, 0);
-        for (int p = 0; p < int(parts.size()); ++p) {
-            const db::RowSet& stock = parts[size_t(p)];
-            for (int r = 0; r < stock.rowCount(); ++r) {
-                const bool same = r > 0 && stock.kind(r, MainId) == db::RowSet::Kind::Text
-                                  && stock.bytes(r, MainId) == stock.bytes(r - 1, MainId)
-                                  && stock.kind(r, SubId) == db::RowSet::Kind::Text
-                                  && stock.bytes(r, SubId) == stock.bytes(r - 1, SubId);
-                rolls.push_back({p, r, same ? rolls.back().head : rowOf(heading, stock, r, MainId),
-                                 same ? rolls.back().line : rowOf(lining, stock, r, SubId)});
-            }
+    std::vector<std::vector<Roll>> byPart(parts.size());
+    onThreads(int(parts.size()), [&](int p) {
+        const db::RowSet& stock = parts[size_t(p)];
+        std::vector<Roll>& rolls = byPart[size_t(p)];
+        rolls.reserve(size_t(stock.rowCount()));
+        const auto place = [](const std::vector<int>& rank, int row) { return std::uint64_t(row < 0 ? 0 : rank[size_t(row)] + 1); };
+        for (int r = 0; r < stock.rowCount(); ++r) {
+            // Rolls come in runs of one order line: a key like the last one is not looked up again.
+            const bool same = r > 0 && stock.kind(r, MainId) == db::RowSet::Kind::Text
+                              && stock.bytes(r, MainId) == stock.bytes(r - 1, MainId)
+                              && stock.kind(r, SubId) == db::RowSet::Kind::Text
+                              && stock.bytes(r, SubId) == stock.bytes(r - 1, SubId);
+            const int head = same ? rolls.back().head : rowOf(*heading, stock, r, MainId);
+            const int line = same ? rolls.back().line : rowOf(*lining, stock, r, SubId);
+            rolls.push_back({place(orderRank, head) << 32 | place(colourRank, line), p, r, head, line,
+                             defects->of(stock, r, MJID)});
         }
-    }
+    });
+    std::vector<Roll> rolls;
+    for (std::vector<Roll>& part : byPart)
+        rolls.insert(rolls.end(), part.begin(), part.end());
+    byPart.clear();
+
     // ORDER BY order number, colour, vat number, roll number, barcode, the first two by their
     // places among the heads and lines; ties keep the reading order.
-    std::vector<std::pair<std::uint64_t, int>> order(rolls.size());
-    {
-        const std::vector<int> orderRank = ranks(heads, 1), colourRank = ranks(lines, 3);
-        const auto place = [](const std::vector<int>& rank, int row) { return std::uint64_t(row < 0 ? 0 : rank[size_t(row)] + 1); };
-        for (size_t i = 0; i < rolls.size(); ++i)
-            order[i] = {place(orderRank, rolls[i].head) << 32 | place(colourRank, rolls[i].line), int(i)};
-    }
-    std::stable_sort(order.begin(), order.end(), [&](const auto& p, const auto& q) {
-        if (p.first != q.first)
-            return p.first < q.first;
-        const Roll &x = rolls[size_t(p.second)], &y = rolls[size_t(q.second)];
+    parallelStableSort(rolls, threads, [&](const Roll& x, const Roll& y) {
+        if (x.key != y.key)
+            return x.key < y.key;
         const db::RowSet &a = parts[size_t(x.part)], &b = parts[size_t(y.part)];
         if (const int c = compareCells(a, x.row, Vat, b, y.row, Vat, true))
             return c < 0;
@@ -290,55 +388,35 @@ db::RowSet embedded(db::Connection& conn)
         {Stock, Place},  {Stock, MainId}, {Stock, SubId}, {Stock, Crid}, {Stock, Bcid},
     };
     db::RowSet out;
-    for (const Column& c : columns) {
-        db::FieldDef def;
-        if (c.from == Defect) {
-            def.name = QStringLiteral("CDQK");
-            def.type = db::FieldType::Text;
-        } else {
-            def = (c.from == Head ? heads : c.from == Line ? lines : parts[0]).field(c.col);
-        }
-        out.addField(def);
-    }
+    for (const Column& c : columns)
+        out.addField((c.from == Head ? heads : c.from == Line ? lines : c.from == Defect ? defects->texts() : parts[0]).field(c.col));
     std::vector<std::uint32_t> partBytes;
     for (const db::RowSet& part : parts)
         partBytes.push_back(out.adoptBytes(part));
     const std::uint32_t headBytes = out.adoptBytes(heads);
     const std::uint32_t lineBytes = out.adoptBytes(lines);
-    for (const auto& [key, i] : order) {
-        const Roll& roll = rolls[size_t(i)];
-        const db::RowSet& stock = parts[size_t(roll.part)];
-        out.beginRow();
+    const std::uint32_t defectBytes = out.adoptBytes(defects->texts());
+    out.appendAdoptedRows(int(rolls.size()), threads, [&](int row, db::RowSet::Adopted* cells) {
+        const Roll& roll = rolls[size_t(row)];
         for (const Column& c : columns) {
             switch (c.from) {
             case Stock:
-                out.putAdopted(stock, roll.row, c.col, partBytes[size_t(roll.part)]);
+                *cells = {&parts[size_t(roll.part)], roll.row, c.col, partBytes[size_t(roll.part)]};
                 break;
             case Head:
-                out.putAdopted(heads, roll.head, c.col, headBytes);
+                *cells = {&heads, roll.head, c.col, headBytes};
                 break;
             case Line:
-                out.putAdopted(lines, roll.line, c.col, lineBytes);
+                *cells = {&lines, roll.line, c.col, lineBytes};
                 break;
-            case Defect: {
-                const QByteArray text = defects.of(stock, roll.row, MJID).toUtf8();
-                out.putText(text.constData(), int(text.size()));
+            case Defect:
+                *cells = {&defects->texts(), roll.defects, 0, defectBytes};
                 break;
             }
-            }
+            ++cells;
         }
-    }
+    });
     return out;
-}
-
-// The server's settings for one read of the whole store, as the server function of the same
-// name takes them: no JIT compilation, sorts in memory, more workers.
-db::RowSet server(db::Connection& conn)
-{
-    const ServerSettings settings(conn, {{QStringLiteral("jit"), QStringLiteral("off")},
-                                         {QStringLiteral("work_mem"), QStringLiteral("128MB")},
-                                         {QStringLiteral("max_parallel_workers_per_gather"), QStringLiteral("4")}});
-    return conn.select(QStringLiteral("select * from V_CPKCMX"));
 }
 
 // A blank condition hands the rows on as they are: half a million rolls are not copied.
@@ -362,7 +440,7 @@ void registerStockList()
 {
     db::registerProcedure(QStringLiteral("P_View_CPKCMX"), [](db::Connection& c, const db::ProcArgs& a) {
         const QString condition = a.text(0, QStringLiteral("WSQl"));
-        db::RowSet rows = isServer(c) ? server(c) : embedded(c);
+        db::RowSet rows = list(c);
         return std::optional<db::RowSet>(filtered(std::move(rows), condition));
     });
 }

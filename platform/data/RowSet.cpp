@@ -3,7 +3,10 @@
 #include "platform/data/Number.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <exception>
+#include <thread>
 #include <utility>
 
 namespace db {
@@ -358,6 +361,56 @@ void RowSet::putAdopted(const RowSet& src, int row, int col, std::uint32_t bytes
     if ((c.kind == Kind::Text || c.kind == Kind::Blob) && c.len > 0)
         c.s.chunk += bytesAt;
     push(c);
+}
+
+void RowSet::appendAdoptedRows(int n, int threads, const std::function<void(int, Adopted*)>& cellsOf)
+{
+    const size_t width = fields_.size();
+    if (n <= 0 || width == 0)
+        return;
+    const size_t first = cellCount_, end = first + size_t(n) * width;
+    while (cellBlocks_.size() < (end + kCellsPerBlock - 1) / kCellsPerBlock)
+        cellBlocks_.push_back(pool().take(kBlockBytes));
+    const int startRow = int(first / width);
+    const auto fill = [&](int from, int to) {
+        std::vector<Adopted> cells(width);
+        for (int r = from; r < to; ++r) {
+            std::fill(cells.begin(), cells.end(), Adopted());
+            cellsOf(startRow + r, cells.data());
+            for (size_t c = 0; c < width; ++c) {
+                const Adopted& a = cells[c];
+                Cell cell = a.src ? a.src->cell(a.row, a.col) : Cell();
+                if ((cell.kind == Kind::Text || cell.kind == Kind::Blob) && cell.len > 0)
+                    cell.s.chunk += a.bytesAt;
+                at(first + size_t(r) * width + c) = cell;
+            }
+        }
+    };
+    const int parts = std::clamp(threads, 1, std::max(1, n / 10000));
+    std::vector<std::thread> workers;
+    std::vector<std::exception_ptr> failed(static_cast<size_t>(parts));
+    const int step = (n + parts - 1) / parts;
+    for (int p = 1; p < parts; ++p)
+        workers.emplace_back([&, p] {
+            try {
+                fill(p * step, std::min(n, (p + 1) * step));
+            } catch (...) {
+                failed[size_t(p)] = std::current_exception();
+            }
+        });
+    try {
+        fill(0, std::min(n, step));
+    } catch (...) {
+        failed[0] = std::current_exception();
+    }
+    for (std::thread& t : workers)
+        t.join();
+    cellCount_ = end;
+    for (const std::exception_ptr& e : failed)
+        if (e) {
+            cellCount_ = first;
+            std::rethrow_exception(e);
+        }
 }
 
 void RowSet::clearRows()

@@ -5,6 +5,7 @@
 #include "platform/data/Types.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,16 @@ public:
     void putCopies(const RowSet& src, int row, int n, std::uint32_t bytesAt);
     // One cell of src, whose bytes were adopted at bytesAt, as the next value.
     void putAdopted(const RowSet& src, int row, int col, std::uint32_t bytesAt);
+    // One cell of another row set whose bytes were adopted at bytesAt; a row of -1 is NULL.
+    struct Adopted {
+        const RowSet* src = nullptr;
+        int row = -1, col = 0;
+        std::uint32_t bytesAt = 0;
+    };
+    // Appends n rows of adopted cells, cellsOf(row, cells) naming each new row's cells, on up
+    // to `threads` threads at once, each a run of rows: a list of half a million rows is
+    // written (and its fresh memory touched) in parallel. cellsOf must be safe to call so.
+    void appendAdoptedRows(int n, int threads, const std::function<void(int row, Adopted* cells)>& cellsOf);
     // Drops every row, keeping the fields.
     void clearRows();
 

@@ -126,9 +126,9 @@ TEST_P(StockListProc, KeysAndColoursCompareWithoutCase)
     }
 }
 
-// The list's order: by order number (no head, or a head without a number, sort as one empty
-// number: first on the embedded database, last on the server, as each sorts NULL), then
-// colour, vat number without case or trailing blanks, roll number as a number and barcode.
+// The list's order, alike on both databases: by order number (no head, or a head without a
+// number, sort as one empty number, first), then colour, vat number without case or trailing
+// blanks, roll number as a number and barcode.
 TEST_P(StockListProc, OrderOfRollsWithoutHeadsAndByRollNumber)
 {
     conn().execute(
@@ -145,9 +145,7 @@ TEST_P(StockListProc, OrderOfRollsWithoutHeadsAndByRollNumber)
         " (41, 'JR41', 'R41', 10, 'M'), (42, 'JR42', 'R42', 10, 'M'), (50, 'JR50', 'R50', 10, 'M'),"
         " (60, 'JR60', 'R60', 10, 'M'), (61, 'JR61', 'R61', 10, 'M')");
     const QStringList headed{"R41", "R40", "R42", "R1", "R3"};
-    const QStringList unheaded = GetParam() == Backend::SQLite ? QStringList{"R60", "R61", "R50"}
-                                                               : QStringList{"R61", "R50", "R60"};
-    const QStringList expected = GetParam() == Backend::SQLite ? unheaded + headed : headed + unheaded;
+    const QStringList expected = QStringList{"R60", "R61", "R50"} + headed;
     const std::unique_ptr<db::Query> rows = stock();
     QStringList got;
     for (rows->first(); !rows->eof(); rows->next())
@@ -180,24 +178,23 @@ TEST_P(StockListProc, DefectsOfEveryRowOfABarcodeAndWeightOnlyRolls)
     EXPECT_DOUBLE_EQ(q["KCKGQty"].asFloat(), 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, StockListProc, testing_support::allBackends(), testing_support::backendName);
-
-// A large file is read in parts on several connections; the list is the one a single read
+// A large store is read in parts on several connections; the list is the one a single read
 // gives (inside a transaction the caller's connection reads it alone), rows, order and cells.
-TEST(StockListProcEmbedded, ReadInPartsGivesTheListOfOneRead)
+TEST_P(StockListProc, ReadInPartsGivesTheListOfOneRead)
 {
-    testing_support::TestDb db(Backend::SQLite);
-    db::Connection& c = db.conn();
+    db::Connection& c = conn();
+    c.execute("delete from JYOrder_Main; delete from JYOrder_Sub; delete from WFB_MJJY; delete from WFB_MJJY_CD;"
+              " delete from CK_BanCP_CR; delete from CK_BanCP_KC");
     const QString rolls = QStringLiteral(
         "with recursive N(i) as (select 0 union all select i + 1 from N where i < 24999) select i from N");
     c.execute("insert into JYOrder_Main (MainId, OrderNo) values ('M0', 'NO-b'), ('M1', 'no-A'), ('M2', NULL)");
     c.execute("insert into JYOrder_Sub (SubId, MainId, PRTColor) values ('S0', 'M0', 'red'), ('S1', 'M1', 'Red')");
-    c.execute("insert into WFB_MJJY (MJID, MJXH, MJStr4) select 'R' || i, i % 7, 'G' || (i % 3) from (" + rolls + ")");
+    c.execute("insert into WFB_MJJY (MJID, MJXH, MJStr4) select 'R' || i, i % 7, 'G' || (i % 3) from (" + rolls + ") G");
     c.execute("insert into WFB_MJJY_CD (MCID, MJID, CDName, CDBeg, CDEnd) select 'D' || i, 'r' || (i * 3), '破洞', i, '' from ("
-              + rolls + ") where i < 5000");
+              + rolls + ") G where i < 5000");
     c.execute("insert into CK_BanCP_CR (BCID, CRID, CRType, MainId, SubId, MJID, Qty) select 'JR' || i, i, '检验入库', 'M' || (i % 4),"
-              " 'S' || (i % 3), 'R' || (24999 - i), 1 from (" + rolls + ")");
-    c.execute("insert into CK_BanCP_KC (CRID, KCKGQty, KCQty) select i, i % 2, i % 5 from (" + rolls + ")");
+              " 'S' || (i % 3), 'R' || (24999 - i), 1 from (" + rolls + ") G");
+    c.execute("insert into CK_BanCP_KC (CRID, KCKGQty, KCQty) select i, i % 2, i % 5 from (" + rolls + ") G");
     const auto list = [&] { return c.select("exec P_View_CPKCMX ''"); };
     const db::RowSet parts = list();
     c.beginTrans();
@@ -210,6 +207,8 @@ TEST(StockListProcEmbedded, ReadInPartsGivesTheListOfOneRead)
         for (int f = 0; f < one.fieldCount(); ++f)
             ASSERT_EQ(parts.value(r, f), one.value(r, f)) << "row " << r << ", " << one.field(f).name.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, StockListProc, testing_support::allBackends(), testing_support::backendName);
 
 // The read of the whole store takes its own server settings and leaves the session's as
 // they were, for the statements the station sends next.
