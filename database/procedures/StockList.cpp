@@ -16,6 +16,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -187,22 +188,19 @@ private:
     std::unordered_map<std::string_view, int, CiHash, CiEqual> byRoll_;
 };
 
-// How the rolls in stock are read in parts, by where the put-away rows lie in the table: the
-// embedded file by rowid, the server by block (a range of row addresses is read without an
-// index on either).
+// How the rolls in stock are read in parts: the embedded file by where the put-away rows lie
+// in it (rowid, no index needed), the server by stock-row id on both sides of their join, so
+// that each part is a merge of two short index ranges.
 struct Partition {
-    QString span;       // the first and the last place, one row
-    QString condition;  // the rows of one part, between :lo and :hi
+    QString span;       // the first place and one past the last, one row
+    QString condition;  // the rows of one part, from :lo to before :hi
     qint64 perPart;     // places a part is worth reading apart
-    QVariant (*bound)(qint64);
 };
-const Partition kEmbeddedParts{QStringLiteral("select min(rowid), max(rowid) + 1 from CK_BanCP_CR"),
-                               QStringLiteral(" and P.rowid >= :lo and P.rowid < :hi"), 10000,
-                               [](qint64 n) { return QVariant(n); }};
-const Partition kServerParts{
-    QStringLiteral("select 0, pg_relation_size('ck_bancp_cr') / current_setting('block_size')::int + 1"),
-    QStringLiteral(" and P.ctid >= cast(:lo as tid) and P.ctid < cast(:hi as tid)"), 150,
-    [](qint64 n) { return QVariant(QStringLiteral("(%1,0)").arg(std::clamp<qint64>(n, 0, 4294967295))); }};
+const Partition kEmbeddedParts{QStringLiteral("select (select min(rowid) from CK_BanCP_CR), (select max(rowid) + 1 from CK_BanCP_CR)"),
+                               QStringLiteral(" and P.rowid >= :lo and P.rowid < :hi"), 10000};
+const Partition kServerParts{QStringLiteral("select min(CRID), max(CRID) + 1 from CK_BanCP_CR"),
+                             QStringLiteral(" and P.CRID >= cast(:lo as bigint) and P.CRID < cast(:hi as bigint)"
+                                            " and K.CRID >= cast(:lo as bigint) and K.CRID < cast(:hi as bigint)"), 10000};
 
 // What the list is made of. The rolls in stock are read in parts, each part on a connection
 // and thread of its own while the caller's connection reads the rest: reading and sending
@@ -212,7 +210,7 @@ struct Sources {
     std::vector<db::RowSet> stock;
     db::RowSet heads, lines, defects;
 };
-constexpr int kMostParts = 4;
+constexpr int kMostParts = 8;
 
 int threadsToUse() { return int(std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(kMostParts))); }
 
@@ -242,6 +240,16 @@ void onThreads(int n, const std::function<void(int)>& job)
             std::rethrow_exception(e);
 }
 
+// Runs job(0..jobs-1) on up to `threads` threads, each taking the next job when done.
+void eachOn(int jobs, int threads, const std::function<void(int)>& job)
+{
+    std::atomic<int> next = 0;
+    onThreads(std::min(jobs, threads), [&](int) {
+        for (int j; (j = next++) < jobs;)
+            job(j);
+    });
+}
+
 Sources read(db::Connection& conn, const std::function<void(const Sources&)>& meanwhile)
 {
     const db::Params pa{{QStringLiteral("pa"), QStringLiteral("检验入库")}};
@@ -252,14 +260,17 @@ Sources read(db::Connection& conn, const std::function<void(const Sources&)>& me
                        && (isServer(conn) || QFileInfo(db::ConnectionString(conn.connectionString())
                                                            .value(QStringLiteral("Data Source")))
                                                  .isFile());
-    const int parts = apart ? int(std::clamp<qint64>((to - from) / how.perPart, 1, threadsToUse())) : 1;
+    // More parts than readers: a reader that is done early takes the next part.
+    const int parts = apart ? int(std::clamp<qint64>((to - from) / how.perPart, 1, 4 * threadsToUse())) : 1;
+    const int readers = std::min(parts, threadsToUse());
     Sources s;
     s.stock.resize(static_cast<size_t>(parts));
     const QString sql = kStock + how.condition;
     const qint64 step = (to - from + parts - 1) / parts;
+    std::atomic<int> next = 0;
     // Job 0 is the caller's connection: the heads, lines and defects, then what can be made
     // of them while the parts are still coming.
-    onThreads(parts == 1 ? 1 : parts + 1, [&](int job) {
+    onThreads(parts == 1 ? 1 : readers + 1, [&](int job) {
         if (job == 0) {
             if (parts == 1)
                 s.stock[0] = conn.select(kStock, pa);
@@ -269,14 +280,17 @@ Sources read(db::Connection& conn, const std::function<void(const Sources&)>& me
             meanwhile(s);
             return;
         }
-        const int part = job - 1;
-        db::Params p = pa;
-        // The first and last parts are open-ended: rows added after the span was read count.
-        p.append({QStringLiteral("lo"), how.bound(part == 0 ? std::numeric_limits<qint64>::min() / 2 : from + part * step)});
-        p.append({QStringLiteral("hi"), how.bound(part == parts - 1 ? std::numeric_limits<qint64>::max() / 2 : from + (part + 1) * step)});
         db::Connection reader;
         reader.open(conn.connectionString());
-        s.stock[size_t(part)] = reader.select(sql, p);
+        if (isServer(conn))
+            reader.execute(QStringLiteral("set jit = off; set max_parallel_workers_per_gather = 0"));
+        for (int part; (part = next++) < parts;) {
+            db::Params p = pa;
+            // The first and last parts are open-ended: rows added after the span was read count.
+            p.append({QStringLiteral("lo"), part == 0 ? std::numeric_limits<qint64>::min() / 2 : from + part * step});
+            p.append({QStringLiteral("hi"), part == parts - 1 ? std::numeric_limits<qint64>::max() / 2 : from + (part + 1) * step});
+            s.stock[size_t(part)] = reader.select(sql, p);
+        }
     });
     return s;
 }
@@ -339,28 +353,25 @@ db::RowSet list(db::Connection& conn)
         std::uint64_t key;
         int part, row, head, line, defects;
     };
-    std::vector<std::vector<Roll>> byPart(parts.size());
-    onThreads(int(parts.size()), [&](int p) {
+    std::vector<size_t> firstOf(parts.size() + 1, 0);
+    for (size_t p = 0; p < parts.size(); ++p)
+        firstOf[p + 1] = firstOf[p] + size_t(parts[p].rowCount());
+    std::vector<Roll> rolls(firstOf.back());
+    eachOn(int(parts.size()), threads, [&](int p) {
         const db::RowSet& stock = parts[size_t(p)];
-        std::vector<Roll>& rolls = byPart[size_t(p)];
-        rolls.reserve(size_t(stock.rowCount()));
+        Roll* roll = rolls.data() + firstOf[size_t(p)];
         const auto place = [](const std::vector<int>& rank, int row) { return std::uint64_t(row < 0 ? 0 : rank[size_t(row)] + 1); };
-        for (int r = 0; r < stock.rowCount(); ++r) {
+        for (int r = 0; r < stock.rowCount(); ++r, ++roll) {
             // Rolls come in runs of one order line: a key like the last one is not looked up again.
             const bool same = r > 0 && stock.kind(r, MainId) == db::RowSet::Kind::Text
                               && stock.bytes(r, MainId) == stock.bytes(r - 1, MainId)
                               && stock.kind(r, SubId) == db::RowSet::Kind::Text
                               && stock.bytes(r, SubId) == stock.bytes(r - 1, SubId);
-            const int head = same ? rolls.back().head : rowOf(*heading, stock, r, MainId);
-            const int line = same ? rolls.back().line : rowOf(*lining, stock, r, SubId);
-            rolls.push_back({place(orderRank, head) << 32 | place(colourRank, line), p, r, head, line,
-                             defects->of(stock, r, MJID)});
+            const int head = same ? roll[-1].head : rowOf(*heading, stock, r, MainId);
+            const int line = same ? roll[-1].line : rowOf(*lining, stock, r, SubId);
+            *roll = {place(orderRank, head) << 32 | place(colourRank, line), p, r, head, line, defects->of(stock, r, MJID)};
         }
     });
-    std::vector<Roll> rolls;
-    for (std::vector<Roll>& part : byPart)
-        rolls.insert(rolls.end(), part.begin(), part.end());
-    byPart.clear();
 
     // ORDER BY order number, colour, vat number, roll number, barcode, the first two by their
     // places among the heads and lines; ties keep the reading order.
