@@ -195,12 +195,13 @@ struct Partition {
     QString span;       // the first place and one past the last, one row
     QString condition;  // the rows of one part, from :lo to before :hi
     qint64 perPart;     // places a part is worth reading apart
+    int mostReaders;    // connections reading at once
 };
 const Partition kEmbeddedParts{QStringLiteral("select (select min(rowid) from CK_BanCP_CR), (select max(rowid) + 1 from CK_BanCP_CR)"),
-                               QStringLiteral(" and P.rowid >= :lo and P.rowid < :hi"), 10000};
+                               QStringLiteral(" and P.rowid >= :lo and P.rowid < :hi"), 10000, 8};
 const Partition kServerParts{QStringLiteral("select min(CRID), max(CRID) + 1 from CK_BanCP_CR"),
                              QStringLiteral(" and P.CRID >= cast(:lo as bigint) and P.CRID < cast(:hi as bigint)"
-                                            " and K.CRID >= cast(:lo as bigint) and K.CRID < cast(:hi as bigint)"), 10000};
+                                            " and K.CRID >= cast(:lo as bigint) and K.CRID < cast(:hi as bigint)"), 10000, 4};
 
 // What the list is made of. The rolls in stock are read in parts, each part on a connection
 // and thread of its own while the caller's connection reads the rest: reading and sending
@@ -261,8 +262,8 @@ Sources read(db::Connection& conn, const std::function<void(const Sources&)>& me
                                                            .value(QStringLiteral("Data Source")))
                                                  .isFile());
     // More parts than readers: a reader that is done early takes the next part.
-    const int parts = apart ? int(std::clamp<qint64>((to - from) / how.perPart, 1, 4 * threadsToUse())) : 1;
-    const int readers = std::min(parts, threadsToUse());
+    const int readers = std::min(how.mostReaders, threadsToUse());
+    const int parts = apart ? int(std::clamp<qint64>((to - from) / how.perPart, 1, 4 * readers)) : 1;
     Sources s;
     s.stock.resize(static_cast<size_t>(parts));
     const QString sql = kStock + how.condition;
@@ -270,7 +271,7 @@ Sources read(db::Connection& conn, const std::function<void(const Sources&)>& me
     std::atomic<int> next = 0;
     // Job 0 is the caller's connection: the heads, lines and defects, then what can be made
     // of them while the parts are still coming.
-    onThreads(parts == 1 ? 1 : readers + 1, [&](int job) {
+    onThreads(parts == 1 ? 1 : std::min(parts, readers) + 1, [&](int job) {
         if (job == 0) {
             if (parts == 1)
                 s.stock[0] = conn.select(kStock, pa);

@@ -414,6 +414,47 @@ TEST(RowStore, LargeResultsSpanStorageBlocks)
     EXPECT_EQ(moved.rowCount(), 0);
 }
 
+// Rows written on several threads from cells of other row sets: each cell is the one named,
+// texts read from their own set's bytes (a large value included), a row of -1 reads NULL, and
+// rows already there stay.
+TEST(RowStore, RowsOfAdoptedCellsWrittenOnSeveralThreads)
+{
+    TestDb t;
+    const RowSet a = t.conn().select(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 50000)"
+        " select i, 'a' || i as t, case when i = 7 then printf('%.*c', 2000000, 'y') else 0.5 end as v from n");
+    const RowSet b = t.conn().select("select 'b' as t, x'0102' as bin union all select 'c', null");
+    RowSet out;
+    out.addField(FieldDef{"n", FieldType::Integer});
+    out.addField(FieldDef{"t", FieldType::Text});
+    out.addField(FieldDef{"v", FieldType::Text});
+    out.addField(FieldDef{"bin", FieldType::Blob});
+    out.appendRow({-1, "before", "x", QVariant()});
+    const std::uint32_t aBytes = out.adoptBytes(a), bBytes = out.adoptBytes(b);
+    const int rows = a.rowCount() + 1;
+    out.appendAdoptedRows(rows, 4, [&](int row, RowSet::Adopted* cells) {
+        const int from = rows - row;  // the last of a first; the row past a's reads NULL
+        cells[0] = {&a, from, 0, aBytes};
+        cells[1] = {&a, from, 1, aBytes};
+        cells[2] = {&a, from, 2, aBytes};
+        cells[3] = {&b, (row - 1) % 2, 1, bBytes};
+    });
+    ASSERT_EQ(out.rowCount(), rows + 1);
+    EXPECT_EQ(out.text(0, 1), "before");
+    for (int row = 1; row <= rows; ++row) {
+        const int from = rows - row;
+        for (int col = 0; col < 3; ++col) {
+            ASSERT_EQ(out.kind(row, col), a.kind(from, col)) << row;
+            ASSERT_EQ(out.text(row, col), a.text(from, col)) << row;
+        }
+        ASSERT_EQ(out.toBlob(row, 3), b.toBlob((row - 1) % 2, 1)) << row;
+    }
+    EXPECT_TRUE(out.isNull(1, 0));
+    EXPECT_EQ(out.text(rows - 6, 2).size(), 2000000);
+    out.appendRow({1, "after", "z", QVariant()});
+    EXPECT_EQ(out.text(rows + 1, 1), "after");
+}
+
 // The embedded file's log is copied into the database when the station is idle, not inside
 // the commit of a save: right after the commit the rows are only in the log, and the event
 // loop's next free moment moves them into the file.
