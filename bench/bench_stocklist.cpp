@@ -1,6 +1,6 @@
 // The finished-stock list (type 17): 刷新 over 500,000 rolls in stock (--rolls=100k|500k or
-// a number; --server on the PostgreSQL server), from the procedure to the grid shown, and the
-// procedure alone. Prints a fingerprint of the list (rows, sums, order of the rolls and their
+// a number; --server on the PostgreSQL server, --delay-ms with it at a network's distance),
+// from the procedure to the grid shown, and the procedure alone. Prints a fingerprint of the list (rows, sums, order of the rolls and their
 // defect texts) so that a faster list can be checked to be the same list.
 #include "BenchSupport.h"
 
@@ -112,7 +112,7 @@ QString gFingerprint;
 // 刷新 on the screen: the procedure, the working copy and the grid painted.
 void BM_StockListRefresh(benchmark::State& state)
 {
-    bench::Screen s(warehouse().connectionString());
+    bench::Screen s(bench::stationConnection(warehouse().connectionString()));
     TfrmCKProductBCPKCList list;
     list.setFreeOnClose(false);
     list.show();
@@ -134,7 +134,7 @@ BENCHMARK(BM_StockListRefresh)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_StockListStages(benchmark::State& state)
 {
-    bench::Screen s(warehouse().connectionString());
+    bench::Screen s(bench::stationConnection(warehouse().connectionString()));
     TfrmCKProductBCPKCList list;
     list.setFreeOnClose(false);
     list.show();
@@ -171,7 +171,8 @@ BENCHMARK(BM_StockListStages)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The procedure alone, read into the query.
 void BM_StockProcedure(benchmark::State& state)
 {
-    db::Connection& c = warehouse().conn();
+    db::Connection c;
+    c.open(bench::stationConnection(warehouse().connectionString()));
     std::vector<double> ms;
     for (auto _ : state) {
         QElapsedTimer t;
@@ -202,5 +203,6 @@ int main(int argc, char** argv)
     std::printf("stages of 刷新 (medians): procedure %.0f ms, working list %.0f ms, grid told %.0f ms, painted %.0f ms\n",
                 gStageMs[0], gStageMs[1], gStageMs[2], gStageMs[3]);
     std::printf("stock list as shown: %s\n", qPrintable(gFingerprint));
+    bench::printRelayRoundTrip(warehouse().connectionString());
     return rc;
 }
