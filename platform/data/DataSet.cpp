@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <cmath>
+#include <thread>
 
 namespace db {
 
@@ -183,21 +184,22 @@ void DataField::setValue(const QVariant& v) const { ds_->writeField(col_, v); }
 
 // ---------------------------------------------------------------- TailWriter
 
-void DataSet::TailWriter::take()
+int DataSet::TailWriter::take()
 {
     if (left_ <= 0)
         throw DbError(QStringLiteral("More values than fields for the row"));
     --left_;
+    return col_++;
 }
-void DataSet::TailWriter::putNull() { take(), rows_.putNull(); }
-void DataSet::TailWriter::putInt(qint64 v) { take(), rows_.putInt(v); }
-void DataSet::TailWriter::putFloat(double v) { take(), rows_.putFloat(v); }
+void DataSet::TailWriter::putNull() { rows_.setNull(row_, take()); }
+void DataSet::TailWriter::putInt(qint64 v) { rows_.setInt(row_, take(), v); }
+void DataSet::TailWriter::putFloat(double v) { rows_.setFloat(row_, take(), v); }
 void DataSet::TailWriter::putText(const QString& v)
 {
     const QByteArray b = v.toUtf8();
     putText(b.constData(), int(b.size()));
 }
-void DataSet::TailWriter::putText(const char* utf8, int len) { take(), rows_.putText(utf8, len); }
+void DataSet::TailWriter::putText(const char* utf8, int len) { rows_.setText(row_, take(), utf8, len); }
 
 // ---------------------------------------------------------------- DataSet: structure
 
@@ -374,26 +376,27 @@ void DataSet::appendRows(const RowSet& src, const Tail& tail, const std::vector<
             setCursor(view_.empty() ? -1 : 0, true, view_.empty());
     };
     const int count = only ? int(only->size()) : src.rowCount();
-    rows_.reserveRows(firstNew + count);
+    // The copied cells first, on several threads (a list of half a million rows is mostly
+    // this copy), then the fields after them, row by row in order; those start NULL.
     const std::uint32_t bytesAt = rows_.adoptBytes(src);
-    for (int n = 0; n < count; ++n) {
-        rows_.beginRow();
-        rows_.putCopies(src, only ? (*only)[size_t(n)] : n, copied, bytesAt);
-        TailWriter w(rows_, rest);
-        if (tail) {
+    rows_.appendAdoptedRows(count, int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)),
+                            [&](int row, RowSet::Adopted* cells) {
+                                const int n = row - firstNew;
+                                for (int c = 0; c < copied; ++c)
+                                    cells[c] = {&src, only ? (*only)[size_t(n)] : n, c, bytesAt};
+                            });
+    if (tail) {
+        for (int n = 0; n < count; ++n) {
+            TailWriter w(rows_, firstNew + n, copied, rest);
             try {
                 tail(w, n);
             } catch (...) {
-                // Complete the row so the store stays aligned, then drop it.
-                while (w.left_ > 0)
-                    w.putNull();
-                rows_.removeRow(rows_.rowCount() - 1);
+                // Drop this row and those after it, as if appending had stopped here.
+                rows_.truncate(firstNew + n);
                 finish();
                 throw;
             }
         }
-        while (w.left_ > 0)
-            w.putNull();
     }
     finish();
 }

@@ -98,9 +98,10 @@ public:
 
     private:
         friend class DataSet;
-        TailWriter(RowSet& rows, int left) : rows_(rows), left_(left) {}
-        void take();
+        TailWriter(RowSet& rows, int row, int col, int left) : rows_(rows), row_(row), col_(col), left_(left) {}
+        int take();
         RowSet& rows_;
+        int row_, col_;  // the next cell written
         int left_;
     };
     // n counts the appended rows from 0, in the order they are appended.

@@ -308,6 +308,39 @@ void RowSet::setValue(int row, int col, const QVariant& v)
     writeVariant(writable(row, col), v);
 }
 
+void RowSet::setNull(int row, int col)
+{
+    writable(row, col) = Cell();
+}
+
+void RowSet::setInt(int row, int col, qint64 v)
+{
+    Cell& c = writable(row, col);
+    c = Cell();
+    c.kind = Kind::Int;
+    c.i = v;
+}
+
+void RowSet::setFloat(int row, int col, double v)
+{
+    Cell& c = writable(row, col);
+    c = Cell();
+    c.kind = Kind::Float;
+    c.d = v;
+}
+
+void RowSet::setText(int row, int col, const char* utf8, int len)
+{
+    Cell& c = writable(row, col);
+    c = putBytes(Kind::Text, utf8, len);
+}
+
+void RowSet::truncate(int rows)
+{
+    if (rows >= 0 && rows < rowCount())
+        cellCount_ = size_t(rows) * fields_.size();
+}
+
 void RowSet::setCopy(int row, int col, const RowSet& src, int srcRow, int srcCol)
 {
     const Cell& c = src.cell(srcRow, srcCol);

@@ -40,6 +40,12 @@ public:
     void putCopy(const RowSet& src, int row, int col);
     // Replaces one value; a replaced text leaves its old bytes in the arena, as setRow does.
     void setValue(int row, int col, const QVariant& v);
+    void setNull(int row, int col);
+    void setInt(int row, int col, qint64 v);
+    void setFloat(int row, int col, double v);
+    void setText(int row, int col, const char* utf8, int len);
+    // Drops the rows from `rows` on.
+    void truncate(int rows);
     void setCopy(int row, int col, const RowSet& src, int srcRow, int srcCol);
     // Bulk copying: adoptBytes appends all of src's text bytes at once and returns where they
     // start; putCopies then copies the first n cells of a row of src as the next values.

@@ -440,6 +440,21 @@ TEST(DataSetLoad, CopiesAQueryResultWithExtraFields)
                  DbError);
     EXPECT_EQ(ds.rows().rowCount(), 3);
     EXPECT_EQ(ds.recordCount(), 3);
+    // One that fails on the second row keeps the first, whole, and nothing after it.
+    EXPECT_THROW(ds.appendRows(q.rows(),
+                               [](DataSet::TailWriter& w, int n) {
+                                   w.putText("1", 1);
+                                   if (n == 1)
+                                       throw DbError("tail");
+                               }),
+                 DbError);
+    ASSERT_EQ(ds.recordCount(), 4);
+    ds.last();
+    EXPECT_EQ(ds["ConNo"].asString(), "HT-001");
+    EXPECT_EQ(ds["Sflag"].asString(), "1");
+    ds.appendRow({"HT-009"});
+    EXPECT_EQ(ds.rows().rowCount(), 5);
+    EXPECT_EQ(ds.rows().text(4, 0), "HT-009");
 
     // A filtered set gives only the rows it shows, numbered afresh.
     DataSet plain;
