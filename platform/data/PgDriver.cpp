@@ -10,9 +10,12 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace db {
 
@@ -156,6 +159,10 @@ public:
         const QString timeout = firstValue(v("Connect Timeout"), QStringLiteral("10"));
         // Names the station in the server's activity view.
         const QString application = firstValue(v("Application Name"), QStringLiteral("textile"));
+        // How long a transaction alone asks for the database's lock before it queues for it.
+        const QString patience = firstValue(v("Lock Patience"));
+        if (!patience.isEmpty())
+            patience_ = std::chrono::milliseconds(std::clamp(patience.toInt(), 0, 60000));
         if (database.isEmpty())
             throw DbError(QStringLiteral("The connection string names no Database"));
         where_ = QStringLiteral("%1:%2, database %3").arg(host, port, database);
@@ -661,12 +668,36 @@ private:
     QList<BatchResult> pipelined(std::vector<Sending>& items, bool thenCommit, qsizetype savepointAt = -1,
                                  qsizetype firstGuard = -1)
     {
+        if (!beginPending_ || lock_ != TxLock::Alone || patience_.count() <= 0)
+            return pipelinedOnce(items, thenCommit, savepointAt, firstGuard, false);
+        // A transaction alone asks for the one lock without joining its queue while others
+        // hold it: a queued request holds back every scan that comes after it for as long as
+        // the slowest scan before it runs. It asks again for a while, then queues.
+        const auto until = std::chrono::steady_clock::now() + patience_;
+        for (;;) {
+            const bool polite = std::chrono::steady_clock::now() < until;
+            try {
+                return pipelinedOnce(items, thenCommit, savepointAt, firstGuard, polite);
+            } catch (const LockTaken&) {
+                command("rollback");
+                open_ = beginPending_ = true;
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
+        }
+    }
+
+    // The one lock was held by others when asked for without waiting.
+    struct LockTaken {};
+
+    QList<BatchResult> pipelinedOnce(std::vector<Sending>& items, bool thenCommit, qsizetype savepointAt,
+                                     qsizetype firstGuard, bool politeLock)
+    {
         using Owned = std::unique_ptr<PGresult, decltype(&PQclear)>;
         const bool begins = std::exchange(beginPending_, false);
         if (PQenterPipelineMode(conn_) != 1)
             check(nullptr, QStringLiteral("pipeline"));
         // What each result answers, in the order sent: -1 begin or lock, -2 a prepare, -3 the
-        // commit, else the item.
+        // commit, -4 the lock asked for without waiting, else the item.
         std::vector<int> answers;
         std::vector<QByteArray> names(items.size());
         bool sent = true;
@@ -676,9 +707,9 @@ private:
         };
         if (begins) {
             send(PQsendQueryParams(conn_, kPgBegin, 0, nullptr, nullptr, nullptr, nullptr, 0), -1);
-            send(PQsendQueryParams(conn_, lock_ == TxLock::Beside ? kPgLockShared : kPgLock, 0, nullptr, nullptr,
-                                   nullptr, nullptr, 0),
-                 -1);
+            send(PQsendQueryParams(conn_, politeLock ? kPgTryLock : lock_ == TxLock::Beside ? kPgLockShared : kPgLock, 0,
+                                   nullptr, nullptr, nullptr, nullptr, 0),
+                 politeLock ? -4 : -1);
         }
         std::vector<std::vector<QByteArray>> storage(items.size());
         std::vector<std::vector<const char*>> values(items.size());
@@ -743,7 +774,12 @@ private:
         for (size_t k = 0; k < answers.size(); ++k) {
             PGresult* r = results[k].get();
             const int a = answers[k];
-            if (a == -1 || a == -2) {
+            if (a == -4) {
+                const char* code = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+                if (code && std::strcmp(code, "22012") == 0)
+                    throw LockTaken{};
+                check(r, QStringLiteral("lock"));
+            } else if (a == -1 || a == -2) {
                 check(r, QString::fromLatin1(a == -1 ? "begin, lock or savepoint" : "prepare"));
             } else if (a == -3) {
                 checkCommit(r);
@@ -875,6 +911,7 @@ private:
     QString where_;
     bool open_ = false;
     bool beginPending_ = false;  // begun, but nothing sent yet
+    std::chrono::milliseconds patience_{50};  // how long a transaction alone asks before it queues
     TxLock lock_ = TxLock::Alone;
     QHash<QString, Prepared> cache_;
     qsizetype cacheBytes_ = 0;

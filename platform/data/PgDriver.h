@@ -29,10 +29,14 @@ std::unique_ptr<Driver> makePgDriver(Connection& owner, const ConnectionString& 
 // How every transaction on the server begins: with the one lock of the database (any
 // constant), taken in the same round trip; shared by Beside transactions (db::TxLock). The
 // driver sends the two with the transaction's first statement (pipelined), so a save's first
-// round trip also does its first work.
+// round trip also does its first work. A transaction alone first asks without waiting (the
+// connection string's "Lock Patience", 50 ms by default, then it queues).
 inline constexpr const char* kPgBegin = "begin isolation level read committed";
 inline constexpr const char* kPgLock = "select pg_advisory_xact_lock(5391724026)";
 inline constexpr const char* kPgLockShared = "select pg_advisory_xact_lock_shared(5391724026)";
+// The one lock taken alone if no one holds it, else a division by zero (no row to count).
+inline constexpr const char* kPgTryLock =
+    "select 1/count(*) from (select 1 where pg_try_advisory_xact_lock(5391724026)) as free_lock";
 // A key's lock (Connection::keyLocks): the two-number form, apart from the one lock's.
 inline constexpr const char* kPgKeyLock = "select pg_advisory_xact_lock(5391724, hashtext(cast(:key as text)))";
 inline constexpr const char* kPgBeginAndLock =

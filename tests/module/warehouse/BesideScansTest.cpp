@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -120,6 +121,35 @@ TEST_F(BesideScans, PassEachOtherAndASaveAloneWaitsForThemAsTheyForIt)
     EXPECT_EQ(scalar("select MaiTouNote from JYOrder_Main where MainId='M2'").toString(), "x");
     FinishedStockLedger check(conn(), DName);
     EXPECT_EQ(check.violations(), QStringList());
+}
+
+// A save alone that finds the lock held by a scan does not queue for it at once: scans that
+// come meanwhile pass, where a queued request would hold them all back behind the slow one.
+TEST_F(BesideScans, ASaveAloneAsksWithoutHoldingBackTheScansBehindIt)
+{
+    db::Connection patient;
+    patient.open(db->connectionString() + QStringLiteral(";Lock Patience=20000"));
+    const int patientPid = backendPid(patient);
+    std::optional<db::Transaction> held(std::in_place, a, db::TxLock::Beside);
+    a.select("select 1");
+    std::atomic<bool> saved = false;
+    std::thread alone([&] {
+        try {
+            db::Transaction t(patient);
+            patient.execute("update JYOrder_Main set MaiTouNote='y' where MainId='M2'");
+            t.commit();
+            saved = true;
+        } catch (const db::DbError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(putAway(b, {"R2"}, "9S1"), StockMovementRun::Result::Committed);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from pg_locks where pid=%1 and not granted").arg(patientPid)).toInt(), 0);
+    EXPECT_FALSE(saved);
+    held->commit();
+    alone.join();
+    EXPECT_EQ(scalar("select MaiTouNote from JYOrder_Main where MainId='M2'").toString(), "y");
 }
 
 TEST_F(BesideScans, OneSlipStaysWithOneOrder)
