@@ -1,8 +1,7 @@
 -- P_View_CPKCMX on the server: one row per finished roll in stock, the put-away row whose
 -- stock row still holds a quantity or a weight, with its order head and line, the roll
--- and its defects as one text. The embedded database's procedure of the same name gives
--- the same columns and reads the view on a server, where its rows stream to the station
--- as the workers sort them; the function gives the same rows to a caller on the server.
+-- and its defects as one text, for a caller on the server. The stations' procedure of the
+-- same name gives the same columns, made on the station from the tables.
 --
 -- The defects are gathered once per roll and joined, not looked up row by row.
 create view V_CPKCMX as
