@@ -8,6 +8,7 @@
 // does from the embedded file. The server's view V_CPKCMX (database/server/stock_list.sql)
 // gives the same rows to a caller on the server.
 #include "platform/data/Filter.h"
+#include "platform/data/Parallel.h"
 #include "database/Database.h"
 #include "database/procedures/Procedures.h"
 #include "platform/data/Registry.h"
@@ -215,37 +216,11 @@ constexpr int kMostParts = 8;
 
 int threadsToUse() { return int(std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(kMostParts))); }
 
-// Runs job(0..n-1) on n threads (job 0 on the caller's), then throws the first failure.
-void onThreads(int n, const std::function<void(int)>& job)
-{
-    std::vector<std::exception_ptr> failed(size_t(std::max(n, 1)));
-    std::vector<std::thread> threads;
-    for (int i = 1; i < n; ++i)
-        threads.emplace_back([&, i] {
-            try {
-                job(i);
-            } catch (...) {
-                failed[size_t(i)] = std::current_exception();
-            }
-        });
-    try {
-        if (n > 0)
-            job(0);
-    } catch (...) {
-        failed[0] = std::current_exception();
-    }
-    for (std::thread& t : threads)
-        t.join();
-    for (const std::exception_ptr& e : failed)
-        if (e)
-            std::rethrow_exception(e);
-}
-
 // Runs job(0..jobs-1) on up to `threads` threads, each taking the next job when done.
 void eachOn(int jobs, int threads, const std::function<void(int)>& job)
 {
     std::atomic<int> next = 0;
-    onThreads(std::min(jobs, threads), [&](int) {
+    db::onThreads(std::min(jobs, threads), [&](int) {
         for (int j; (j = next++) < jobs;)
             job(j);
     });
@@ -271,7 +246,7 @@ Sources read(db::Connection& conn, const std::function<void(const Sources&)>& me
     std::atomic<int> next = 0;
     // Job 0 is the caller's connection: the heads, lines and defects, then what can be made
     // of them while the parts are still coming.
-    onThreads(parts == 1 ? 1 : std::min(parts, readers) + 1, [&](int job) {
+    db::onThreads(parts == 1 ? 1 : std::min(parts, readers) + 1, [&](int job) {
         if (job == 0) {
             if (parts == 1)
                 s.stock[0] = conn.select(kStock, pa);
@@ -305,11 +280,11 @@ void parallelStableSort(std::vector<T>& v, int threads, Less less)
     std::vector<size_t> bounds;
     for (size_t i = 0; i <= runs; ++i)
         bounds.push_back(n * i / runs);
-    onThreads(int(runs), [&](int r) { std::stable_sort(v.begin() + qsizetype(bounds[size_t(r)]), v.begin() + qsizetype(bounds[size_t(r) + 1]), less); });
+    db::onThreads(int(runs), [&](int r) { std::stable_sort(v.begin() + qsizetype(bounds[size_t(r)]), v.begin() + qsizetype(bounds[size_t(r) + 1]), less); });
     std::vector<T> buffer(n);
     while (runs > 1) {
         const size_t pairs = runs / 2;
-        onThreads(int(pairs), [&](int p) {
+        db::onThreads(int(pairs), [&](int p) {
             const size_t a = bounds[2 * size_t(p)], b = bounds[2 * size_t(p) + 1], c = bounds[2 * size_t(p) + 2];
             std::merge(v.begin() + qsizetype(a), v.begin() + qsizetype(b), v.begin() + qsizetype(b), v.begin() + qsizetype(c),
                        buffer.begin() + qsizetype(a), less);

@@ -1,12 +1,11 @@
 #include "platform/data/RowSet.h"
 
 #include "platform/data/Number.h"
+#include "platform/data/Parallel.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <exception>
-#include <thread>
 #include <utility>
 
 namespace db {
@@ -420,30 +419,10 @@ void RowSet::appendAdoptedRows(int n, int threads, const std::function<void(int,
         }
     };
     const int parts = std::clamp(threads, 1, std::max(1, n / 10000));
-    std::vector<std::thread> workers;
-    std::vector<std::exception_ptr> failed(static_cast<size_t>(parts));
     const int step = (n + parts - 1) / parts;
-    for (int p = 1; p < parts; ++p)
-        workers.emplace_back([&, p] {
-            try {
-                fill(p * step, std::min(n, (p + 1) * step));
-            } catch (...) {
-                failed[size_t(p)] = std::current_exception();
-            }
-        });
-    try {
-        fill(0, std::min(n, step));
-    } catch (...) {
-        failed[0] = std::current_exception();
-    }
-    for (std::thread& t : workers)
-        t.join();
+    // A failure leaves the rows as they were (the blocks taken stay for the next rows).
+    onThreads(parts, [&](int p) { fill(p * step, std::min(n, (p + 1) * step)); });
     cellCount_ = end;
-    for (const std::exception_ptr& e : failed)
-        if (e) {
-            cellCount_ = first;
-            std::rethrow_exception(e);
-        }
 }
 
 void RowSet::clearRows()
