@@ -18,12 +18,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
 #include <functional>
 #include <limits>
 #include <numeric>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -186,7 +184,7 @@ public:
 private:
     db::RowSet texts_;
     std::vector<std::string> keys_;
-    std::unordered_map<std::string_view, int, CiHash, CiEqual> byRoll_;
+    CiIndex byRoll_;
 };
 
 // How the rolls in stock are read in parts: the embedded file by where the put-away rows lie
@@ -212,10 +210,6 @@ struct Sources {
     std::vector<db::RowSet> stock;
     db::RowSet heads, lines, defects;
 };
-constexpr int kMostParts = 8;
-
-int threadsToUse() { return int(std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(kMostParts))); }
-
 // Runs job(0..jobs-1) on up to `threads` threads, each taking the next job when done.
 void eachOn(int jobs, int threads, const std::function<void(int)>& job)
 {
@@ -229,15 +223,16 @@ void eachOn(int jobs, int threads, const std::function<void(int)>& job)
 Sources read(db::Connection& conn, const std::function<void(const Sources&)>& meanwhile)
 {
     const db::Params pa{{QStringLiteral("pa"), QStringLiteral("检验入库")}};
-    const Partition& how = isServer(conn) ? kServerParts : kEmbeddedParts;
+    const bool server = isServer(conn);
+    const Partition& how = server ? kServerParts : kEmbeddedParts;
     const db::RowSet span = conn.select(how.span);
     const qint64 from = span.toInt(0, 0), to = std::max(span.toInt(0, 1), from + 1);
     const bool apart = !conn.inTransaction()
-                       && (isServer(conn) || QFileInfo(db::ConnectionString(conn.connectionString())
+                       && (server || QFileInfo(db::ConnectionString(conn.connectionString())
                                                            .value(QStringLiteral("Data Source")))
                                                  .isFile());
     // More parts than readers: a reader that is done early takes the next part.
-    const int readers = std::min(how.mostReaders, threadsToUse());
+    const int readers = std::min(how.mostReaders, db::threadsToUse());
     const int parts = apart ? int(std::clamp<qint64>((to - from) / how.perPart, 1, 4 * readers)) : 1;
     Sources s;
     s.stock.resize(static_cast<size_t>(parts));
@@ -258,7 +253,7 @@ Sources read(db::Connection& conn, const std::function<void(const Sources&)>& me
         }
         db::Connection reader;
         reader.open(conn.connectionString());
-        if (isServer(conn))
+        if (server)
             reader.execute(QStringLiteral("set jit = off; set max_parallel_workers_per_gather = 0"));
         for (int part; (part = next++) < parts;) {
             db::Params p = pa;
@@ -321,7 +316,7 @@ db::RowSet list(db::Connection& conn)
     });
     const std::vector<db::RowSet>& parts = read.stock;
     const db::RowSet &heads = read.heads, &lines = read.lines;
-    const int threads = threadsToUse();
+    const int threads = db::threadsToUse();
 
     // Every roll read, with the rows of its order head and line (-1: none) and its defects, and its
     // place by order number and colour.

@@ -1,11 +1,11 @@
 #include "platform/data/DataSet.h"
 
 #include "platform/data/Number.h"
+#include "platform/data/Parallel.h"
 
 #include <algorithm>
 #include <optional>
 #include <cmath>
-#include <thread>
 
 namespace db {
 
@@ -379,7 +379,7 @@ void DataSet::appendRows(const RowSet& src, const Tail& tail, const std::vector<
     // The copied cells first, on several threads (a list of half a million rows is mostly
     // this copy), then the fields after them, row by row in order; those start NULL.
     const std::uint32_t bytesAt = rows_.adoptBytes(src);
-    rows_.appendAdoptedRows(count, int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)),
+    rows_.appendAdoptedRows(count, threadsToUse(),
                             [&](int row, RowSet::Adopted* cells) {
                                 const int n = row - firstNew;
                                 for (int c = 0; c < copied; ++c)

@@ -8,6 +8,13 @@
 
 namespace db {
 
+// Threads worth splitting a large list's work over on this machine: its cores, at most 8.
+inline int threadsToUse()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return int(cores == 0 ? 1 : cores > 8 ? 8 : cores);
+}
+
 // Runs job(0..n-1), job 0 on the caller's thread and the others on threads of their own; a job
 // that gets no thread (the system has none to give) runs on the caller's after job 0. Returns
 // once all are done, then throws the first failure.

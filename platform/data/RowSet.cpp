@@ -352,7 +352,7 @@ void RowSet::setCopy(int row, int col, const RowSet& src, int srcRow, int srcCol
 
 std::uint32_t RowSet::adoptBytes(const RowSet& src)
 {
-    // Copies src's byte blocks whole; cells copied by putCopies then shift their block index.
+    // Copies src's byte blocks whole; cells copied by appendAdoptedRows then shift their block index.
     const auto first = std::uint32_t(byteBlocks_.size());
     for (size_t i = 0; i < src.byteBlocks_.size(); ++i) {
         const bool open = int(i) == src.openBlock_;
@@ -381,20 +381,6 @@ std::uint32_t RowSet::adoptBytes(const RowSet& src)
     return first;
 }
 
-void RowSet::putCopies(const RowSet& src, int row, int n, std::uint32_t bytesAt)
-{
-    for (int i = 0; i < n; ++i)
-        putAdopted(src, row, i, bytesAt);
-}
-
-void RowSet::putAdopted(const RowSet& src, int row, int col, std::uint32_t bytesAt)
-{
-    Cell c = src.cell(row, col);
-    if ((c.kind == Kind::Text || c.kind == Kind::Blob) && c.len > 0)
-        c.s.chunk += bytesAt;
-    push(c);
-}
-
 void RowSet::appendAdoptedRows(int n, int threads, const std::function<void(int, Adopted*)>& cellsOf)
 {
     const size_t width = fields_.size();
@@ -412,6 +398,7 @@ void RowSet::appendAdoptedRows(int n, int threads, const std::function<void(int,
             for (size_t c = 0; c < width; ++c) {
                 const Adopted& a = cells[c];
                 Cell cell = a.src ? a.src->cell(a.row, a.col) : Cell();
+                // Its bytes are where the adopted blocks were put.
                 if ((cell.kind == Kind::Text || cell.kind == Kind::Blob) && cell.len > 0)
                     cell.s.chunk += a.bytesAt;
                 at(first + size_t(r) * width + c) = cell;

@@ -48,11 +48,8 @@ public:
     void truncate(int rows);
     void setCopy(int row, int col, const RowSet& src, int srcRow, int srcCol);
     // Bulk copying: adoptBytes appends all of src's text bytes at once and returns where they
-    // start; putCopies then copies the first n cells of a row of src as the next values.
+    // start; appendAdoptedRows then copies cells of src as they are.
     std::uint32_t adoptBytes(const RowSet& src);
-    void putCopies(const RowSet& src, int row, int n, std::uint32_t bytesAt);
-    // One cell of src, whose bytes were adopted at bytesAt, as the next value.
-    void putAdopted(const RowSet& src, int row, int col, std::uint32_t bytesAt);
     // One cell of another row set whose bytes were adopted at bytesAt; a row of -1 is NULL.
     struct Adopted {
         const RowSet* src = nullptr;
