@@ -44,7 +44,7 @@ protected:
     DispatchRoll roll;
 };
 
-TEST_P(DispatchRace, OfTwoStationsOnOneRollTheSecondIsRefusedAndLeavesNothing)
+TEST_P(DispatchRace, OfTwoStationsOnOneRollOneIsRefusedAndLeavesNothing)
 {
     // Each station has its own connection, opened before the race.
     db::Connection first, second;
@@ -55,7 +55,7 @@ TEST_P(DispatchRace, OfTwoStationsOnOneRollTheSecondIsRefusedAndLeavesNothing)
 
     std::latch firstHoldsTheRoll(1);
     StockMovementRun::Result a{}, b{};
-    QString refusal;
+    QString refusalA, refusalB;
     std::thread stationA([&] {
         QHash<QString, QString> keys;
         StockMovementRun run = DispatchRun(rolls, {{}, "CK-A", {}}, today, keys);
@@ -69,22 +69,26 @@ TEST_P(DispatchRace, OfTwoStationsOnOneRollTheSecondIsRefusedAndLeavesNothing)
             return finish(l, ids, t);
         };
         a = run.run(first, "甲", {"R1"});
+        refusalA = run.refusal;
     });
     std::thread stationB([&] {
         firstHoldsTheRoll.wait();
         QHash<QString, QString> keys;
         StockMovementRun run = DispatchRun(rolls, {{}, "CK-B", {}}, today, keys);
         b = run.run(second, "乙", {"R1"});
-        refusal = run.refusal;
+        refusalB = run.refusal;
     });
     stationA.join();
     stationB.join();
 
-    EXPECT_EQ(a, StockMovementRun::Result::Committed);
-    EXPECT_EQ(b, StockMovementRun::Result::Refused);
-    EXPECT_EQ(refusal, kDispatchNotInStock + "R1");
+    // The order's first receivable is made alone: A gives the roll back to start again alone,
+    // and whichever station takes the lock first then dispatches it; the other is refused.
+    const bool aWon = a == StockMovementRun::Result::Committed;
+    EXPECT_EQ(aWon ? b : a, StockMovementRun::Result::Refused);
+    EXPECT_EQ(aWon ? a : b, StockMovementRun::Result::Committed);
+    EXPECT_EQ(aWon ? refusalB : refusalA, kDispatchNotInStock + "R1");
     EXPECT_EQ(scalar("select count(*) from CK_BanCP_CR where CRType='正常出库'").toInt(), 1);
-    EXPECT_EQ(scalar("select CKOrdNo from CK_BanCP_CR where CRType='正常出库'").toString(), "CK-A");
+    EXPECT_EQ(scalar("select CKOrdNo from CK_BanCP_CR where CRType='正常出库'").toString(), aWon ? "CK-A" : "CK-B");
     EXPECT_EQ(scalar("select KCQty from CK_BanCP_KC where MJID='R1'").toDouble(), 0.0);
     EXPECT_EQ(scalar("select MJStr2 from WFB_MJJY where MJID='R1'").toString(), "已出库");
     EXPECT_EQ(scalar("select count(*) from YF_Money_CR where YFID like 'CS%'").toInt(), 1);
