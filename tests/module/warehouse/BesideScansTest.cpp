@@ -216,13 +216,25 @@ TEST_F(BesideScans, TwoStationsWaitingForEachOtherEndWithTheRunDoneAlone)
 {
     // A holds R5; B's bale takes R3, then waits for R5; A then waits for R3: a ring, which the
     // server ends by ending B's run (it waited first). B goes again alone, after A.
+    // The server looks for a ring once per wait, when the wait is deadlock_timeout old: B looks
+    // late enough for A to be waiting even on a loaded machine, and A never looks first.
+    b.execute("set deadlock_timeout = '3s'");
+    a.execute("set deadlock_timeout = '10min'");
     db::Transaction held(a, db::TxLock::Beside);
     a.select("select 1 from WFB_MJJY where MJID='R5' for update");
     StockMovementRun::Result r{};
     std::thread second([&] { r = putAway(b, {"R5", "R3"}, "9S3"); });
     ASSERT_TRUE(waitsForALock(conn(), bPid));
-    std::thread ring([&] { a.select("select 1 from WFB_MJJY where MJID='R3' for update"); });
+    QString ringError;
+    std::thread ring([&] {
+        try {
+            a.select("select 1 from WFB_MJJY where MJID='R3' for update");
+        } catch (const db::DbError& e) {
+            ringError = e.message();
+        }
+    });
     ring.join();
+    EXPECT_EQ(ringError, QString());
     held.commit();
     second.join();
     EXPECT_EQ(r, StockMovementRun::Result::Committed);
