@@ -172,13 +172,7 @@ public:
             byRoll_.emplace(keys_[k], int(k) + 1);
     }
     // The row of texts() for a roll's barcode (cell row, col of rows).
-    int of(const db::RowSet& rows, int row, int col) const
-    {
-        if (rows.kind(row, col) != db::RowSet::Kind::Text)
-            return 0;
-        const auto it = byRoll_.find(rows.bytes(row, col));
-        return it == byRoll_.end() ? 0 : it->second;
-    }
+    int of(const db::RowSet& rows, int row, int col) const { return std::max(0, rowOf(byRoll_, rows, row, col)); }
     const db::RowSet& texts() const { return texts_; }
 
 private:

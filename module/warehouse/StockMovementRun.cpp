@@ -5,9 +5,8 @@
 StockMovementRun::Result StockMovementRun::run(db::Connection& conn, const QString& filler, const QStringList& given)
 {
     QStringList keys = given;
-    if (lock == db::TxLock::Beside)
-        std::sort(keys.begin(), keys.end());
     if (lock == db::TxLock::Beside) {
+        std::sort(keys.begin(), keys.end());
         try {
             return once(conn, filler, keys, db::TxLock::Beside);
         } catch (const AloneNeeded&) {
